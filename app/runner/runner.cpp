@@ -1,0 +1,167 @@
+#include "app/runner/runner.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/runner/script.h"
+#include "app/runner/trace.h"
+#include "engine/core/current.h"
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "engine/platform/platform.h"
+#include "engine/store/store.h"
+
+namespace tamburo {
+
+namespace fs = std::filesystem;
+
+const char* usage_text() {
+    return "usage: tamburo [--headless] [--scene NAME] [--frames N] [--dt SECONDS] [--script FILE]\n"
+           "               [--trace FILE] [--data-dir DIR] [--content DIR] [--seed N]\n"
+           "               [--network online|offline] [--screenshot FILE] [--screenshot-every K DIR] [--help]\n";
+}
+
+bool parse_args(int argc, char** argv, RunOptions& o, std::string& error, bool& help) {
+    help = false;
+    auto number = [&](const std::string& s, double& out) {
+        char* end = nullptr;
+        out = std::strtod(s.c_str(), &end);
+        return !s.empty() && end && *end == '\0';
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        double d = 0;
+        if (a == "--help" || a == "-h") {
+            help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return false;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!number(v, d) || d < 0 || d != static_cast<long>(d)) return error = "--frames takes a whole number", false;
+            o.frames = static_cast<long>(d);
+        } else if (a == "--dt") {
+            if (!value(v)) return false;
+            if (!number(v, d) || !(d > 0) || d > 1) return error = "--dt takes seconds above 0 and at most 1", false;
+            o.dt = d;
+        } else if (a == "--script") {
+            if (!value(o.script_file)) return false;
+        } else if (a == "--trace") {
+            if (!value(o.trace_file)) return false;
+        } else if (a == "--data-dir") {
+            if (!value(o.data_dir)) return false;
+        } else if (a == "--content") {
+            if (!value(o.content_dir)) return false;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!number(v, d) || d < 0 || d > 4294967295.0 || d != static_cast<double>(static_cast<std::uint32_t>(d)))
+                return error = "--seed takes a whole number", false;
+            o.seed = static_cast<std::uint32_t>(d);
+        } else if (a == "--network") {
+            if (!value(v)) return false;
+            if (v != "online" && v != "offline") return error = "--network takes online or offline", false;
+            o.network = v == "online";
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else if (a == "--screenshot-every") {
+            if (!value(v)) return false;
+            if (!number(v, d) || d < 1) return error = "--screenshot-every takes K >= 1 and a folder", false;
+            o.screenshot_every = static_cast<int>(d);
+            if (!value(o.screenshot_dir)) return false;
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// content/ next to the executable's build folder, found from the executable itself.
+fs::path find_content_dir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+            if (fs::is_directory(dir / "content" / "scenes")) return dir / "content";
+#ifdef TAMBURO_SOURCE_CONTENT
+    if (fs::is_directory(fs::path(TAMBURO_SOURCE_CONTENT) / "scenes")) return TAMBURO_SOURCE_CONTENT;
+#endif
+    return "content";
+}
+
+}  // namespace
+
+int run_headless(const RunOptions& o) {
+    EngineConfig config;
+    config.content_dir = o.content_dir.empty() ? find_content_dir() : fs::path(o.content_dir);
+    config.data_dir = o.data_dir.empty() ? ProgressStore::default_dir() : fs::path(o.data_dir);
+    config.seed = o.seed;
+    config.network = o.network.value_or(true);
+
+    Script script;
+    if (!o.script_file.empty()) {
+        std::ifstream in(o.script_file);
+        if (!in) {
+            Log::error("cannot read the script \"" + o.script_file + "\"");
+            return kExitUsage;
+        }
+        std::stringstream s;
+        s << in.rdbuf();
+        std::string error;
+        if (!parse_script(s.str(), script, error)) {
+            Log::error(o.script_file + ": " + error);
+            return kExitUsage;
+        }
+    }
+
+    Engine engine(config);
+    std::unique_ptr<Trace> trace;
+    if (!o.trace_file.empty()) {
+        trace = std::make_unique<Trace>(engine, o.trace_file);
+        if (!trace->ok()) return kExitUsage;
+    }
+
+    std::string first = o.scene;
+    if (first.empty()) {
+        auto names = engine.scene_names();
+        if (engine.has_scene("MainMenu")) first = "MainMenu";
+        else if (!names.empty()) first = names.front();
+    }
+    if (first.empty() || !engine.has_scene(first)) {
+        Log::error("no scene \"" + first + "\" in " + (config.content_dir / "scenes").string());
+        if (trace) trace->end();
+        return kExitContent;
+    }
+    if (!engine.load_scene_now(first)) {
+        if (trace) trace->end();
+        return kExitContent;
+    }
+
+    ScriptPlayer player(std::move(script));
+    engine.on_input = [&] { player.feed(engine); };
+    long limit = o.frames >= 0 ? o.frames : (o.script_file.empty() ? 36000 : 36000);
+    for (long f = 0; f < limit; ++f) {
+        engine.tick(static_cast<float>(o.dt));
+        if (player.quit_requested() || engine.app().quit_requested()) break;
+    }
+    Log::info("run ended in scene \"" + engine.active_scene_name() + "\" after " +
+              std::to_string(engine.time.frame_count) + " frames");
+    if (trace) trace->end();
+    return kExitOk;
+}
+
+}  // namespace tamburo

@@ -1,0 +1,35 @@
+#pragma once
+// The headless runner: plays scenes frame by frame from an input script and
+// writes a trace of what happened.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tamburo {
+
+struct RunOptions {
+    bool headless = false;
+    std::string scene;              // "" = "MainMenu" if it exists, else the first scene
+    long frames = -1;               // -1 = until the script quits, else 36,000
+    double dt = 1.0 / 60.0;
+    std::string script_file;
+    std::string trace_file;
+    std::string data_dir;           // "" = the default data directory
+    std::string content_dir;        // "" = the repository's content/
+    std::uint32_t seed = 1;
+    std::optional<bool> network;    // default online
+    std::string screenshot;         // offscreen PNG of the last frame
+    int screenshot_every = 0;
+    std::string screenshot_dir;
+};
+
+enum ExitCode { kExitOk = 0, kExitUsage = 2, kExitContent = 3 };
+
+// Parses the command line; on a usage error returns false with a message in `error`.
+bool parse_args(int argc, char** argv, RunOptions& out, std::string& error, bool& help);
+const char* usage_text();
+
+// Runs headless; returns the exit code.
+int run_headless(const RunOptions& options);
+
+}  // namespace tamburo

@@ -1,0 +1,74 @@
+#include "app/runner/trace.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "engine/platform/platform.h"
+#include "engine/store/store.h"
+
+namespace tamburo {
+
+using json = nlohmann::json;
+
+namespace {
+json store_value(const ProgressStore::Value& v) {
+    if (auto* i = std::get_if<std::int32_t>(&v)) return *i;
+    if (auto* f = std::get_if<float>(&v)) return *f;
+    return std::get<std::string>(v);
+}
+const char* store_type(const ProgressStore::Value& v) {
+    return std::holds_alternative<std::int32_t>(v) ? "int" : std::holds_alternative<float>(v) ? "float" : "string";
+}
+}  // namespace
+
+Trace::Trace(Engine& engine, const std::string& file) : engine_(engine) {
+    out_ = std::fopen(file.c_str(), "w");
+    if (!out_) {
+        Log::error("cannot write the trace file \"" + file + "\"");
+        return;
+    }
+    log_sink_ = Log::add_sink([this](LogLevel level, const std::string& text) {
+        write(json{{"event", "log"}, {"level", to_string(level)}, {"text", text}}.dump());
+    });
+    engine_.store().on_write = [this](const std::string& key, const ProgressStore::Value& v) {
+        write(json{{"event", "store"}, {"key", key}, {"type", store_type(v)}, {"value", store_value(v)}}.dump());
+    };
+    auto previous = engine_.on_scene_active;
+    engine_.on_scene_active = [this, previous](const std::string& name) {
+        if (previous) previous(name);
+        write(json{{"event", "scene"}, {"name", name}}.dump());
+    };
+    engine_.adverts().on_shown = [this](const std::string& placement) {
+        write(json{{"event", "ad"}, {"placement", placement}}.dump());
+    };
+}
+
+Trace::~Trace() {
+    if (!out_) return;
+    Log::remove_sink(log_sink_);
+    engine_.store().on_write = nullptr;
+    engine_.adverts().on_shown = nullptr;
+    std::fclose(out_);
+}
+
+void Trace::write(const std::string& event) {
+    if (!out_) return;
+    // "frame" and "t" first, then the event's own fields.
+    json head = {{"frame", engine_.time.frame_count}, {"t", engine_.time.unscaled_time}};
+    std::string line = head.dump();
+    line.pop_back();  // the closing brace
+    line += "," + event.substr(1) + "\n";
+    std::fputs(line.c_str(), out_);
+}
+
+void Trace::end() {
+    json store = json::object();
+    for (auto& [k, v] : engine_.store().values()) store[k] = store_value(v);
+    write(json{{"event", "end"}, {"scene", engine_.active_scene_name()}, {"frames", engine_.time.frame_count},
+               {"store", store}}
+              .dump());
+    std::fflush(out_);
+}
+
+}  // namespace tamburo

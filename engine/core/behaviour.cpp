@@ -1,0 +1,83 @@
+#include "engine/core/behaviour.h"
+
+#include <set>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+
+namespace tamburo {
+
+namespace {
+// One line per behaviour type, callback and field: a missing reference in an
+// every-frame hook would otherwise fill the log 60 times a second.
+bool first_report(const std::string& key) {
+    static std::set<std::string> seen;
+    return seen.insert(key).second;
+}
+}  // namespace
+
+void Behaviour::guarded(const char* callback, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const MissingReference& e) {
+        std::string where = std::string(type_name()) + "." + callback;
+        if (first_report(where + "/" + e.field() + "/" + object().path()))
+            Log::error("MissingReference in " + where + " on \"" + object().path() + "\": field \"" + e.field() +
+                       "\" is empty");
+    } catch (const std::exception& e) {
+        std::string where = std::string(type_name()) + "." + callback;
+        if (first_report(where + "/" + e.what() + "/" + object().path()))
+            Log::error("error in " + where + " on \"" + object().path() + "\": " + e.what());
+    }
+}
+
+void Behaviour::call_start() {
+    if (started_) return;
+    started_ = true;
+    guarded("start", [this] { start(); });
+}
+void Behaviour::call_update() { guarded("update", [this] { update(); }); }
+void Behaviour::call_fixed_update() { guarded("fixed_update", [this] { fixed_update(); }); }
+void Behaviour::call_late_update() { guarded("late_update", [this] { late_update(); }); }
+void Behaviour::call_collision_enter(const Collision& c) {
+    guarded("on_collision_enter", [&] { on_collision_enter(c); });
+}
+void Behaviour::call_trigger_enter(Collider& other) {
+    guarded("on_trigger_enter", [&] { on_trigger_enter(other); });
+}
+void Behaviour::call_particle_collision(Object& other) {
+    guarded("on_particle_collision", [&] { on_particle_collision(other); });
+}
+
+void Behaviour::call_application_pause(bool paused) {
+    guarded("on_application_pause", [&] { on_application_pause(paused); });
+}
+
+void Behaviour::run(Sequence seq) {
+    if (!object().active_in_hierarchy()) {
+        Log::warning(std::string(type_name()) + " on \"" + object().path() +
+                     "\": a sequence cannot start on an inactive object");
+        return;
+    }
+    scene().scheduler().start(*this, std::move(seq));
+}
+
+void Behaviour::stop_sequences() { scene().scheduler().stop(this, false); }
+
+void Behaviour::invoke(float seconds, std::function<void()> fn, const char* name) {
+    scene().scheduler().invoke(*this, seconds, std::move(fn), name);
+}
+
+void Behaviour::invoke(float seconds, const std::string& operation) {
+    auto ops = operations_of(*this);
+    const Operation* op = find_operation(ops, operation);
+    if (!op) {
+        Log::error(std::string(type_name()) + " has no operation \"" + operation + "\" to invoke");
+        return;
+    }
+    auto call = op->call;
+    invoke(seconds, [this, call] { call(*this, OpArg{}); }, "invoke");
+}
+
+}  // namespace tamburo

@@ -1,0 +1,66 @@
+#pragma once
+// Behaviours are the game's classes: components with lifecycle, per-frame,
+// contact hooks and timed sequences.
+#include <functional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/sequence.h"
+
+namespace tamburo {
+
+class Collider;
+
+// A new contact between two solid colliders, as seen from one side.
+struct Collision {
+    Object* other = nullptr;      // the other object
+    Collider* collider = nullptr; // the other object's collider
+    Vec3 point;                   // a contact point in world space
+    Vec3 normal;                  // pointing from the other object towards this one
+};
+
+class Behaviour : public Component {
+public:
+    // Runs seq now (to its first wait); it ends with this object's deactivation.
+    void run(Sequence seq);
+    // Ends this behaviour's sequences.
+    void stop_sequences();
+    // Calls fn once after `seconds` of scaled time (cancelled only by destruction).
+    void invoke(float seconds, std::function<void()> fn, const char* name = "invoke");
+    // Calls one of this behaviour's own operations by name after `seconds`.
+    void invoke(float seconds, const std::string& operation);
+
+    // Engine-side entry points: each runs the hook behind the callback boundary
+    // (a MissingReference or other error is logged, the frame goes on).
+    void call_start();
+    void call_update();
+    void call_fixed_update();
+    void call_late_update();
+    void call_collision_enter(const Collision& c);
+    void call_trigger_enter(Collider& other);
+    void call_particle_collision(Object& other);
+    void call_application_pause(bool paused);
+    bool started() const { return started_; }
+
+    // Runs fn behind the callback boundary, naming this behaviour and the callback.
+    void guarded(const char* callback, const std::function<void()>& fn);
+
+protected:
+    // Once, before the first frame in which the behaviour is live.
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixed_update() {}
+    virtual void late_update() {}
+    virtual void on_collision_enter(const Collision&) {}
+    virtual void on_trigger_enter(Collider&) {}
+    virtual void on_particle_collision(Object&) {}
+    // The application was sent to the background (true) or came back (false).
+    virtual void on_application_pause(bool /*paused*/) {}
+
+private:
+    friend class Scene;
+    friend class Component;
+    bool started_ = false;
+};
+
+}  // namespace tamburo

@@ -1,0 +1,78 @@
+#pragma once
+// Components live on objects. Built-in engine components (rigid bodies,
+// colliders, animators, widgets...) and the game's behaviours both derive
+// from Component; behaviours add the per-frame and contact hooks.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/reflect.h"
+
+namespace tamburo {
+
+class Object;
+class Scene;
+class Engine;
+
+class Component : public Trackable {
+public:
+    ~Component() override = default;
+
+    virtual const char* type_name() const = 0;
+    virtual void reflect(Reflector&) {}
+
+    Object& object() const { return *object_; }
+    Scene& scene() const;
+    Engine& engine() const;
+
+    // Disabled components keep their state but get no hooks.
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool on);
+    // Enabled and on an object that is active in the hierarchy.
+    bool is_live() const { return live_; }
+
+protected:
+    // Once, the first time the component becomes live.
+    virtual void awake() {}
+    // Every time it becomes live / stops being live.
+    virtual void on_enable() {}
+    virtual void on_disable() {}
+    // When its object is destroyed (after on_disable).
+    virtual void on_destroy() {}
+
+private:
+    friend class Object;
+    friend class Scene;
+    void apply_live(bool live);
+
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool live_ = false;
+};
+
+// Creates components by type name, for scene files and cloning.
+class ComponentRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<Component>()>;
+    static bool add(const std::string& type, Factory factory);
+    static std::unique_ptr<Component> create(const std::string& type);
+    static bool has(const std::string& type);
+    static std::vector<std::string> types();
+};
+
+// Put at the top of a component class: gives it its type name and registers it.
+#define TAMBURO_COMPONENT(Class)                                                              \
+public:                                                                                       \
+    static constexpr const char* kTypeName = #Class;                                         \
+    const char* type_name() const override { return kTypeName; }                             \
+                                                                                              \
+private:                                                                                      \
+    static inline const bool registered_ = ::tamburo::ComponentRegistry::add(                \
+        #Class, []() -> std::unique_ptr<::tamburo::Component> { return std::make_unique<Class>(); }); \
+                                                                                              \
+public:
+
+}  // namespace tamburo

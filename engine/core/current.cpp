@@ -1,0 +1,29 @@
+#include "engine/core/current.h"
+
+#include "engine/core/component.h"
+
+namespace tamburo {
+
+namespace {
+std::map<std::string, HandleBase*>& handles() {
+    static std::map<std::string, HandleBase*> h;
+    return h;
+}
+}  // namespace
+
+bool CurrentRegistry::add(const std::string& type, HandleBase* handle) {
+    handles()[type] = handle;
+    return true;
+}
+
+Component* CurrentRegistry::get(const std::string& type) {
+    auto it = handles().find(type);
+    if (it == handles().end()) return nullptr;
+    return dynamic_cast<Component*>(it->second->raw());
+}
+
+void CurrentRegistry::reset_all() {
+    for (auto& [name, h] : handles()) h->reset();
+}
+
+}  // namespace tamburo

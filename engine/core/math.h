@@ -1,0 +1,123 @@
+#pragma once
+// Vector and rotation maths with the game's conventions:
+//  - y is up, +z is forward, +x is right (left-handed, as the stage numbers assume);
+//  - angles are in degrees;
+//  - a rotation built from Euler angles (x, y, z) turns about z first, then x, then y
+//    (q = qy * qx * qz);
+//  - rounding to the nearest integer sends halves to the even neighbour.
+#include <cmath>
+
+namespace tamburo {
+
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kDeg2Rad = kPi / 180.0f;
+constexpr float kRad2Deg = 180.0f / kPi;
+
+struct Vec2 {
+    float x = 0, y = 0;
+    constexpr Vec2() = default;
+    constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
+    constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
+    constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
+    constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
+    constexpr bool operator==(const Vec2&) const = default;
+    float length() const { return std::sqrt(x * x + y * y); }
+};
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+    constexpr Vec3() = default;
+    constexpr Vec3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+    constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+    constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+    constexpr Vec3 operator-() const { return {-x, -y, -z}; }
+    constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
+    constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
+    Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+    Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+    Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+    constexpr bool operator==(const Vec3&) const = default;
+
+    float length() const { return std::sqrt(x * x + y * y + z * z); }
+    constexpr float sqr_length() const { return x * x + y * y + z * z; }
+    // Unit vector; the zero vector (and anything shorter than 1e-5) gives zero.
+    Vec3 normalized() const;
+
+    static constexpr Vec3 zero() { return {0, 0, 0}; }
+    static constexpr Vec3 one() { return {1, 1, 1}; }
+    static constexpr Vec3 up() { return {0, 1, 0}; }
+    static constexpr Vec3 down() { return {0, -1, 0}; }
+    static constexpr Vec3 forward() { return {0, 0, 1}; }
+    static constexpr Vec3 back() { return {0, 0, -1}; }
+    static constexpr Vec3 right() { return {1, 0, 0}; }
+    static constexpr Vec3 left() { return {-1, 0, 0}; }
+};
+
+constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
+constexpr float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr Vec3 cross(Vec3 a, Vec3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+// Component-wise product (scales).
+constexpr Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+float distance(Vec3 a, Vec3 b);
+Vec3 lerp(Vec3 a, Vec3 b, float t);  // t clamped to 0..1
+// Moves from current towards target by at most max_delta; never overshoots.
+// A max_delta of zero or less leaves current where it is (same for the overloads below).
+Vec3 move_towards(Vec3 current, Vec3 target, float max_delta);
+// Unsigned angle between two vectors in degrees (0..180); 0 when either is zero.
+float angle(Vec3 from, Vec3 to);
+// Angle from `from` to `to` in degrees (-180..180), signed by the turn about `axis`.
+float signed_angle(Vec3 from, Vec3 to, Vec3 axis);
+bool is_finite(Vec3 v);
+
+struct Quat {
+    float x = 0, y = 0, z = 0, w = 1;
+    constexpr Quat() = default;
+    constexpr Quat(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+    static constexpr Quat identity() { return {0, 0, 0, 1}; }
+    // Euler angles in degrees, applied about z, then x, then y.
+    static Quat euler(float x_deg, float y_deg, float z_deg);
+    static Quat euler(Vec3 deg) { return euler(deg.x, deg.y, deg.z); }
+    static Quat angle_axis(float deg, Vec3 axis);
+    // The rotation whose +z points along forward and whose +y is as close to up as possible.
+    // A zero forward gives the identity. When forward is parallel to up the roll is taken
+    // from the smallest turn of +z onto forward (from_to).
+    static Quat look_rotation(Vec3 forward, Vec3 up = Vec3::up());
+    // The rotation that turns direction `from` onto direction `to`.
+    static Quat from_to(Vec3 from, Vec3 to);
+
+    // Euler angles in degrees, each in [0, 360), inverse of euler().
+    Vec3 euler_angles() const;
+    Quat normalized() const;
+    Quat inverse() const;
+    Quat operator*(Quat o) const;
+    Vec3 operator*(Vec3 v) const;  // rotates v
+    constexpr bool operator==(const Quat&) const = default;
+};
+
+float dot(Quat a, Quat b);
+// Angle in degrees between two rotations (0..180).
+float angle(Quat a, Quat b);
+// Spherical interpolation along the shorter arc; t clamped to 0..1.
+Quat slerp(Quat a, Quat b, float t);
+// Turns from `from` towards `to` by at most max_degrees; never overshoots.
+Quat rotate_towards(Quat from, Quat to, float max_degrees);
+bool is_finite(Quat q);
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    constexpr bool operator==(const Color&) const = default;
+};
+
+float clamp(float v, float lo, float hi);
+float clamp01(float v);
+float lerp(float a, float b, float t);  // t clamped to 0..1
+float move_towards(float current, float target, float max_delta);
+// Difference between two angles in degrees, in (-180, 180].
+float delta_angle(float current, float target);
+// Nearest integer; x.5 goes to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+int round_to_int(float v);
+bool approximately(float a, float b);
+
+}  // namespace tamburo

@@ -1,0 +1,153 @@
+#pragma once
+// Reflection: each component lists its scene-assignable fields and its
+// bindable operations once, in reflect(). The same list serves the scene
+// loader, cloning, UI bindings, input scripts and the inspector.
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <variant>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+
+namespace tamburo {
+
+class Object;
+class Component;
+struct Binding;
+
+// A reference field, type-erased: accepts() says whether a target fits.
+struct RefSlot {
+    HandleBase* handle;
+    bool to_object;                        // true: Handle<Object>; false: a component handle
+    const std::type_info* type;            // the component type for component handles
+    bool (*accepts)(Trackable*);           // dynamic type check of a candidate target
+};
+
+// A list of references (e.g. the checkpoint barrel's five objects).
+struct RefListSlot {
+    bool to_object;
+    const std::type_info* type;
+    bool (*accepts)(Trackable*);
+    std::function<std::size_t()> size;
+    std::function<void(std::size_t)> resize;
+    std::function<HandleBase&(std::size_t)> at;
+};
+
+struct AssetSlot {
+    const char* kind;  // "sound", "sprite"
+    std::function<std::shared_ptr<Asset>()> get;
+    std::function<bool(const std::shared_ptr<Asset>&)> set;  // false when the asset has the wrong type
+};
+
+using FieldRef = std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Quat*, Color*,
+                              std::vector<int>*, std::vector<float>*, std::vector<std::string>*,
+                              std::vector<Vec3>*, std::vector<Binding>*, RefSlot, RefListSlot, AssetSlot>;
+
+// The argument of a bound operation (a button's binding, a script's call).
+using OpArg = std::variant<std::monostate, int, float, bool, std::string, Object*>;
+
+enum class ArgKind { none, integer, real, boolean, text, object };
+
+struct Operation {
+    const char* name;
+    ArgKind arg;
+    std::function<void(Component&, const OpArg&)> call;
+};
+
+class Reflector {
+public:
+    virtual ~Reflector() = default;
+    virtual void visit(const char* name, FieldRef ref) = 0;
+    virtual void operation(const Operation&) {}
+
+    template <class T>
+    void field(const char* name, T& value) {
+        if constexpr (std::is_enum_v<T>) {
+            visit(name, reinterpret_cast<std::underlying_type_t<T>*>(&value));
+        } else if constexpr (is_handle<T>::value) {
+            using Target = typename is_handle<T>::target;
+            value.set_name(name);
+            visit(name, RefSlot{&value, std::is_same_v<Target, Object>, &typeid(Target), &accepts<Target>});
+        } else if constexpr (is_handle_list<T>::value) {
+            using Target = typename is_handle_list<T>::target;
+            for (auto& h : value) h.set_name(name);
+            visit(name, RefListSlot{std::is_same_v<Target, Object>, &typeid(Target), &accepts<Target>,
+                                    [&value] { return value.size(); },
+                                    [&value, name](std::size_t n) {
+                                        value.resize(n);
+                                        for (auto& h : value) h.set_name(name);
+                                    },
+                                    [&value](std::size_t i) -> HandleBase& { return value[i]; }});
+        } else if constexpr (is_shared_asset<T>::value) {
+            using A = typename is_shared_asset<T>::target;
+            visit(name, AssetSlot{A::kAssetKind, [&value] { return std::static_pointer_cast<Asset>(value); },
+                                  [&value](const std::shared_ptr<Asset>& a) {
+                                      auto typed = std::dynamic_pointer_cast<A>(a);
+                                      if (a && !typed) return false;
+                                      value = typed;
+                                      return true;
+                                  }});
+        } else {
+            visit(name, &value);
+        }
+    }
+
+    template <class C>
+    void op(const char* name, void (C::*m)()) {
+        operation({name, ArgKind::none, [m](Component& c, const OpArg&) { (static_cast<C&>(c).*m)(); }});
+    }
+    template <class C>
+    void op(const char* name, void (C::*m)(int)) {
+        operation({name, ArgKind::integer, [m](Component& c, const OpArg& a) { (static_cast<C&>(c).*m)(as_int(a)); }});
+    }
+    template <class C>
+    void op(const char* name, void (C::*m)(float)) {
+        operation({name, ArgKind::real, [m](Component& c, const OpArg& a) { (static_cast<C&>(c).*m)(as_float(a)); }});
+    }
+    template <class C>
+    void op(const char* name, void (C::*m)(bool)) {
+        operation({name, ArgKind::boolean, [m](Component& c, const OpArg& a) { (static_cast<C&>(c).*m)(as_bool(a)); }});
+    }
+    template <class C>
+    void op(const char* name, void (C::*m)(const std::string&)) {
+        operation({name, ArgKind::text, [m](Component& c, const OpArg& a) { (static_cast<C&>(c).*m)(as_text(a)); }});
+    }
+    template <class C>
+    void op(const char* name, void (C::*m)(Object*)) {
+        operation({name, ArgKind::object, [m](Component& c, const OpArg& a) { (static_cast<C&>(c).*m)(as_object(a)); }});
+    }
+
+    static int as_int(const OpArg& a);
+    static float as_float(const OpArg& a);
+    static bool as_bool(const OpArg& a);
+    static std::string as_text(const OpArg& a);
+    static Object* as_object(const OpArg& a);
+
+private:
+    template <class T>
+    struct is_handle : std::false_type {};
+    template <class T>
+    struct is_handle<Handle<T>> : std::true_type { using target = T; };
+    template <class T>
+    struct is_handle_list : std::false_type {};
+    template <class T>
+    struct is_handle_list<std::vector<Handle<T>>> : std::true_type { using target = T; };
+    template <class T>
+    struct is_shared_asset : std::false_type {};
+    template <class T>
+    struct is_shared_asset<std::shared_ptr<T>> : std::bool_constant<std::is_base_of_v<Asset, T>> { using target = T; };
+
+    template <class T>
+    static bool accepts(Trackable* t) { return dynamic_cast<T*>(t) != nullptr; }
+};
+
+// Finds a component's operation by name; nullopt-like empty name when absent.
+std::vector<Operation> operations_of(Component& c);
+const Operation* find_operation(const std::vector<Operation>& ops, const std::string& name);
+
+}  // namespace tamburo

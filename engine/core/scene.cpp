@@ -1,0 +1,326 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/binding.h"
+#include "engine/core/log.h"
+#include "engine/engine.h"
+
+namespace tamburo {
+
+Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)), scheduler_(engine.time) {}
+
+Scene::~Scene() {
+    tearing_down_ = true;
+    // Switch everything off first (disable hooks), then run destruction hooks and free.
+    for (auto* r : std::vector<Object*>(roots_)) {
+        r->destroy_pending_ = true;
+        r->refresh_live();
+    }
+    for (auto* o : walk_all())
+        for (auto& c : o->components_) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->guarded("on_destroy", [&] { c->on_destroy(); });
+            else if (c->awoken_) c->on_destroy();
+            c->kill_token();
+        }
+    for (auto& s : systems_) (void)s;
+    for (auto* o : walk_all())
+        for (auto* s : ordered_systems_) s->object_destroyed(*o);
+    objects_.clear();
+    systems_.clear();
+}
+
+const Time& Scene::time() const { return engine_->time; }
+
+Object* Scene::create(std::string name, Object* parent) {
+    auto obj = std::make_unique<Object>(*this, std::move(name));
+    Object* raw = obj.get();
+    objects_.push_back(std::move(obj));
+    raw->parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(raw);
+    raw->refresh_live();
+    return raw;
+}
+
+namespace {
+
+// Copies reflected fields from one component to another of the same type,
+// remapping references that point inside the copied tree.
+class FieldList : public Reflector {
+public:
+    std::vector<FieldRef> refs;
+    void visit(const char*, FieldRef ref) override { refs.push_back(ref); }
+};
+
+Trackable* remap(Trackable* t, const std::map<Trackable*, Trackable*>& map) {
+    auto it = map.find(t);
+    return it == map.end() ? t : it->second;
+}
+
+void copy_fields(Component& from, Component& to, const std::map<Trackable*, Trackable*>& map) {
+    FieldList a, b;
+    from.reflect(a);
+    to.reflect(b);
+    for (std::size_t i = 0; i < a.refs.size() && i < b.refs.size(); ++i) {
+        std::visit(
+            [&](auto& src) {
+                using T = std::decay_t<decltype(src)>;
+                auto* dst = std::get_if<T>(&b.refs[i]);
+                if (!dst) return;
+                if constexpr (std::is_same_v<T, std::vector<Binding>*>) {
+                    **dst = *src;
+                    for (auto& b : **dst) {
+                        b.target.set_raw(remap(b.target.raw(), map));
+                        if (auto* o = std::get_if<Object*>(&b.arg))
+                            b.arg = static_cast<Object*>(remap(*o, map));
+                    }
+                } else if constexpr (std::is_pointer_v<T>) {
+                    **dst = *src;
+                } else if constexpr (std::is_same_v<T, RefSlot>) {
+                    dst->handle->set_raw(remap(src.handle->raw(), map));
+                } else if constexpr (std::is_same_v<T, RefListSlot>) {
+                    std::size_t n = src.size();
+                    dst->resize(n);
+                    for (std::size_t k = 0; k < n; ++k) dst->at(k).set_raw(remap(src.at(k).raw(), map));
+                } else if constexpr (std::is_same_v<T, AssetSlot>) {
+                    dst->set(src.get());
+                }
+            },
+            a.refs[i]);
+    }
+}
+
+}  // namespace
+
+Object* Scene::instantiate(const Object& original, Object* parent) {
+    // Build the copy dormant (inactive root), fill its fields, then switch it on.
+    std::map<Trackable*, Trackable*> map;
+    std::vector<std::pair<const Object*, Object*>> pairs;
+    std::function<Object*(const Object&, Object*)> copy_tree = [&](const Object& src, Object* dst_parent) {
+        auto obj = std::make_unique<Object>(*this, src.name);
+        Object* dst = obj.get();
+        objects_.push_back(std::move(obj));
+        dst->tag = src.tag;
+        dst->active_self_ = src.active_self_;
+        dst->local_position_ = src.local_position_;
+        dst->local_rotation_ = src.local_rotation_;
+        dst->local_scale_ = src.local_scale_;
+        dst->parent_ = dst_parent;
+        if (dst_parent) dst_parent->children_.push_back(dst);
+        map[const_cast<Object*>(&src)] = dst;
+        for (auto& c : src.components_) {
+            auto copy = ComponentRegistry::create(c->type_name());
+            if (!copy) {
+                Log::error(std::string("cannot copy component \"") + c->type_name() + "\" of \"" + src.path() + "\"");
+                continue;
+            }
+            copy->object_ = dst;
+            copy->enabled_ = c->enabled_;
+            map[c.get()] = copy.get();
+            dst->components_.push_back(std::move(copy));
+        }
+        pairs.emplace_back(&src, dst);
+        for (auto* child : src.children_) copy_tree(*child, dst);
+        return dst;
+    };
+    Object* root = copy_tree(original, nullptr);
+    for (auto& [src, dst] : pairs)
+        for (std::size_t i = 0; i < src->components_.size() && i < dst->components_.size(); ++i)
+            copy_fields(*src->components_[i], *dst->components_[i], map);
+    // The copy of a placed child keeps its world placement under its new parent.
+    Vec3 pos = original.position();
+    Quat rot = original.rotation();
+    root->parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(root);
+    root->set_position(pos);
+    root->set_rotation(rot);
+    root->refresh_live();
+    return root;
+}
+
+Object* Scene::instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent) {
+    // Place before activation so creation hooks see the final placement.
+    bool was_active = original.active_self();
+    const_cast<Object&>(original).active_self_ = false;
+    Object* copy = instantiate(original, parent);
+    const_cast<Object&>(original).active_self_ = was_active;
+    copy->set_position(position);
+    copy->set_rotation(rotation);
+    copy->active_self_ = was_active;
+    copy->refresh_live();
+    return copy;
+}
+
+void Scene::destroy(Object* object, float delay) {
+    if (!object) return;
+    if (delay > 0) {
+        delayed_destroy_.emplace_back(Handle<Object>(object), time().time + delay);
+        return;
+    }
+    if (object->destroy_pending_) return;
+    destroy_queue_.push_back(object);
+}
+
+Object* Scene::find(std::string_view name_or_path) const {
+    if (name_or_path.find('/') != std::string_view::npos) {
+        Object* o = find_path(name_or_path);
+        return o && o->active_in_hierarchy() ? o : nullptr;
+    }
+    for (auto* o : walk_live())
+        if (o->name == name_or_path) return o;
+    return nullptr;
+}
+
+Object* Scene::find_path(std::string_view path) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    auto slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (auto* r : roots_) {
+        if (r->name != first) continue;
+        if (slash == std::string_view::npos) return r;
+        if (Object* o = r->find(path.substr(slash + 1))) return o;
+    }
+    return nullptr;
+}
+
+Object* Scene::find_with_tag(std::string_view tag) const {
+    for (auto* o : walk_live())
+        if (o->tag == tag) return o;
+    return nullptr;
+}
+
+std::vector<Object*> Scene::find_all_with_tag(std::string_view tag) const {
+    std::vector<Object*> out;
+    for (auto* o : walk_live())
+        if (o->tag == tag) out.push_back(o);
+    return out;
+}
+
+std::vector<Object*> Scene::walk_all() const {
+    std::vector<Object*> out;
+    out.reserve(objects_.size());
+    std::function<void(Object*)> rec = [&](Object* o) {
+        out.push_back(o);
+        for (auto* c : o->children_) rec(c);
+    };
+    for (auto* r : roots_) rec(r);
+    return out;
+}
+
+std::vector<Object*> Scene::walk_live() const {
+    std::vector<Object*> out;
+    std::function<void(Object*)> rec = [&](Object* o) {
+        if (!o->live_) return;
+        out.push_back(o);
+        for (auto* c : o->children_) rec(c);
+    };
+    for (auto* r : roots_) rec(r);
+    return out;
+}
+
+void Scene::add_system(std::type_index type, std::unique_ptr<SceneSystem> s) {
+    SceneSystem* raw = s.get();
+    systems_[type] = std::move(s);
+    ordered_systems_.push_back(raw);
+    std::stable_sort(ordered_systems_.begin(), ordered_systems_.end(),
+                     [](SceneSystem* a, SceneSystem* b) { return a->order() < b->order(); });
+}
+
+void Scene::start() {
+    if (started_) return;
+    started_ = true;
+    for (auto* r : std::vector<Object*>(roots_)) r->refresh_live();
+}
+
+void Scene::behaviour_live(Behaviour& b, bool live) {
+    if (live) {
+        behaviours_.push_back(&b);
+        if (!b.started_) pending_start_.push_back(&b);
+    } else {
+        std::replace(behaviours_.begin(), behaviours_.end(), &b, static_cast<Behaviour*>(nullptr));
+        std::replace(pending_start_.begin(), pending_start_.end(), &b, static_cast<Behaviour*>(nullptr));
+    }
+}
+
+void Scene::fixed_step(float dt) {
+    for (std::size_t i = 0; i < behaviours_.size(); ++i)
+        if (auto* b = behaviours_[i]; b && b->started_) b->call_fixed_update();
+    for (auto* s : ordered_systems_) s->fixed_step(dt);
+}
+
+void Scene::update() {
+    // Scene-start code of everything that became live since the last frame.
+    while (!pending_start_.empty()) {
+        auto starts = std::move(pending_start_);
+        pending_start_.clear();
+        for (auto* b : starts)
+            if (b && b->is_live()) b->call_start();
+    }
+    std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (auto* b = behaviours_[i]; b && b->started_) b->call_update();
+}
+
+void Scene::application_pause(bool paused) {
+    std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (auto* b = behaviours_[i]) b->call_application_pause(paused);
+}
+
+void Scene::resume_sequences() { scheduler_.resume_due(); }
+
+void Scene::frame_step(float dt) {
+    for (auto* s : ordered_systems_) s->frame_step(dt);
+}
+
+void Scene::late_update() {
+    std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (auto* b = behaviours_[i]; b && b->started_) b->call_late_update();
+    for (auto* s : ordered_systems_) s->late_step();
+}
+
+void Scene::free_object(Object* o) {
+    for (auto* c : std::vector<Object*>(o->children_)) free_object(c);
+    for (auto& c : o->components_) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (c->awoken_) b->guarded("on_destroy", [&] { c->on_destroy(); });
+            scheduler_.stop(b, true);
+        } else if (c->awoken_) {
+            c->on_destroy();
+        }
+        c->kill_token();
+    }
+    for (auto* s : ordered_systems_) s->object_destroyed(*o);
+    o->kill_token();
+}
+
+void Scene::flush() {
+    double now = time().time;
+    for (auto& [h, at] : delayed_destroy_)
+        if (h && now + 1e-5 >= at) destroy(h.get());
+    std::erase_if(delayed_destroy_, [&](auto& e) { return !e.first || now + 1e-5 >= e.second; });
+
+    while (!destroy_queue_.empty()) {
+        auto queue = std::move(destroy_queue_);
+        destroy_queue_.clear();
+        std::vector<Object*> doomed;
+        for (auto* o : queue) {
+            if (!o->alive() || o->destroy_pending_) continue;
+            o->destroy_pending_ = true;
+            o->refresh_live();  // disable hooks, sequences end
+            doomed.push_back(o);
+        }
+        for (auto* o : doomed) {
+            auto& siblings = o->parent_ ? o->parent_->children_ : roots_;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+            o->parent_ = nullptr;
+            free_object(o);
+        }
+        std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->alive(); });
+    }
+    std::erase(behaviours_, nullptr);
+}
+
+}  // namespace tamburo

@@ -1,0 +1,193 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/asset_loaders.h"
+#include "engine/core/log.h"
+#include "engine/platform/platform.h"
+#include "engine/scene/scene_file.h"
+#include "engine/store/store.h"
+#include "engine/ui/input.h"
+
+namespace tamburo {
+
+namespace {
+// At most this many fixed steps in one frame: a long hitch must not snowball.
+constexpr int kMaxFixedStepsPerFrame = 8;
+}  // namespace
+
+// An asynchronous load in progress: read, build, then ready, one stage a frame.
+struct Engine::AsyncState {
+    int stage = 0;
+    std::string text;
+    std::unique_ptr<Scene> scene;
+};
+
+Engine::Engine(EngineConfig config)
+    : random(config.seed),
+      config_(std::move(config)),
+      store_(std::make_unique<ProgressStore>(config_.data_dir)),
+      input_(std::make_unique<Input>()),
+      network_(std::make_unique<Network>()),
+      adverts_(std::make_unique<ScriptedAdverts>()),
+      resources_(std::make_unique<Resources>(config_.content_dir.string())),
+      app_(std::make_unique<Application>()),
+      assets_(std::make_unique<ContentAssets>(config_.content_dir)) {
+    if (config_.network) network_->force(config_.network);
+    app_->on_pause = [this](bool paused) {
+        if (scene_) scene_->application_pause(paused);
+    };
+}
+
+Engine::~Engine() {
+    // The scene's hooks may still reach the services; free it first.
+    async_state_.reset();
+    scene_.reset();
+}
+
+void Engine::set_adverts(std::unique_ptr<Adverts> a) { adverts_ = std::move(a); }
+
+std::string Engine::active_scene_name() const { return scene_ ? scene_->name() : std::string(); }
+
+std::vector<std::string> Engine::scene_names() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(config_.content_dir / "scenes", ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(e.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool Engine::has_scene(const std::string& name) const {
+    auto names = scene_names();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void Engine::load_scene(const std::string& name) { pending_load_ = name; }
+
+std::shared_ptr<AsyncLoad> Engine::load_scene_async(const std::string& name) {
+    async_ = std::make_shared<AsyncLoad>();
+    async_->scene = name;
+    async_state_ = std::make_unique<AsyncState>();
+    return async_;
+}
+
+bool Engine::load_scene_now(const std::string& name) {
+    ContentError err;
+    auto next = load_scene_file(*this, name, err);
+    if (!next) {
+        last_error_ = err.text();
+        Log::error(last_error_);
+        return false;
+    }
+    switch_to(std::move(next));
+    return true;
+}
+
+Scene& Engine::start_empty_scene(const std::string& name) {
+    switch_to(std::make_unique<Scene>(*this, name));
+    return *scene_;
+}
+
+void Engine::switch_to(std::unique_ptr<Scene> next) {
+    scene_.reset();  // the old scene's hooks run while the engine is whole
+    scene_ = std::move(next);
+    time.time_since_level_load = 0;
+    fixed_accumulator_ = 0;
+    scene_->start();
+    if (on_scene_active) on_scene_active(scene_->name());
+}
+
+void Engine::advance_async() {
+    if (!async_ || !async_state_ || async_->done) return;
+    auto& st = *async_state_;
+    std::string file = "scenes/" + async_->scene + ".json";
+    auto fail = [&](const ContentError& err) {
+        last_error_ = err.text();
+        Log::error("cannot load scene \"" + async_->scene + "\": " + last_error_);
+        async_->failed = true;
+        async_->done = true;
+        async_state_.reset();
+    };
+    switch (st.stage) {
+        case 0: {
+            std::ifstream in(config_.content_dir / file, std::ios::binary);
+            if (!in) return fail({file, "", "", "no such scene file"});
+            std::ostringstream s;
+            s << in.rdbuf();
+            st.text = s.str();
+            async_->progress = 0.3f;
+            break;
+        }
+        case 1: {
+            ContentError err;
+            st.scene = std::make_unique<Scene>(*this, async_->scene);
+            if (!build_scene(*this, *st.scene, st.text, file, err)) return fail(err);
+            async_->progress = 0.6f;
+            break;
+        }
+        case 2: async_->progress = 0.9f; break;
+        default: {
+            auto next = std::move(st.scene);
+            auto op = async_;
+            async_state_.reset();
+            switch_to(std::move(next));
+            op->progress = 1.0f;
+            op->done = true;
+            return;
+        }
+    }
+    ++st.stage;
+}
+
+void Engine::tick(float dt) {
+    time.unscaled_delta_time = dt;
+    time.delta_time = dt * time.time_scale;
+    time.unscaled_time += dt;
+    time.time += time.delta_time;
+    time.time_since_level_load += time.delta_time;
+    ++time.frame_count;
+
+    Scene* scene = scene_.get();
+    if (scene) {
+        // 1. fixed steps due
+        fixed_accumulator_ += time.delta_time;
+        int steps = 0;
+        float frame_dt = time.delta_time;
+        while (time.time_scale > 0 && fixed_accumulator_ + 1e-6f >= time.fixed_delta_time &&
+               steps < kMaxFixedStepsPerFrame) {
+            time.in_fixed_step = true;
+            time.delta_time = time.fixed_delta_time;
+            scene->fixed_step(time.fixed_delta_time);
+            fixed_accumulator_ -= time.fixed_delta_time;
+            ++steps;
+        }
+        if (steps == kMaxFixedStepsPerFrame) fixed_accumulator_ = 0;
+        time.in_fixed_step = false;
+        time.delta_time = frame_dt;
+    }
+    // 2. input and platform events
+    if (on_input) on_input();
+    adverts_->tick();
+    if (scene) {
+        // 3. every-frame code, 4. sequences, 5. animation and particles, 6. late code
+        scene->update();
+        scene->resume_sequences();
+        scene->frame_step(time.delta_time);
+        scene->late_update();
+        if (on_render) on_render();
+        scene->flush();
+    }
+    input_->end_frame();
+    // Scene switches come last.
+    advance_async();
+    if (pending_load_) {
+        std::string name = *pending_load_;
+        pending_load_.reset();
+        if (!load_scene_now(name)) Log::error("staying in scene \"" + active_scene_name() + "\"");
+    }
+}
+
+}  // namespace tamburo

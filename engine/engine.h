@@ -1,0 +1,109 @@
+#pragma once
+// The engine: time, random, saved progress, input, platform services, assets
+// and the active scene, and the frame that drives them. One per process run.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace tamburo {
+
+class ProgressStore;
+class Input;
+class Network;
+class Adverts;
+class Resources;
+class Application;
+class AssetLibrary;
+
+struct EngineConfig {
+    std::filesystem::path content_dir;  // holds scenes/, prefabs/, sprites/, sounds/
+    std::filesystem::path data_dir;     // where progress.db lives; empty keeps the store in memory
+    std::uint32_t seed = 1;
+    std::optional<bool> network;        // forced reachability; nullopt = the real check
+};
+
+// An asynchronous scene load: progress rises over several frames, then the
+// engine switches to the scene by itself.
+struct AsyncLoad {
+    std::string scene;
+    float progress = 0;  // 0..0.9 while loading, 1 when done
+    bool done = false;
+    bool failed = false;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+
+    Time time;
+    Random random;
+
+    ProgressStore& store() { return *store_; }
+    Input& input() { return *input_; }
+    Network& network() { return *network_; }
+    Adverts& adverts() { return *adverts_; }
+    Resources& resources() { return *resources_; }
+    Application& app() { return *app_; }
+    AssetLibrary& assets() { return *assets_; }
+    // Replaces the advertising service (the desktop build brings its own).
+    void set_adverts(std::unique_ptr<Adverts> a);
+    const EngineConfig& config() const { return config_; }
+    const std::filesystem::path& content_dir() const { return config_.content_dir; }
+
+    // --- scenes ------------------------------------------------------------
+    Scene* scene() const { return scene_.get(); }
+    std::string active_scene_name() const;
+    // Every file in content/scenes/, by name, sorted.
+    std::vector<std::string> scene_names() const;
+    bool has_scene(const std::string& name) const;
+    // Switches at the end of this frame.
+    void load_scene(const std::string& name);
+    std::shared_ptr<AsyncLoad> load_scene_async(const std::string& name);
+    // Loads and switches now (the runner's first scene, tests). False on a content error, logged.
+    bool load_scene_now(const std::string& name);
+    // The last content error (file, object path, field and what is wrong), "" if none.
+    const std::string& last_content_error() const { return last_error_; }
+    // Starts an empty scene, for tests that build objects by hand.
+    Scene& start_empty_scene(const std::string& name = "Test");
+
+    // --- frame ---------------------------------------------------------------
+    void tick(float dt);
+    // Frame step 2 for whoever feeds input (the script player, the desktop).
+    std::function<void()> on_input;
+    // Called when a scene becomes active.
+    std::function<void(const std::string&)> on_scene_active;
+    // Called at the end of frame step 6, before destruction (the renderer draws here).
+    std::function<void()> on_render;
+
+private:
+    void switch_to(std::unique_ptr<Scene> next);
+    void advance_async();
+
+    EngineConfig config_;
+    std::unique_ptr<ProgressStore> store_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Network> network_;
+    std::unique_ptr<Adverts> adverts_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<Application> app_;
+    std::unique_ptr<AssetLibrary> assets_;
+    std::unique_ptr<Scene> scene_;
+    std::optional<std::string> pending_load_;
+    std::shared_ptr<AsyncLoad> async_;
+    struct AsyncState;
+    std::unique_ptr<AsyncState> async_state_;
+    float fixed_accumulator_ = 0;
+    std::string last_error_;
+};
+
+}  // namespace tamburo

@@ -1,0 +1,502 @@
+#include "engine/scene/scene_file.h"
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "engine/core/binding.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/engine.h"
+
+namespace tamburo {
+
+using json = nlohmann::json;
+
+std::string ContentError::text() const {
+    std::string out = file;
+    if (!object_path.empty()) out += ": object \"" + object_path + "\"";
+    if (!field.empty()) out += ": field \"" + field + "\"";
+    return out + ": " + message;
+}
+
+namespace {
+
+struct LoadFailure {
+    ContentError error;
+};
+
+bool read_file(const std::filesystem::path& p, std::string& out) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+// A reference waiting for the whole tree to exist.
+struct PendingRef {
+    std::string file, object_path, field;
+    Object* base;  // the root that "./" paths are relative to (prefab root), or nullptr
+    std::string path;
+    std::function<bool(Object*, std::string&)> assign;  // false with a reason
+};
+
+class Builder {
+public:
+    Builder(Engine& engine, Scene& scene) : engine_(engine), scene_(scene) {}
+
+    void build_root(const json& doc, const std::string& file) {
+        if (!doc.is_object()) fail(file, "", "", "a scene file holds one JSON object");
+        for (auto& [key, v] : doc.items())
+            if (key != "objects" && key != "comment")
+                fail(file, "", "", "unknown key \"" + key + "\" (expected \"objects\")");
+        auto it = doc.find("objects");
+        if (it == doc.end() || !it->is_array()) fail(file, "", "", "\"objects\" must be a list of objects");
+        for (auto& spec : *it) build_object(spec, file, nullptr, nullptr, 0);
+        resolve();
+    }
+
+    // Builds under a dormant holder so that no hook runs before every field is set.
+    Object* build_prefab_instance(const std::string& prefab, Object* parent) {
+        Object* holder = scene_.create("<loading>", nullptr);
+        holder->set_active(false);
+        try {
+            json spec = {{"prefab", prefab}};
+            Object* o = build_object(spec, "prefabs/" + prefab + ".json", holder, nullptr, 0);
+            resolve();
+            o->set_parent(parent, false);
+            holder->destroy();
+            return o;
+        } catch (...) {
+            holder->destroy();
+            throw;
+        }
+    }
+
+    [[noreturn]] static void fail(const std::string& file, const std::string& path, const std::string& field,
+                                  const std::string& message) {
+        throw LoadFailure{ContentError{file, path, field, message}};
+    }
+
+private:
+    const json& prefab_doc(const std::string& name, const std::string& from_file, const std::string& path) {
+        auto it = prefabs_.find(name);
+        if (it != prefabs_.end()) return it->second;
+        if (name.empty() || name.find("..") != std::string::npos || name.front() == '/')
+            fail(from_file, path, "prefab", "bad prefab name \"" + name + "\"");
+        std::string text;
+        auto p = engine_.content_dir() / "prefabs" / (name + ".json");
+        if (!read_file(p, text)) fail(from_file, path, "prefab", "no prefab \"" + name + "\" (prefabs/" + name + ".json)");
+        json doc = json::parse(text, nullptr, false);
+        if (doc.is_discarded()) fail("prefabs/" + name + ".json", "", "", "not valid JSON");
+        if (!doc.is_object()) fail("prefabs/" + name + ".json", "", "", "a prefab holds one object");
+        return prefabs_[name] = std::move(doc);
+    }
+
+    Object* build_object(const json& spec, const std::string& file, Object* parent, Object* base, int depth) {
+        std::string where = parent ? parent->path() + "/?" : "?";
+        if (!spec.is_object()) fail(file, where, "", "an object entry must be a JSON object");
+        if (depth > 32) fail(file, where, "", "prefabs nest too deep (a prefab that contains itself?)");
+
+        Object* o = nullptr;
+        if (auto p = spec.find("prefab"); p != spec.end()) {
+            if (!p->is_string()) fail(file, where, "prefab", "must be a prefab name");
+            std::string name = p->get<std::string>();
+            const json& doc = prefab_doc(name, file, where);
+            std::string pfile = "prefabs/" + name + ".json";
+            // The prefab's own tree, relative references resolved against its root.
+            o = build_object(doc, pfile, parent, nullptr, depth + 1);
+            apply_header(o, spec, file, /*instance=*/true);
+            if (auto ov = spec.find("overrides"); ov != spec.end()) apply_overrides(o, *ov, file);
+        } else {
+            std::string name = spec.value("name", std::string("Object"));
+            o = scene_.create(name, parent);
+            o->set_active(false);  // dormant until the header says otherwise; the scene is not started
+            apply_header(o, spec, file, false);
+        }
+        if (!base) base = o;
+        // Components and children listed on an instance are added to the prefab's.
+        if (auto cs = spec.find("components"); cs != spec.end()) {
+            if (!cs->is_array()) fail(file, o->path(), "components", "must be a list");
+            for (auto& c : *cs) add_component(o, c, file, base);
+        }
+        if (auto ch = spec.find("children"); ch != spec.end()) {
+            if (!ch->is_array()) fail(file, o->path(), "children", "must be a list");
+            for (auto& c : *ch) build_object(c, file, o, base, depth + 1);
+        }
+        return o;
+    }
+
+    void apply_header(Object* o, const json& spec, const std::string& file, bool instance) {
+        static const std::set<std::string> known = {"name", "tag", "active", "position", "rotation", "scale",
+                                                    "components", "children", "prefab", "overrides", "comment"};
+        for (auto& [key, v] : spec.items())
+            if (!known.count(key)) fail(file, o->path(), key, "unknown object key");
+        if (auto v = spec.find("name"); v != spec.end()) {
+            if (!v->is_string()) fail(file, o->path(), "name", "must be a string");
+            o->name = v->get<std::string>();
+        }
+        if (auto v = spec.find("tag"); v != spec.end()) {
+            if (!v->is_string()) fail(file, o->path(), "tag", "must be a string");
+            o->tag = v->get<std::string>();
+        }
+        if (auto v = spec.find("active"); v != spec.end()) {
+            if (!v->is_boolean()) fail(file, o->path(), "active", "must be true or false");
+            o->set_active(v->get<bool>());
+        } else if (!instance) {
+            o->set_active(true);
+        }
+        if (auto v = spec.find("position"); v != spec.end()) o->set_local_position(vec3(*v, file, o->path(), "position"));
+        if (auto v = spec.find("rotation"); v != spec.end())
+            o->set_local_rotation(Quat::euler(vec3(*v, file, o->path(), "rotation")));
+        if (auto v = spec.find("scale"); v != spec.end()) {
+            if (v->is_number()) {
+                float s = v->get<float>();
+                o->set_local_scale({s, s, s});
+            } else {
+                o->set_local_scale(vec3(*v, file, o->path(), "scale"));
+            }
+        }
+    }
+
+    void apply_overrides(Object* root, const json& ov, const std::string& file) {
+        if (!ov.is_object()) fail(file, root->path(), "overrides", "must map child paths to changes");
+        for (auto& [path, change] : ov.items()) {
+            Object* target = (path.empty() || path == ".") ? root : root->find(path);
+            if (!target) fail(file, root->path(), "overrides", "no child \"" + path + "\" in the prefab");
+            if (!change.is_object()) fail(file, target->path(), "overrides", "a change must be an object");
+            json header = json::object();
+            for (auto& [key, v] : change.items()) {
+                if (key == "set") continue;
+                header[key] = v;
+            }
+            apply_header(target, header, file, true);
+            if (auto cs = header.find("components"); cs != header.end()) {
+                if (!cs->is_array()) fail(file, target->path(), "components", "must be a list");
+                for (auto& c : *cs) add_component(target, c, file, root);
+            }
+            if (auto s = change.find("set"); s != change.end()) {
+                // "set": {"Type": {fields}, "Type#1": {fields}}
+                if (!s->is_object()) fail(file, target->path(), "set", "must map component types to fields");
+                for (auto& [type_key, fields] : s->items()) {
+                    std::string type = type_key;
+                    std::size_t index = 0;
+                    if (auto hash = type.find('#'); hash != std::string::npos) {
+                        index = std::strtoul(type.c_str() + hash + 1, nullptr, 10);
+                        type = type.substr(0, hash);
+                    }
+                    Component* comp = nullptr;
+                    std::size_t seen = 0;
+                    for (auto& c : target->components())
+                        if (type == c->type_name() && seen++ == index) comp = c.get();
+                    if (!comp) fail(file, target->path(), type_key, "no such component to override");
+                    assign_fields(*comp, fields, file, root, /*skip_type=*/false);
+                }
+            }
+        }
+    }
+
+    void add_component(Object* o, const json& spec, const std::string& file, Object* base) {
+        if (!spec.is_object()) fail(file, o->path(), "components", "a component must be an object");
+        auto t = spec.find("type");
+        if (t == spec.end() || !t->is_string()) fail(file, o->path(), "type", "a component needs a \"type\"");
+        std::string type = t->get<std::string>();
+        auto c = ComponentRegistry::create(type);
+        if (!c) fail(file, o->path(), "type", "unknown component type \"" + type + "\"");
+        Component* raw = o->attach(std::move(c));
+        assign_fields(*raw, spec, file, base, true);
+    }
+
+    // Assigns every field named in spec; unknown names are errors.
+    void assign_fields(Component& comp, const json& spec, const std::string& file, Object* base, bool skip_type) {
+        if (!spec.is_object()) fail(file, comp.object().path(), comp.type_name(), "fields must be an object");
+        struct Collector : Reflector {
+            std::vector<std::pair<const char*, FieldRef>> fields;
+            void visit(const char* name, FieldRef ref) override { fields.emplace_back(name, ref); }
+        } col;
+        comp.reflect(col);
+        for (auto& [key, value] : spec.items()) {
+            if (skip_type && key == "type") continue;
+            if (key == "comment") continue;
+            if (key == "enabled") {
+                if (!value.is_boolean()) fail(file, comp.object().path(), std::string(comp.type_name()) + ".enabled", "must be true or false");
+                comp.set_enabled(value.get<bool>());
+                continue;
+            }
+            const FieldRef* ref = nullptr;
+            for (auto& [n, r] : col.fields)
+                if (key == n) ref = &r;
+            std::string fname = std::string(comp.type_name()) + "." + key;
+            if (!ref) fail(file, comp.object().path(), fname, "no such field");
+            assign(*ref, value, file, comp.object().path(), fname, base);
+        }
+    }
+
+    Vec3 vec3(const json& v, const std::string& file, const std::string& path, const std::string& field) {
+        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+            fail(file, path, field, "must be [x, y, z]");
+        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    }
+
+    float number(const json& v, const std::string& file, const std::string& path, const std::string& field) {
+        if (!v.is_number()) fail(file, path, field, "must be a number");
+        float f = v.get<float>();
+        if (!std::isfinite(f)) fail(file, path, field, "must be a finite number");
+        return f;
+    }
+
+    int integer(const json& v, const std::string& file, const std::string& path, const std::string& field) {
+        if (!v.is_number_integer()) fail(file, path, field, "must be a whole number");
+        auto i = v.get<long long>();
+        if (i < INT32_MIN || i > INT32_MAX) fail(file, path, field, "out of range");
+        return static_cast<int>(i);
+    }
+
+    OpArg op_arg(const json& v, const std::string& file, const std::string& path, const std::string& field,
+                 Object* base, Binding* binding) {
+        if (v.is_null()) return {};
+        if (v.is_boolean()) return v.get<bool>();
+        if (v.is_number_integer()) return integer(v, file, path, field);
+        if (v.is_number()) return number(v, file, path, field);
+        if (v.is_string()) return v.get<std::string>();
+        if (v.is_object() && v.contains("object") && v["object"].is_string() && binding) {
+            // An object argument: resolved with the other references.
+            std::string target = v["object"].get<std::string>();
+            pending_.push_back({file, path, field, base, target, [binding](Object* o, std::string&) {
+                                    binding->arg = o;
+                                    return true;
+                                }});
+            return {};
+        }
+        fail(file, path, field, "an argument must be a number, a string, true/false or {\"object\": path}");
+    }
+
+    void assign(const FieldRef& ref, const json& v, const std::string& file, const std::string& path,
+                const std::string& field, Object* base) {
+        std::visit(
+            [&](auto& slot) {
+                using T = std::decay_t<decltype(slot)>;
+                if constexpr (std::is_same_v<T, bool*>) {
+                    if (!v.is_boolean()) fail(file, path, field, "must be true or false");
+                    *slot = v.get<bool>();
+                } else if constexpr (std::is_same_v<T, int*>) {
+                    *slot = integer(v, file, path, field);
+                } else if constexpr (std::is_same_v<T, float*>) {
+                    *slot = number(v, file, path, field);
+                } else if constexpr (std::is_same_v<T, std::string*>) {
+                    if (!v.is_string()) fail(file, path, field, "must be a string");
+                    *slot = v.get<std::string>();
+                } else if constexpr (std::is_same_v<T, Vec2*>) {
+                    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+                        fail(file, path, field, "must be [x, y]");
+                    *slot = Vec2{v[0].get<float>(), v[1].get<float>()};
+                } else if constexpr (std::is_same_v<T, Vec3*>) {
+                    *slot = vec3(v, file, path, field);
+                } else if constexpr (std::is_same_v<T, Quat*>) {
+                    *slot = Quat::euler(vec3(v, file, path, field));
+                } else if constexpr (std::is_same_v<T, Color*>) {
+                    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) fail(file, path, field, "must be [r, g, b] or [r, g, b, a]");
+                    for (auto& e : v)
+                        if (!e.is_number()) fail(file, path, field, "colour parts must be numbers");
+                    *slot = Color{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+                } else if constexpr (std::is_same_v<T, std::vector<int>*>) {
+                    if (!v.is_array()) fail(file, path, field, "must be a list of whole numbers");
+                    slot->clear();
+                    for (auto& e : v) slot->push_back(integer(e, file, path, field));
+                } else if constexpr (std::is_same_v<T, std::vector<float>*>) {
+                    if (!v.is_array()) fail(file, path, field, "must be a list of numbers");
+                    slot->clear();
+                    for (auto& e : v) slot->push_back(number(e, file, path, field));
+                } else if constexpr (std::is_same_v<T, std::vector<std::string>*>) {
+                    if (!v.is_array()) fail(file, path, field, "must be a list of strings");
+                    slot->clear();
+                    for (auto& e : v) {
+                        if (!e.is_string()) fail(file, path, field, "must be a list of strings");
+                        slot->push_back(e.get<std::string>());
+                    }
+                } else if constexpr (std::is_same_v<T, std::vector<Vec3>*>) {
+                    if (!v.is_array()) fail(file, path, field, "must be a list of [x, y, z]");
+                    slot->clear();
+                    for (auto& e : v) slot->push_back(vec3(e, file, path, field));
+                } else if constexpr (std::is_same_v<T, std::vector<Binding>*>) {
+                    if (!v.is_array()) fail(file, path, field, "must be a list of bindings");
+                    slot->clear();
+                    slot->reserve(v.size());  // the pending object arguments point into it
+                    for (auto& e : v) {
+                        if (!e.is_object() || !e.contains("target") || !e.contains("call") || !e["target"].is_string() ||
+                            !e["call"].is_string())
+                            fail(file, path, field, "a binding is {\"target\": path, \"call\": \"Type.Operation\", \"arg\": value}");
+                        std::string call = e["call"].get<std::string>();
+                        auto dot = call.find('.');
+                        if (dot == std::string::npos || dot == 0 || dot + 1 == call.size())
+                            fail(file, path, field, "\"call\" must be \"Type.Operation\"");
+                        slot->push_back(Binding{});
+                        Binding* b = &slot->back();
+                        b->component = call.substr(0, dot);
+                        b->operation = call.substr(dot + 1);
+                        if (auto a = e.find("arg"); a != e.end()) b->arg = op_arg(*a, file, path, field, base, b);
+                        std::string type = b->component, op = b->operation;
+                        pending_.push_back({file, path, field, base, e["target"].get<std::string>(),
+                                            [b, type, op](Object* o, std::string& why) {
+                                                for (auto& c : o->components()) {
+                                                    if (type != c->type_name()) continue;
+                                                    auto ops = operations_of(*c);
+                                                    if (!find_operation(ops, op)) {
+                                                        why = type + " has no operation \"" + op + "\"";
+                                                        return false;
+                                                    }
+                                                    b->target = o;
+                                                    return true;
+                                                }
+                                                why = "the target has no " + type;
+                                                return false;
+                                            }});
+                    }
+                } else if constexpr (std::is_same_v<T, RefSlot>) {
+                    if (v.is_null()) {
+                        slot.handle->reset();
+                        return;
+                    }
+                    if (!v.is_string()) fail(file, path, field, "a reference must be an object path");
+                    queue_ref(file, path, field, base, v.get<std::string>(), slot.to_object, slot.accepts,
+                              [h = slot.handle](Trackable* t) { h->set_raw(t); });
+                } else if constexpr (std::is_same_v<T, RefListSlot>) {
+                    if (!v.is_array()) fail(file, path, field, "must be a list of object paths");
+                    slot.resize(v.size());
+                    for (std::size_t i = 0; i < v.size(); ++i) {
+                        if (v[i].is_null()) continue;
+                        if (!v[i].is_string()) fail(file, path, field, "must be a list of object paths");
+                        HandleBase* h = &slot.at(i);
+                        queue_ref(file, path, field + "[" + std::to_string(i) + "]", base, v[i].get<std::string>(),
+                                  slot.to_object, slot.accepts, [h](Trackable* t) { h->set_raw(t); });
+                    }
+                } else if constexpr (std::is_same_v<T, AssetSlot>) {
+                    if (v.is_null()) {
+                        slot.set(nullptr);
+                        return;
+                    }
+                    if (!v.is_string()) fail(file, path, field, "must be a content path");
+                    std::string p = v.get<std::string>();
+                    if (p.find("..") != std::string::npos || (!p.empty() && p.front() == '/'))
+                        fail(file, path, field, "content paths stay inside content/");
+                    auto asset = engine_.assets().load(slot.kind, p);
+                    if (!asset) fail(file, path, field, std::string("cannot load ") + slot.kind + " \"" + p + "\"");
+                    if (!slot.set(asset)) fail(file, path, field, "\"" + p + "\" is not a " + slot.kind);
+                }
+            },
+            ref);
+    }
+
+    void queue_ref(const std::string& file, const std::string& path, const std::string& field, Object* base,
+                   std::string target, bool to_object, bool (*accepts)(Trackable*),
+                   std::function<void(Trackable*)> set) {
+        pending_.push_back({file, path, field, base, std::move(target),
+                            [set](Object* o, std::string&) {
+                                set(o);
+                                return true;
+                            }});
+        if (!to_object) {
+            // "path" picks the first component of the field's type; "path#N" the Nth.
+            auto& p = pending_.back();
+            std::size_t index = 0;
+            if (auto hash = p.path.rfind('#'); hash != std::string::npos) {
+                index = std::strtoul(p.path.c_str() + hash + 1, nullptr, 10);
+                p.path = p.path.substr(0, hash);
+            }
+            p.assign = [accepts, set, index](Object* o, std::string& why) {
+                std::size_t seen = 0;
+                for (auto& c : o->components())
+                    if (accepts(c.get()) && seen++ == index) {
+                        set(c.get());
+                        return true;
+                    }
+                why = "the object has no component of the field's type" + (index ? " at index " + std::to_string(index) : std::string());
+                return false;
+            };
+        }
+    }
+
+    void resolve() {
+        auto pending = std::move(pending_);
+        pending_.clear();
+        for (auto& r : pending) {
+            Object* target = nullptr;
+            if (r.path == "." || r.path.rfind("./", 0) == 0) {
+                target = r.base ? (r.path == "." ? r.base : r.base->find(r.path.substr(2))) : nullptr;
+            } else {
+                target = scene_.find_path(r.path);
+            }
+            if (!target) fail(r.file, r.object_path, r.field, "no object at \"" + r.path + "\"");
+            std::string why;
+            if (!r.assign(target, why)) fail(r.file, r.object_path, r.field, "\"" + r.path + "\": " + why);
+        }
+    }
+
+    Engine& engine_;
+    Scene& scene_;
+    std::map<std::string, json> prefabs_;
+    std::vector<PendingRef> pending_;
+};
+
+}  // namespace
+
+bool build_scene(Engine& engine, Scene& scene, const std::string& text, const std::string& file, ContentError& error) {
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        // Parse again with exceptions on, only to get the position of the fault.
+        try {
+            json again = json::parse(text);
+            (void)again;
+        } catch (const json::parse_error& e) {
+            error = {file, "", "", std::string("not valid JSON: ") + e.what()};
+            return false;
+        }
+        error = {file, "", "", "not valid JSON"};
+        return false;
+    }
+    try {
+        Builder b(engine, scene);
+        b.build_root(doc, file);
+    } catch (const LoadFailure& f) {
+        error = f.error;
+        return false;
+    } catch (const std::exception& e) {
+        error = {file, "", "", e.what()};
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Scene> load_scene_file(Engine& engine, const std::string& name, ContentError& error) {
+    std::string file = "scenes/" + name + ".json";
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+        error = {file, "", "", "bad scene name"};
+        return nullptr;
+    }
+    std::string text;
+    if (!read_file(engine.content_dir() / file, text)) {
+        error = {file, "", "", "no such scene file"};
+        return nullptr;
+    }
+    auto scene = std::make_unique<Scene>(engine, name);
+    if (!build_scene(engine, *scene, text, file, error)) return nullptr;
+    return scene;
+}
+
+Object* instantiate_prefab(Scene& scene, const std::string& prefab, Object* parent) {
+    try {
+        Builder b(scene.engine(), scene);
+        return b.build_prefab_instance(prefab, parent);
+    } catch (const LoadFailure& f) {
+        Log::error(f.error.text());
+    } catch (const std::exception& e) {
+        Log::error(std::string("prefab \"") + prefab + "\": " + e.what());
+    }
+    return nullptr;
+}
+
+}  // namespace tamburo

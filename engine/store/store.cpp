@@ -1,0 +1,494 @@
+#include "engine/store/store.h"
+
+#include "engine/core/log.h"
+
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace tamburo {
+
+namespace {
+
+// Kind numbers as they are stored in the file; also the variant indices.
+constexpr int kKindInt = 0;
+constexpr int kKindFloat = 1;
+constexpr int kKindString = 2;
+static_assert(std::is_same_v<std::variant_alternative_t<kKindInt, ProgressStore::Value>, std::int32_t>);
+static_assert(std::is_same_v<std::variant_alternative_t<kKindFloat, ProgressStore::Value>, float>);
+static_assert(std::is_same_v<std::variant_alternative_t<kKindString, ProgressStore::Value>, std::string>);
+
+// How long a write waits for another process (a second copy of the game,
+// a save inspector) to let go of the file before giving up.
+constexpr int kBusyTimeoutMs = 500;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE progress(key TEXT PRIMARY KEY, kind INTEGER, value) WITHOUT ROWID";
+constexpr const char* kUpsert =
+    "INSERT INTO progress(key, kind, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+
+std::string in_quotes(const std::string& key) { return "'" + key + "'"; }
+
+// Statement that finalizes itself.
+struct Stmt {
+    sqlite3_stmt* s = nullptr;
+    Stmt() = default;
+    Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    Stmt(Stmt&& o) noexcept : s(o.s) { o.s = nullptr; }
+    Stmt& operator=(Stmt&& o) noexcept {
+        if (this != &o) {
+            sqlite3_finalize(s);
+            s = o.s;
+            o.s = nullptr;
+        }
+        return *this;
+    }
+    ~Stmt() { sqlite3_finalize(s); }
+};
+
+std::string column_text(sqlite3_stmt* s, int col) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+    if (!text) return {};
+    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, col)));
+}
+
+std::string upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+// Result codes that mean the bytes on disk are bad, as opposed to the file
+// being locked, unreadable or the disk being full.
+bool is_damage(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// What opening the file came to.
+struct OpenResult {
+    enum class Status { ok, damaged, failed } status = Status::ok;
+    std::string reason;
+    int code = SQLITE_OK;  // the SQLite result behind a failure, if any
+};
+
+OpenResult damaged(std::string reason) { return {OpenResult::Status::damaged, std::move(reason)}; }
+OpenResult failed(std::string reason) { return {OpenResult::Status::failed, std::move(reason)}; }
+
+// Classifies a SQLite failure on an existing file.
+OpenResult sqlite_failure(sqlite3* db, int rc, std::string_view doing) {
+    std::string reason = std::string(doing) + ": " + sqlite3_errmsg(db);
+    OpenResult result = is_damage(rc) ? damaged(std::move(reason)) : failed(std::move(reason));
+    result.code = rc;
+    return result;
+}
+
+// Runs a statement that returns nothing (or rows we do not care about).
+int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// Reads one row of one text column (pragmas like journal_mode or quick_check).
+int query_text(sqlite3* db, const char* sql, std::string& out) {
+    Stmt st(db, sql);
+    if (!st.s) return sqlite3_errcode(db);
+    int rc = sqlite3_step(st.s);
+    if (rc == SQLITE_ROW) {
+        out = column_text(st.s, 0);
+        return SQLITE_OK;
+    }
+    if (rc == SQLITE_DONE) {
+        out.clear();
+        return SQLITE_OK;
+    }
+    return rc;
+}
+
+// The progress table must be exactly the one we create: three columns, a text
+// key as the only primary key, an integer kind and an untyped value.
+bool progress_table_has_our_shape(sqlite3* db) {
+    Stmt st(db, "PRAGMA table_info(progress)");
+    if (!st.s) return false;
+    struct Expect {
+        const char* name;
+        const char* type;
+        int pk;
+        bool seen;
+    };
+    Expect expect[] = {{"KEY", "TEXT", 1, false}, {"KIND", "INTEGER", 0, false}, {"VALUE", "", 0, false}};
+    int columns = 0;
+    int rc;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+        ++columns;
+        std::string name = upper(column_text(st.s, 1));
+        std::string type = upper(column_text(st.s, 2));
+        int pk = sqlite3_column_int(st.s, 5);
+        bool matched = false;
+        for (auto& e : expect) {
+            if (name == e.name && type == e.type && pk == e.pk && !e.seen) {
+                e.seen = matched = true;
+                break;
+            }
+        }
+        if (!matched) return false;
+    }
+    return rc == SQLITE_DONE && columns == 3;
+}
+
+// Turns one stored row into a value, or says why it cannot be read.
+std::optional<ProgressStore::Value> read_value(sqlite3_stmt* s, std::string& why) {
+    if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) {
+        why = "kind is not a number";
+        return std::nullopt;
+    }
+    sqlite3_int64 kind = sqlite3_column_int64(s, 1);
+    int type = sqlite3_column_type(s, 2);
+    switch (kind) {
+        case kKindInt: {
+            if (type != SQLITE_INTEGER) break;
+            sqlite3_int64 v = sqlite3_column_int64(s, 2);
+            if (v < std::numeric_limits<std::int32_t>::min() ||
+                v > std::numeric_limits<std::int32_t>::max()) {
+                why = "integer " + std::to_string(v) + " is out of range";
+                return std::nullopt;
+            }
+            return ProgressStore::Value(static_cast<std::int32_t>(v));
+        }
+        case kKindFloat: {
+            if (type != SQLITE_FLOAT) break;
+            double v = sqlite3_column_double(s, 2);
+            if (std::isfinite(v) && std::fabs(v) > FLT_MAX) {
+                why = "number is out of float range";
+                return std::nullopt;
+            }
+            return ProgressStore::Value(static_cast<float>(v));
+        }
+        case kKindString: {
+            if (type != SQLITE_TEXT) break;
+            return ProgressStore::Value(column_text(s, 2));
+        }
+        default:
+            why = "unknown kind " + std::to_string(kind);
+            return std::nullopt;
+    }
+    static const char* const type_names[] = {"", "an integer", "a real", "text", "a blob", "null"};
+    why = "kind " + std::to_string(kind) + " holds " + type_names[type];
+    return std::nullopt;
+}
+
+std::filesystem::path with_suffix(const std::filesystem::path& file, const std::string& suffix) {
+    std::filesystem::path p = file;
+    p += suffix;
+    return p;
+}
+
+// Companion files SQLite may keep next to the database.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+// Picks the first free "<file>.damaged", "<file>.damaged-2", ... name.
+std::filesystem::path aside_name(const std::filesystem::path& file) {
+    for (int n = 1;; ++n) {
+        std::filesystem::path candidate =
+            with_suffix(file, n == 1 ? ".damaged" : ".damaged-" + std::to_string(n));
+        std::error_code ec;
+        bool taken = std::filesystem::exists(candidate, ec);
+        for (const char* c : kCompanions) taken = taken || std::filesystem::exists(with_suffix(candidate, c), ec);
+        if (!taken) return candidate;
+    }
+}
+
+// Moves the damaged file and its companions aside. Returns an empty string on
+// success, otherwise what went wrong.
+std::string move_aside(const std::filesystem::path& file, const std::filesystem::path& aside) {
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    if (ec) return ec.message();
+    for (const char* c : kCompanions) {
+        std::filesystem::path from = with_suffix(file, c);
+        if (!std::filesystem::exists(from, ec)) continue;
+        std::filesystem::rename(from, with_suffix(aside, c), ec);
+        if (ec) return "moving " + from.filename().string() + ": " + ec.message();
+    }
+    return {};
+}
+
+}  // namespace
+
+struct ProgressStore::Db {
+    sqlite3* db = nullptr;
+    Stmt begin, upsert, commit;
+
+    ~Db() { close(); }
+
+    void close() {
+        begin = Stmt();
+        upsert = Stmt();
+        commit = Stmt();
+        sqlite3_close(db);  // null is fine
+        db = nullptr;
+    }
+
+    // Opens the file, checks it and loads every readable row into `values`.
+    // Bad rows are logged and skipped; anything worse is reported back.
+    OpenResult open(const std::filesystem::path& file, std::map<std::string, Value>& values) {
+        std::error_code ec;
+        bool fresh = !std::filesystem::exists(file, ec);
+        if (!fresh) {
+            // SQLite would take a zero-byte file as a blank database (and drop a WAL
+            // lying next to it); for us it is a save that never got written.
+            if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0)
+                return damaged("the file is empty");
+            // Look with a read-only connection first: closing a writable one may
+            // checkpoint or truncate the WAL, and a damaged file should be moved
+            // aside exactly as it was found. A hot rollback journal (a crash while
+            // the file was first switched to WAL) needs a writer to replay it.
+            OpenResult result = inspect(file, SQLITE_OPEN_READONLY, values, fresh);
+            if (result.status == OpenResult::Status::failed && (result.code & 0xff) == SQLITE_READONLY) {
+                values.clear();
+                result = inspect(file, SQLITE_OPEN_READWRITE, values, fresh);
+            }
+            if (result.status != OpenResult::Status::ok) {
+                values.clear();
+                return result;
+            }
+        }
+
+        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) return failed(std::string("cannot open: ") + (db ? sqlite3_errmsg(db) : "out of memory"));
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        std::string mode;
+        rc = query_text(db, "PRAGMA journal_mode=WAL", mode);
+        if (rc != SQLITE_OK) return sqlite_failure(db, rc, "switching to WAL");
+        if (upper(mode) != "WAL") return failed("the file cannot be put in WAL mode (got '" + mode + "')");
+        rc = exec(db, "PRAGMA synchronous=FULL");
+        if (rc != SQLITE_OK) return sqlite_failure(db, rc, "setting synchronous");
+        if (fresh) {
+            rc = exec(db, kCreateTable);
+            if (rc != SQLITE_OK) return sqlite_failure(db, rc, "creating the progress table");
+        }
+
+        begin = Stmt(db, "BEGIN IMMEDIATE");
+        upsert = Stmt(db, kUpsert);
+        commit = Stmt(db, "COMMIT");
+        if (!begin.s || !upsert.s || !commit.s)
+            return failed(std::string("preparing the write: ") + sqlite3_errmsg(db));
+        return {};
+    }
+
+    // Checks an existing file and loads its values. `fresh` comes back true for
+    // a blank database (a fresh install); other tables without ours mean the
+    // file belongs to something else.
+    static OpenResult inspect(const std::filesystem::path& file, int flags, std::map<std::string, Value>& values,
+                              bool& fresh) {
+        struct Connection {
+            sqlite3* db = nullptr;
+            ~Connection() { sqlite3_close(db); }
+        } c;
+        int rc = sqlite3_open_v2(file.c_str(), &c.db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            auto result = failed(std::string("cannot open: ") + (c.db ? sqlite3_errmsg(c.db) : "out of memory"));
+            result.code = rc;
+            return result;
+        }
+        sqlite3* db = c.db;
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+        std::string check;
+        rc = query_text(db, "PRAGMA quick_check", check);
+        if (rc != SQLITE_OK) return sqlite_failure(db, rc, "checking the file");
+        if (check != "ok") return damaged("quick_check: " + check);
+
+        std::string objects, progress_tables;
+        rc = query_text(db, "SELECT count(*) FROM sqlite_master", objects);
+        if (rc == SQLITE_OK)
+            rc = query_text(db,
+                            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'progress' "
+                            "COLLATE NOCASE",
+                            progress_tables);
+        if (rc != SQLITE_OK) return sqlite_failure(db, rc, "reading the schema");
+
+        fresh = progress_tables == "0";
+        if (fresh) return objects == "0" ? OpenResult{} : damaged("it holds other tables but no progress table");
+        if (!progress_table_has_our_shape(db)) return damaged("the progress table has the wrong columns");
+        rc = load(db, file, values);
+        if (rc != SQLITE_OK) return sqlite_failure(db, rc, "reading the values");
+        return {};
+    }
+
+    static int load(sqlite3* db, const std::filesystem::path& file, std::map<std::string, Value>& values) {
+        Stmt st(db, "SELECT key, kind, value FROM progress");
+        if (!st.s) return sqlite3_errcode(db);
+        int rc;
+        while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+            std::string key = column_text(st.s, 0);
+            if (sqlite3_column_type(st.s, 0) != SQLITE_TEXT) {
+                Log::error("progress store: " + file.string() + ": skipping a row whose key " + in_quotes(key) +
+                           " is not text");
+                continue;
+            }
+            std::string why;
+            if (auto value = read_value(st.s, why))
+                values.insert_or_assign(std::move(key), std::move(*value));
+            else
+                Log::error("progress store: " + file.string() + ": skipping key " + in_quotes(key) + ": " + why);
+        }
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    // One committed upsert. Logs and returns false if it did not make it to disk.
+    bool put(const std::filesystem::path& file, const std::string& key, const Value& value) {
+        std::string failure;
+        auto step = [&](sqlite3_stmt* s, const char* what) {
+            int rc = sqlite3_step(s);
+            if (rc != SQLITE_DONE && failure.empty()) failure = std::string(what) + ": " + sqlite3_errmsg(db);
+            sqlite3_reset(s);
+            return rc == SQLITE_DONE;
+        };
+        auto bound = [&](int rc) {
+            if (rc != SQLITE_OK && failure.empty()) failure = std::string("binding: ") + sqlite3_errmsg(db);
+            return rc == SQLITE_OK;
+        };
+
+        bool ok = step(begin.s, "starting the transaction");
+        if (ok) {
+            sqlite3_stmt* s = upsert.s;
+            ok = bound(sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8)) &&
+                 bound(sqlite3_bind_int(s, 2, static_cast<int>(value.index())));
+            if (ok) {
+                if (auto* i = std::get_if<std::int32_t>(&value))
+                    ok = bound(sqlite3_bind_int(s, 3, *i));
+                else if (auto* f = std::get_if<float>(&value))
+                    ok = bound(sqlite3_bind_double(s, 3, static_cast<double>(*f)));
+                else {
+                    const auto& str = std::get<std::string>(value);
+                    ok = bound(sqlite3_bind_text64(s, 3, str.data(), str.size(), SQLITE_STATIC, SQLITE_UTF8));
+                }
+            }
+            ok = ok && step(s, "writing");
+            sqlite3_clear_bindings(s);
+            ok = ok && step(commit.s, "committing");
+            if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+        }
+        if (!ok)
+            Log::error("progress store: " + file.string() + ": could not save key " + in_quotes(key) + ": " + failure);
+        return ok;
+    }
+};
+
+ProgressStore::ProgressStore(const std::filesystem::path& dir) {
+    if (dir.empty()) return;  // memory only
+
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    file_ = dir / "progress.db";
+    if (ec) {
+        Log::error("progress store: cannot create " + dir.string() + ": " + ec.message() +
+                   "; progress will not be saved this session");
+        return;
+    }
+
+    auto db = std::make_unique<Db>();
+    OpenResult result = db->open(file_, values_);
+    if (result.status == OpenResult::Status::damaged) {
+        db->close();
+        values_.clear();
+        auto aside = aside_name(file_);
+        std::string problem = move_aside(file_, aside);
+        if (!problem.empty()) {
+            // Starting fresh on top of it would destroy whatever can still be saved from it.
+            Log::error("progress store: " + file_.string() + " is damaged (" + result.reason +
+                       ") and could not be moved aside (" + problem + "); progress will not be saved this session");
+            return;
+        }
+        Log::error("progress store: " + file_.string() + " is damaged (" + result.reason + "); moved it to " +
+                   aside.filename().string() + " and starting fresh");
+        result = db->open(file_, values_);
+    }
+    if (result.status != OpenResult::Status::ok) {
+        values_.clear();
+        Log::error("progress store: " + file_.string() + ": " + result.reason +
+                   "; progress will not be saved this session");
+        return;
+    }
+    db_ = std::move(db);
+}
+
+ProgressStore::~ProgressStore() = default;
+
+std::int32_t ProgressStore::get_int(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return 0;
+    auto* v = std::get_if<std::int32_t>(&it->second);
+    return v ? *v : 0;
+}
+
+float ProgressStore::get_float(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return 0.0f;
+    auto* v = std::get_if<float>(&it->second);
+    return v ? *v : 0.0f;
+}
+
+std::string ProgressStore::get_string(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return {};
+    auto* v = std::get_if<std::string>(&it->second);
+    return v ? *v : std::string();
+}
+
+bool ProgressStore::has_key(const std::string& key) const { return values_.count(key) != 0; }
+
+void ProgressStore::set_int(const std::string& key, std::int32_t value) { write(key, value); }
+
+void ProgressStore::set_float(const std::string& key, float value) {
+    // SQLite keeps NaN as NULL, which would read back as a damaged row.
+    if (std::isnan(value)) {
+        Log::error("progress store: refusing to save NaN under key " + in_quotes(key));
+        return;
+    }
+    write(key, value);
+}
+
+void ProgressStore::set_string(const std::string& key, const std::string& value) { write(key, value); }
+
+void ProgressStore::write(const std::string& key, Value value) {
+    // The in-memory copy takes the value even if the disk refuses it, so the
+    // rest of the session sees what the game set; only the file lags behind.
+    bool saved = !db_ || db_->put(file_, key, value);
+    auto& slot = values_[key];
+    slot = std::move(value);
+    if (saved && on_write) on_write(key, slot);
+}
+
+std::filesystem::path ProgressStore::default_dir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::filesystem::path(xdg) / "tamburo";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        // No HOME at all (some service managers): fall back to the account's home.
+        const passwd* pw = getpwuid(getuid());
+        home = pw && pw->pw_dir ? pw->pw_dir : ".";
+    }
+    return std::filesystem::path(home) / ".local" / "share" / "tamburo";
+}
+
+}  // namespace tamburo

@@ -1,0 +1,43 @@
+#include "engine/ui/input.h"
+
+namespace tamburo {
+
+float Input::axis(const std::string& name) const {
+    float v = 0;
+    if (auto it = axes_.find(name); it != axes_.end()) v = it->second;
+    // Keys drive the two movement axes as well, like a gamepad stick would.
+    if (name == "Horizontal") {
+        if (key("d") || key("right")) v += 1;
+        if (key("a") || key("left")) v -= 1;
+    } else if (name == "Vertical") {
+        if (key("w") || key("up")) v += 1;
+        if (key("s") || key("down")) v -= 1;
+    }
+    return clamp(v, -1.0f, 1.0f) == v || name.rfind("Mouse", 0) == 0 ? v : clamp(v, -1.0f, 1.0f);
+}
+
+void Input::set_key(const std::string& name, bool down) {
+    if (down) {
+        if (held_.insert(name).second) pressed_.insert(name);
+    } else if (held_.erase(name)) {
+        released_.insert(name);
+    }
+}
+
+void Input::set_mouse_button(int b, bool down) {
+    if (down) {
+        if (mouse_held_.insert(b).second) mouse_pressed_.insert(b);
+    } else if (mouse_held_.erase(b)) {
+        mouse_released_.insert(b);
+    }
+}
+
+void Input::end_frame() {
+    pressed_.clear();
+    released_.clear();
+    mouse_pressed_.clear();
+    mouse_released_.clear();
+    for (const char* rel : {"Mouse X", "Mouse Y", "Mouse ScrollWheel"}) axes_.erase(rel);
+}
+
+}  // namespace tamburo

@@ -1,0 +1,560 @@
+// Saved-progress store: values survive a restart, damaged saves never stop
+// the game, and a crash never loses an acknowledged write.
+#include "engine/store/store.h"
+
+#include "engine/core/log.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tamburo {
+namespace {
+
+namespace fs = std::filesystem;
+using Value = ProgressStore::Value;
+
+// --- helpers ---------------------------------------------------------------
+
+std::string read_bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_bytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string random_bytes(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string bytes(n, '\0');
+    for (char& c : bytes) c = static_cast<char>(rng() & 0xff);
+    return bytes;
+}
+
+// Runs a fixed script against a file with a connection of our own.
+void run_sql(const fs::path& file, const char* script) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    int rc = sqlite3_exec(db, script, nullptr, nullptr, &err);
+    std::string message = err ? err : "";
+    sqlite3_free(err);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+std::string integrity_check(const fs::path& file) {
+    sqlite3* db = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+        result = st && sqlite3_step(st) == SQLITE_ROW
+                     ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0))
+                     : std::string("error: ") + sqlite3_errmsg(db);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+// Bit-exact equality, so -0.0f, denormals and infinities count.
+bool same(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    if (auto* fa = std::get_if<float>(&a)) {
+        float fb = std::get<float>(b);
+        return std::memcmp(fa, &fb, sizeof fb) == 0;
+    }
+    return a == b;
+}
+
+std::string describe(const Value& v) {
+    if (auto* i = std::get_if<std::int32_t>(&v)) return "int " + std::to_string(*i);
+    if (auto* f = std::get_if<float>(&v)) return "float " + std::to_string(*f);
+    return "string '" + std::get<std::string>(v) + "'";
+}
+
+void expect_same_values(const std::map<std::string, Value>& got, const std::map<std::string, Value>& want) {
+    EXPECT_EQ(got.size(), want.size());
+    for (const auto& [key, value] : want) {
+        auto it = got.find(key);
+        if (it == got.end()) {
+            ADD_FAILURE() << "missing key '" << key << "'";
+            continue;
+        }
+        EXPECT_TRUE(same(it->second, value))
+            << "key '" << key << "': got " << describe(it->second) << ", want " << describe(value);
+    }
+}
+
+void set(ProgressStore& store, const std::string& key, const Value& value) {
+    if (auto* i = std::get_if<std::int32_t>(&value))
+        store.set_int(key, *i);
+    else if (auto* f = std::get_if<float>(&value))
+        store.set_float(key, *f);
+    else
+        store.set_string(key, std::get<std::string>(value));
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::set_echo(false);
+        sink_ = Log::add_sink([this](LogLevel level, const std::string& line) {
+            if (level == LogLevel::error) errors_.push_back(line);
+        });
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir_ = fs::temp_directory_path() / ("tamburo_store_" + name + "_" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+    }
+    void TearDown() override {
+        Log::remove_sink(sink_);
+        fs::remove_all(dir_);
+    }
+
+    fs::path file() const { return dir_ / "progress.db"; }
+
+    std::vector<std::string> damaged_names() const {
+        std::vector<std::string> names;
+        if (fs::exists(dir_))
+            for (const auto& entry : fs::directory_iterator(dir_)) {
+                std::string name = entry.path().filename().string();
+                if (name.rfind("progress.db.damaged", 0) == 0) names.push_back(name);
+            }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+    std::vector<std::string> errors_;
+    int sink_ = 0;
+};
+
+// --- values ----------------------------------------------------------------
+
+TEST_F(StoreTest, AbsentKeysAndOtherKindsReadAsDefaults) {
+    for (fs::path dir : {fs::path(), dir_}) {
+        SCOPED_TRACE(dir.empty() ? "in memory" : "on disk");
+        ProgressStore store(dir);
+        EXPECT_EQ(store.get_int("missing"), 0);
+        EXPECT_EQ(store.get_float("missing"), 0.0f);
+        EXPECT_EQ(store.get_string("missing"), "");
+        EXPECT_FALSE(store.has_key("missing"));
+
+        store.set_int("i", 42);
+        store.set_float("f", 2.5f);
+        store.set_string("s", "text");
+        for (const char* key : {"i", "f", "s"}) EXPECT_TRUE(store.has_key(key)) << key;
+        EXPECT_EQ(store.get_float("i"), 0.0f);
+        EXPECT_EQ(store.get_string("i"), "");
+        EXPECT_EQ(store.get_int("f"), 0);
+        EXPECT_EQ(store.get_string("f"), "");
+        EXPECT_EQ(store.get_int("s"), 0);
+        EXPECT_EQ(store.get_float("s"), 0.0f);
+    }
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(StoreTest, ValuesSurviveReopening) {
+    const std::map<std::string, Value> values = {
+        {"zero", std::int32_t{0}},  // a stored zero is still a key
+        {"lowest", std::numeric_limits<std::int32_t>::min()},
+        {"highest", std::numeric_limits<std::int32_t>::max()},
+        {"minus_one", std::int32_t{-1}},
+        {"score", std::int32_t{1}},
+        {"Score", std::int32_t{2}},
+        {"SCORE", std::int32_t{3}},
+        {"tenth", 0.1f},
+        {"three", 3.0f},
+        {"negative_zero", -0.0f},
+        {"denormal", std::numeric_limits<float>::denorm_min()},
+        {"largest", std::numeric_limits<float>::max()},
+        {"minus_infinity", -std::numeric_limits<float>::infinity()},
+        {"empty", std::string()},
+        {"unicode", std::string("h\xc3\xa9llo \xe9\x9f\xb3\xe6\xa5\xbd \xf0\x9f\xa5\x81")},
+        {"nul", std::string("before\0after", 12)},
+        {"long", std::string(100000, 'x')},
+        {"quote", std::string("it's'); DROP TABLE progress; --")},
+        {"", std::string("empty key")},
+        {"\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87", std::int32_t{7}},
+        {"k'; DELETE FROM progress; --", 1.5f},
+    };
+    {
+        ProgressStore store(dir_);
+        for (const auto& [key, value] : values) set(store, key, value);
+        expect_same_values(store.values(), values);
+    }
+    ProgressStore reopened(dir_);
+    expect_same_values(reopened.values(), values);
+    EXPECT_EQ(reopened.get_int("lowest"), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(reopened.get_float("tenth"), 0.1f);
+    EXPECT_EQ(reopened.get_string("nul"), std::string("before\0after", 12));
+    EXPECT_TRUE(reopened.has_key("zero"));
+    EXPECT_FALSE(reopened.has_key("sCORE"));
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(StoreTest, WritingAnotherKindReplacesTheValue) {
+    const Value sequence[] = {std::int32_t{5}, 1.25f, std::string("five"), std::int32_t{-5}, std::string()};
+    for (const Value& value : sequence) {
+        SCOPED_TRACE(describe(value));
+        {
+            ProgressStore store(dir_);
+            set(store, "slot", value);
+        }
+        ProgressStore reopened(dir_);
+        expect_same_values(reopened.values(), {{"slot", value}});
+    }
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(StoreTest, OnWriteComesAfterTheValueIsInTheFile) {
+    ProgressStore store(dir_);
+    std::vector<std::pair<std::string, Value>> seen;
+    store.on_write = [&](const std::string& key, const Value& value) {
+        seen.emplace_back(key, value);
+        // A second connection must already see the committed row.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(store.file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT kind FROM progress WHERE key = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW) << key;
+        EXPECT_EQ(sqlite3_column_int(st, 0), static_cast<int>(value.index()));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    };
+    store.set_int("a", 1);
+    store.set_float("b", 2.0f);
+    store.set_string("c", "three");
+    store.set_int("a", 4);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].first, "a");
+    EXPECT_TRUE(same(seen[0].second, std::int32_t{1}));
+    EXPECT_TRUE(same(seen[1].second, 2.0f));
+    EXPECT_TRUE(same(seen[2].second, std::string("three")));
+    EXPECT_TRUE(same(seen[3].second, std::int32_t{4}));
+}
+
+TEST_F(StoreTest, EmptyDirStaysInMemory) {
+    int writes = 0;
+    {
+        ProgressStore store{fs::path()};
+        store.on_write = [&](const std::string&, const Value&) { ++writes; };
+        store.set_int("level", 3);
+        EXPECT_EQ(store.get_int("level"), 3);
+        EXPECT_TRUE(store.file().empty());
+    }
+    EXPECT_EQ(writes, 1);
+    EXPECT_FALSE(ProgressStore(fs::path()).has_key("level"));
+    EXPECT_FALSE(fs::exists("progress.db"));
+}
+
+TEST_F(StoreTest, MissingDirectoriesAreCreated) {
+    fs::path nested = dir_ / "a" / "b";
+    {
+        ProgressStore store(nested);
+        EXPECT_EQ(store.file(), nested / "progress.db");
+        store.set_int("x", 1);
+    }
+    EXPECT_TRUE(fs::is_regular_file(nested / "progress.db"));
+    EXPECT_EQ(ProgressStore(nested).get_int("x"), 1);
+}
+
+TEST_F(StoreTest, NaNIsRefused) {
+    ProgressStore store(dir_);
+    store.set_float("speed", 1.0f);
+    store.set_float("speed", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(store.get_float("speed"), 1.0f);
+    EXPECT_EQ(ProgressStore(dir_).get_float("speed"), 1.0f);
+    EXPECT_EQ(errors_.size(), 1u);  // nothing bad reached the file
+}
+
+// A write that cannot reach the file (here: another process holds the write
+// lock) is logged, is not reported to on_write and does not break later writes.
+TEST_F(StoreTest, FailedWriteIsLoggedAndLaterWritesStillWork) {
+    ProgressStore store(dir_);
+    std::vector<std::string> written;
+    store.on_write = [&](const std::string& key, const Value&) { written.push_back(key); };
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(store.file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_NO_THROW(store.set_int("blocked", 1));
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("'blocked'"), std::string::npos) << errors_[0];
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(store.get_int("blocked"), 1);  // the session keeps what the game set
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    store.set_int("after", 2);
+    EXPECT_EQ(written, std::vector<std::string>{"after"});
+    EXPECT_EQ(errors_.size(), 1u);
+    ProgressStore reopened(dir_);
+    EXPECT_FALSE(reopened.has_key("blocked"));
+    EXPECT_EQ(reopened.get_int("after"), 2);
+}
+
+// --- damaged files -----------------------------------------------------------
+
+constexpr const char* kOurTable =
+    "CREATE TABLE progress(key TEXT PRIMARY KEY, kind INTEGER, value) WITHOUT ROWID;";
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const fs::path& dir, const fs::path& file)> make;
+    bool moved_aside;
+    std::vector<std::string> bad_keys;  // rows skipped, one error line each
+    std::map<std::string, Value> readable;
+};
+
+std::vector<DamageCase> damage_cases() {
+    return {
+        {"empty file", [](const fs::path&, const fs::path& f) { write_bytes(f, ""); }, true, {}, {}},
+        {"text file", [](const fs::path&, const fs::path& f) { write_bytes(f, "not a save\n"); }, true, {}, {}},
+        {"random bytes", [](const fs::path&, const fs::path& f) { write_bytes(f, random_bytes(16384, 7)); },
+         true, {}, {}},
+        {"truncated database",
+         [](const fs::path& dir, const fs::path& f) {
+             {
+                 ProgressStore store(dir);
+                 for (int i = 0; i < 300; ++i) store.set_string("key" + std::to_string(i), std::string(200, 'v'));
+             }
+             fs::resize_file(f, fs::file_size(f) / 2);
+         },
+         true, {}, {}},
+        {"foreign tables only",
+         [](const fs::path&, const fs::path& f) {
+             run_sql(f, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
+         },
+         true, {}, {}},
+        {"progress table of another shape",
+         [](const fs::path&, const fs::path& f) {
+             run_sql(f, "CREATE TABLE progress(key TEXT PRIMARY KEY, value); INSERT INTO progress VALUES('a', 1);");
+         },
+         true, {}, {}},
+        {"progress is a view",
+         [](const fs::path&, const fs::path& f) {
+             run_sql(f, "CREATE VIEW progress AS SELECT 'a' AS key, 0 AS kind, 1 AS value;");
+         },
+         true, {}, {}},
+        {"rows of the wrong type",
+         [](const fs::path&, const fs::path& f) {
+             run_sql(f, kOurTable);
+             run_sql(f,
+                     "INSERT INTO progress VALUES"
+                     "('lives', 0, 3), ('speed', 1, 1.25), ('name', 2, 'Ada'),"
+                     "('int_as_text', 0, 'abc'), ('int_as_real', 0, 2.5), ('int_too_big', 0, 4294967296),"
+                     "('float_as_text', 1, 'fast'), ('float_as_int', 1, 2), ('float_too_big', 1, 1e300),"
+                     "('string_as_int', 2, 7), ('string_as_blob', 2, x'00ff'), ('null_value', 0, NULL),"
+                     "('unknown_kind', 5, 1), ('kind_as_text', 'zero', 1);");
+         },
+         false,
+         {"int_as_text", "int_as_real", "int_too_big", "float_as_text", "float_as_int", "float_too_big",
+          "string_as_int", "string_as_blob", "null_value", "unknown_kind", "kind_as_text"},
+         {{"lives", std::int32_t{3}}, {"speed", 1.25f}, {"name", std::string("Ada")}}},
+        // Not damage: these must open quietly and keep what they hold.
+        {"blank database",
+         [](const fs::path&, const fs::path& f) { run_sql(f, "CREATE TABLE t(x); DROP TABLE t;"); }, false, {}, {}},
+        {"extra table beside ours",
+         [](const fs::path&, const fs::path& f) {
+             run_sql(f, kOurTable);
+             run_sql(f, "CREATE TABLE notes(x); INSERT INTO progress VALUES('lives', 0, 9);");
+         },
+         false, {}, {{"lives", std::int32_t{9}}}},
+    };
+}
+
+TEST_F(StoreTest, DamagedFilesOpenAndStartFreshOrKeepWhatIsReadable) {
+    for (const DamageCase& c : damage_cases()) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.make(dir_, file());
+        ASSERT_TRUE(fs::exists(file()));
+        std::string original = read_bytes(file());
+        errors_.clear();
+
+        std::optional<ProgressStore> store;
+        ASSERT_NO_THROW(store.emplace(dir_));
+        expect_same_values(store->values(), c.readable);
+
+        if (c.moved_aside) {
+            ASSERT_EQ(errors_.size(), 1u);
+            EXPECT_NE(errors_[0].find("progress.db"), std::string::npos) << errors_[0];
+            // The WAL and shared-memory files, if any, go along with it.
+            auto names = damaged_names();
+            ASSERT_FALSE(names.empty());
+            EXPECT_EQ(names[0], "progress.db.damaged");
+            for (std::size_t i = 1; i < names.size(); ++i)
+                EXPECT_TRUE(names[i] == "progress.db.damaged-wal" || names[i] == "progress.db.damaged-shm") << names[i];
+            EXPECT_EQ(read_bytes(dir_ / "progress.db.damaged"), original) << "moved aside as found";
+        } else {
+            EXPECT_EQ(errors_.size(), c.bad_keys.size());
+            for (const std::string& key : c.bad_keys) {
+                auto lines = std::count_if(errors_.begin(), errors_.end(), [&](const std::string& line) {
+                    return line.find("'" + key + "'") != std::string::npos;
+                });
+                EXPECT_EQ(lines, 1) << key;
+            }
+            EXPECT_TRUE(damaged_names().empty());
+        }
+
+        // Whatever was found, the store saves from here on.
+        errors_.clear();
+        store->set_int("after", 1);
+        store.reset();
+        ProgressStore reopened(dir_);
+        EXPECT_EQ(reopened.get_int("after"), 1);
+        EXPECT_EQ(errors_.size(), c.bad_keys.size());  // skipped rows are kept, so they are reported again
+        EXPECT_EQ(integrity_check(file()), "ok");
+    }
+}
+
+TEST_F(StoreTest, EachDamagedFileGetsItsOwnName) {
+    fs::create_directories(dir_);
+    std::vector<std::string> contents;
+    for (int round = 0; round < 3; ++round) {
+        contents.push_back(random_bytes(4096, static_cast<unsigned>(round)));
+        write_bytes(file(), contents.back());
+        if (round == 0) write_bytes(dir_ / "progress.db-wal", "stale log");
+        ProgressStore store(dir_);
+        store.set_int("round", round);
+    }
+    EXPECT_EQ(errors_.size(), 3u);
+    EXPECT_EQ(read_bytes(dir_ / "progress.db.damaged"), contents[0]);
+    EXPECT_EQ(read_bytes(dir_ / "progress.db.damaged-wal"), "stale log");
+    EXPECT_EQ(read_bytes(dir_ / "progress.db.damaged-2"), contents[1]);
+    EXPECT_EQ(read_bytes(dir_ / "progress.db.damaged-3"), contents[2]);
+    EXPECT_EQ(ProgressStore(dir_).get_int("round"), 2);
+}
+
+// --- crash safety ------------------------------------------------------------
+
+// A child process counts upwards in one key and reports each value after
+// set_int returns; it is killed at an arbitrary moment. Every reported value
+// must be in the file afterwards, and the file must be sound.
+TEST_F(StoreTest, KilledWriterLosesNothingAcknowledged) {
+    using Clock = std::chrono::steady_clock;
+    const int kill_after_ms[] = {20, 60, 150, 250};
+    std::int32_t next = 1;
+    for (int delay : kill_after_ms) {
+        SCOPED_TRACE("kill after " + std::to_string(delay) + " ms");
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            ProgressStore store(dir_);
+            for (std::int32_t i = next;; ++i) {
+                store.set_int("counter", i);
+                if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(1);
+            }
+        }
+        close(fds[1]);
+
+        std::string received;
+        auto read_some = [&](int timeout_ms) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, timeout_ms) <= 0) return true;
+            char buf[4096];
+            ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n > 0) received.append(buf, static_cast<std::size_t>(n));
+            return n != 0;
+        };
+        // Wait for the first acknowledgement, then let it run a little longer.
+        auto give_up = Clock::now() + std::chrono::seconds(10);
+        while (received.size() < sizeof(std::int32_t) && Clock::now() < give_up && read_some(100)) {
+        }
+        auto kill_at = Clock::now() + std::chrono::milliseconds(delay);
+        while (Clock::now() < kill_at && read_some(5)) {
+        }
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        while (read_some(1000)) {
+        }
+        close(fds[0]);
+
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
+        ASSERT_GE(received.size(), sizeof(std::int32_t)) << "the writer never acknowledged a write";
+        std::int32_t last_ack = 0;
+        std::memcpy(&last_ack, received.data() + (received.size() / sizeof last_ack - 1) * sizeof last_ack,
+                    sizeof last_ack);
+
+        EXPECT_EQ(integrity_check(file()), "ok");
+        ProgressStore reopened(dir_);
+        std::int32_t stored = reopened.get_int("counter");
+        EXPECT_GE(stored, last_ack);
+        EXPECT_LE(stored, last_ack + 1);  // at most the write it was killed in
+        EXPECT_TRUE(errors_.empty()) << errors_.front();
+        next = stored + 1;
+    }
+}
+
+// --- location ----------------------------------------------------------------
+
+TEST(StoreDefaultDir, FollowsXdgDataHomeThenHome) {
+    auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    auto restore = [](const char* name, const std::optional<std::string>& v) {
+        if (v)
+            setenv(name, v->c_str(), 1);
+        else
+            unsetenv(name);
+    };
+    const auto old_xdg = saved("XDG_DATA_HOME");
+    const auto old_home = saved("HOME");
+    const fs::path base = fs::temp_directory_path();
+    const std::string xdg = (base / "xdg").string();
+    const std::string home = (base / "home").string();
+
+    struct Case {
+        std::optional<std::string> xdg;
+        fs::path want;
+    };
+    const Case cases[] = {
+        {xdg, base / "xdg" / "tamburo"},
+        {std::string(), base / "home" / ".local" / "share" / "tamburo"},
+        {std::nullopt, base / "home" / ".local" / "share" / "tamburo"},
+    };
+    setenv("HOME", home.c_str(), 1);
+    for (const Case& c : cases) {
+        restore("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(ProgressStore::default_dir(), c.want) << (c.xdg ? "'" + *c.xdg + "'" : "unset");
+    }
+    restore("XDG_DATA_HOME", old_xdg);
+    restore("HOME", old_home);
+}
+
+}  // namespace
+}  // namespace tamburo
