@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/audio.h"
 #include "engine/core/asset_loaders.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
@@ -34,7 +35,8 @@ Engine::Engine(EngineConfig config)
       adverts_(std::make_unique<ScriptedAdverts>()),
       resources_(std::make_unique<Resources>(config_.content_dir.string())),
       app_(std::make_unique<Application>()),
-      assets_(std::make_unique<ContentAssets>(config_.content_dir)) {
+      assets_(std::make_unique<ContentAssets>(config_.content_dir)),
+      audio_(std::make_unique<NullAudioBackend>()) {
     if (config_.network) network_->force(config_.network);
     app_->on_pause = [this](bool paused) {
         if (scene_) scene_->application_pause(paused);
@@ -46,6 +48,8 @@ Engine::~Engine() {
     async_state_.reset();
     scene_.reset();
 }
+
+void Engine::set_audio(std::unique_ptr<AudioBackend> a) { audio_ = std::move(a); }
 
 void Engine::set_adverts(std::unique_ptr<Adverts> a) { adverts_ = std::move(a); }
 

@@ -22,6 +22,7 @@ class Adverts;
 class Resources;
 class Application;
 class AssetLibrary;
+class AudioBackend;
 
 struct EngineConfig {
     std::filesystem::path content_dir;  // holds scenes/, prefabs/, sprites/, sounds/
@@ -55,6 +56,9 @@ public:
     Resources& resources() { return *resources_; }
     Application& app() { return *app_; }
     AssetLibrary& assets() { return *assets_; }
+    // The null backend unless the desktop build sets the SDL one.
+    AudioBackend& audio() { return *audio_; }
+    void set_audio(std::unique_ptr<AudioBackend> a);
     // Replaces the advertising service (the desktop build brings its own).
     void set_adverts(std::unique_ptr<Adverts> a);
     const EngineConfig& config() const { return config_; }
@@ -97,6 +101,7 @@ private:
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<Application> app_;
     std::unique_ptr<AssetLibrary> assets_;
+    std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> pending_load_;
     std::shared_ptr<AsyncLoad> async_;

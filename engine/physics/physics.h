@@ -1,0 +1,162 @@
+#pragma once
+// Rigid bodies, colliders, contacts, ray casts and overlap queries (Bullet
+// underneath; nothing of Bullet shows here).
+//
+// An object with a collider and no rigid body is a kinematic collider: code
+// may move it and bodies collide with it. Contacts are reported after each
+// fixed step: collision-enter once per new pair of solid colliders, to both
+// objects; trigger-enter once per new pair where either is a trigger, to both.
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/scene.h"
+
+namespace tamburo {
+
+class Rigidbody;
+class PhysicsWorld;
+
+class Collider : public Component {
+public:
+    // Triggers report trigger-enter and let bodies pass; switchable at run time.
+    bool is_trigger() const { return is_trigger_; }
+    void set_trigger(bool on);
+    Vec3 center;  // local offset of the shape from the object's origin
+    // The rigid body on this object or an ancestor, or nullptr.
+    Rigidbody* attached_rigidbody() const;
+    // World-space centre of the shape.
+    Vec3 world_center() const { return object().transform_point(center); }
+
+    void reflect(Reflector& r) override;
+
+    struct Impl;
+    Impl* impl() const { return impl_.get(); }
+
+protected:
+    void on_enable() override;
+    void on_disable() override;
+    // Called when the shape's size changes at run time.
+    void shape_changed();
+    bool is_trigger_ = false;
+
+private:
+    friend class PhysicsWorld;
+    std::unique_ptr<Impl> impl_;
+};
+
+class BoxCollider : public Collider {
+    TAMBURO_COMPONENT(BoxCollider)
+public:
+    Vec3 size = Vec3::one();  // local size, scaled by the object's scale
+    void reflect(Reflector& r) override;
+};
+
+class SphereCollider : public Collider {
+    TAMBURO_COMPONENT(SphereCollider)
+public:
+    float radius = 0.5f;  // scaled by the largest scale component
+    void reflect(Reflector& r) override;
+};
+
+class CapsuleCollider : public Collider {
+    TAMBURO_COMPONENT(CapsuleCollider)
+public:
+    float radius = 0.5f;
+    float height = 2.0f;  // end to end, including the caps; along the object's y axis
+    void reflect(Reflector& r) override;
+};
+
+enum class ForceMode {
+    force,           // newtons, applied over one fixed step (velocity += f / mass * dt)
+    impulse,         // velocity += f / mass
+    velocity_change, // velocity += f
+    acceleration     // velocity += f * dt
+};
+
+class Rigidbody : public Component {
+    TAMBURO_COMPONENT(Rigidbody)
+public:
+    float mass = 1;
+    bool use_gravity = true;
+    bool is_kinematic = false;   // moved only by code; pushes others
+    bool freeze_rotation = false;
+    float drag = 0;
+    float angular_drag = 0.05f;
+
+    Vec3 velocity() const;
+    void set_velocity(Vec3 v);
+    Vec3 angular_velocity() const;  // degrees per second
+    void set_angular_velocity(Vec3 v);
+    void add_force(Vec3 f, ForceMode mode = ForceMode::force);
+    // Pushes away from `position`: full force at the centre falling off linearly to
+    // nothing at `radius`; `upwards` lowers the centre of the push by that much.
+    // Nothing beyond the radius.
+    void add_explosion_force(float force, Vec3 position, float radius, float upwards = 0,
+                             ForceMode mode = ForceMode::force);
+    // Changes that must reach the body at once (mass, gravity, kinematic, frozen rotation).
+    void settings_changed();
+    void set_mass(float m) { mass = m; settings_changed(); }
+    void set_use_gravity(bool g) { use_gravity = g; settings_changed(); }
+    void set_kinematic(bool k) { is_kinematic = k; settings_changed(); }
+
+    void reflect(Reflector& r) override;
+
+    struct Impl;
+    Impl* impl() const { return impl_.get(); }
+
+protected:
+    void on_enable() override;
+    void on_disable() override;
+
+private:
+    friend class PhysicsWorld;
+    std::unique_ptr<Impl> impl_;
+};
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Object* object = nullptr;
+    Vec3 point;
+    Vec3 normal;
+    float distance = 0;
+};
+
+// The scene's physics world; created when the first collider or body appears.
+class PhysicsWorld : public SceneSystem {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+    int order() const override { return 0; }
+    void fixed_step(float dt) override;
+
+    Vec3 gravity = {0, -9.81f, 0};
+
+    // The nearest solid collider along the ray within max_distance. Triggers are
+    // ignored, and so is `ignore` (the caster's own collider) when given.
+    bool raycast(Vec3 origin, Vec3 direction, float max_distance, RaycastHit& hit,
+                 const Collider* ignore = nullptr) const;
+    // Every live collider (solid or trigger) whose shape touches the sphere.
+    std::vector<Collider*> overlap_sphere(Vec3 center, float radius) const;
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    Scene& scene_;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Scene-level helpers that read like the game's rules.
+namespace physics {
+bool raycast(Scene& scene, Vec3 origin, Vec3 direction, float max_distance, RaycastHit& hit,
+             const Collider* ignore = nullptr);
+std::vector<Collider*> overlap_sphere(Scene& scene, Vec3 center, float radius);
+}  // namespace physics
+
+enum class PrimitiveType { cube, sphere };
+// A new live object with a mesh renderer and its collider (a unit cube or a sphere of diameter 1).
+Object* create_primitive(Scene& scene, PrimitiveType type, const std::string& name = "");
+
+}  // namespace tamburo
