@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/audio/audio.h"
+#include "engine/audio/audio_backend.h"
 #include "engine/core/asset_loaders.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"

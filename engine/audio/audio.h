@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/asset.h"
+#include "engine/audio/audio_backend.h"
 #include "engine/core/component.h"
 
 namespace tamburo {
@@ -20,30 +21,6 @@ public:
     float length() const {       // seconds
         return sample_rate > 0 && channels > 0 ? static_cast<float>(samples.size()) / (sample_rate * channels) : 0;
     }
-};
-
-class AudioSource;
-
-// Where sources' sound goes. The engine owns one.
-class AudioBackend {
-public:
-    virtual ~AudioBackend() = default;
-    virtual void play(AudioSource& source) = 0;
-    virtual void stop(AudioSource& source) = 0;
-    virtual void play_one_shot(AudioSource& source, const std::shared_ptr<AudioClip>& clip) = 0;
-    // Volume or loop changed while playing.
-    virtual void update(AudioSource& source) = 0;
-    virtual void forget(AudioSource& source) = 0;
-};
-
-// Keeps state only: what plays, and for how long (by the game clock).
-class NullAudioBackend : public AudioBackend {
-public:
-    void play(AudioSource&) override {}
-    void stop(AudioSource&) override {}
-    void play_one_shot(AudioSource&, const std::shared_ptr<AudioClip>&) override {}
-    void update(AudioSource&) override {}
-    void forget(AudioSource&) override {}
 };
 
 class AudioSource : public Component {
