@@ -3,6 +3,9 @@
 #include <string>
 
 #include "app/runner/runner.h"
+#ifdef TAMBURO_HAS_RENDER
+#include "app/desktop/desktop.h"
+#endif
 
 int main(int argc, char** argv) {
     tamburo::RunOptions options;
@@ -16,6 +19,10 @@ int main(int argc, char** argv) {
         std::fputs(tamburo::usage_text(), stdout);
         return tamburo::kExitOk;
     }
-    // The desktop window comes with the renderer; until then every run is headless.
+#ifdef TAMBURO_HAS_RENDER
+    if (!options.headless) return tamburo::run_desktop(options);
+    if (!options.screenshot.empty() || options.screenshot_every > 0) return tamburo::run_offscreen(options);
+#endif
+    // A build without the renderer runs headless whatever it is asked.
     return tamburo::run_headless(options);
 }

@@ -15,8 +15,10 @@
 namespace tamburo {
 
 namespace {
-// At most this many fixed steps in one frame: a long hitch must not snowball.
-constexpr int kMaxFixedStepsPerFrame = 8;
+// At most this many fixed steps in one frame: a frame of up to a second (the
+// longest a headless run may ask for) gets every step it is due, and a longer
+// hitch on the desktop does not snowball.
+constexpr int kMaxFixedStepsPerFrame = 50;
 }  // namespace
 
 // An asynchronous load in progress: read, build, then ready, one stage a frame.
@@ -57,9 +59,11 @@ std::string Engine::active_scene_name() const { return scene_ ? scene_->name() :
 
 std::vector<std::string> Engine::scene_names() const {
     std::vector<std::string> out;
+    // The error-code forms throughout: an unreadable folder gives an empty list, not an exception.
     std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator(config_.content_dir / "scenes", ec))
-        if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(e.path().stem().string());
+    std::filesystem::directory_iterator it(config_.content_dir / "scenes", ec), end;
+    for (; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") out.push_back(it->path().stem().string());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -72,6 +76,12 @@ bool Engine::has_scene(const std::string& name) const {
 void Engine::load_scene(const std::string& name) { pending_load_ = name; }
 
 std::shared_ptr<AsyncLoad> Engine::load_scene_async(const std::string& name) {
+    if (async_ && !async_->done) {
+        // Whoever waits on the earlier load must not wait for ever.
+        Log::warning("the load of scene \"" + async_->scene + "\" gives way to \"" + name + "\"");
+        async_->failed = true;
+        async_->done = true;
+    }
     async_ = std::make_shared<AsyncLoad>();
     async_->scene = name;
     async_state_ = std::make_unique<AsyncState>();

@@ -72,6 +72,8 @@ public:
     bool has_scene(const std::string& name) const;
     // Switches at the end of this frame.
     void load_scene(const std::string& name);
+    // The scene an immediate load asked for this frame, "" if none.
+    std::string pending_scene() const { return pending_load_.value_or(std::string()); }
     std::shared_ptr<AsyncLoad> load_scene_async(const std::string& name);
     // Loads and switches now (the runner's first scene, tests). False on a content error, logged.
     bool load_scene_now(const std::string& name);

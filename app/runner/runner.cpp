@@ -1,5 +1,6 @@
 #include "app/runner/runner.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,10 +26,12 @@ const char* usage_text() {
 
 bool parse_args(int argc, char** argv, RunOptions& o, std::string& error, bool& help) {
     help = false;
+    // Plain decimal numbers only: strtod alone would also take "inf", "nan" and hex.
     auto number = [&](const std::string& s, double& out) {
+        if (s.empty() || s.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
         char* end = nullptr;
         out = std::strtod(s.c_str(), &end);
-        return !s.empty() && end && *end == '\0';
+        return end && *end == '\0' && std::isfinite(out);
     };
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -50,7 +53,7 @@ bool parse_args(int argc, char** argv, RunOptions& o, std::string& error, bool& 
             if (!value(o.scene)) return false;
         } else if (a == "--frames") {
             if (!value(v)) return false;
-            if (!number(v, d) || d < 0 || d != static_cast<long>(d)) return error = "--frames takes a whole number", false;
+            if (!number(v, d) || d < 0 || d > 1e12 || d != std::floor(d)) return error = "--frames takes a whole number", false;
             o.frames = static_cast<long>(d);
         } else if (a == "--dt") {
             if (!value(v)) return false;
@@ -66,7 +69,7 @@ bool parse_args(int argc, char** argv, RunOptions& o, std::string& error, bool& 
             if (!value(o.content_dir)) return false;
         } else if (a == "--seed") {
             if (!value(v)) return false;
-            if (!number(v, d) || d < 0 || d > 4294967295.0 || d != static_cast<double>(static_cast<std::uint32_t>(d)))
+            if (!number(v, d) || d < 0 || d > 4294967295.0 || d != std::floor(d))
                 return error = "--seed takes a whole number", false;
             o.seed = static_cast<std::uint32_t>(d);
         } else if (a == "--network") {
@@ -77,7 +80,8 @@ bool parse_args(int argc, char** argv, RunOptions& o, std::string& error, bool& 
             if (!value(o.screenshot)) return false;
         } else if (a == "--screenshot-every") {
             if (!value(v)) return false;
-            if (!number(v, d) || d < 1) return error = "--screenshot-every takes K >= 1 and a folder", false;
+            if (!number(v, d) || d < 1 || d > 1e9 || d != std::floor(d))
+                return error = "--screenshot-every takes K >= 1 and a folder", false;
             o.screenshot_every = static_cast<int>(d);
             if (!value(o.screenshot_dir)) return false;
         } else {
@@ -134,6 +138,7 @@ int run_headless(const RunOptions& o) {
         trace = std::make_unique<Trace>(engine, o.trace_file);
         if (!trace->ok()) return kExitUsage;
     }
+    if (o.on_engine) o.on_engine(engine);
 
     std::string first = o.scene;
     if (first.empty()) {
@@ -152,12 +157,20 @@ int run_headless(const RunOptions& o) {
     }
 
     ScriptPlayer player(std::move(script));
-    engine.on_input = [&] { player.feed(engine); };
-    long limit = o.frames >= 0 ? o.frames : (o.script_file.empty() ? 36000 : 36000);
+    // Whatever a hook feeds (the desktop's keys and pointers) comes after the script.
+    engine.on_input = [&, fed = engine.on_input] {
+        player.feed(engine);
+        if (fed) fed();
+    };
+    // Without --frames a run ends at the script's quit, or after ten minutes of frames.
+    constexpr long kDefaultFrameLimit = 36000;
+    long limit = o.frames >= 0 ? o.frames : kDefaultFrameLimit;
     for (long f = 0; f < limit; ++f) {
         engine.tick(static_cast<float>(o.dt));
         if (player.quit_requested() || engine.app().quit_requested()) break;
+        if (o.after_frame && !o.after_frame(engine)) break;
     }
+    if (o.on_end) o.on_end(engine);
     Log::info("run ended in scene \"" + engine.active_scene_name() + "\" after " +
               std::to_string(engine.time.frame_count) + " frames");
     if (trace) trace->end();

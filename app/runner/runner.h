@@ -2,10 +2,13 @@
 // The headless runner: plays scenes frame by frame from an input script and
 // writes a trace of what happened.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace tamburo {
+
+class Engine;
 
 struct RunOptions {
     bool headless = false;
@@ -21,6 +24,10 @@ struct RunOptions {
     std::string screenshot;         // offscreen PNG of the last frame
     int screenshot_every = 0;
     std::string screenshot_dir;
+    // Hooks of the desktop and offscreen runners; empty in plain headless runs.
+    std::function<void(Engine&)> on_engine;    // the engine exists, before the first scene loads
+    std::function<bool(Engine&)> after_frame;  // after every frame; false ends the run
+    std::function<void(Engine&)> on_end;       // after the last frame
 };
 
 enum ExitCode { kExitOk = 0, kExitUsage = 2, kExitContent = 3 };

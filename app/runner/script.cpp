@@ -1,6 +1,9 @@
 #include "app/runner/script.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -32,11 +35,33 @@ const std::map<std::string, CommandShape>& shapes() {
     return s;
 }
 
+// A finite decimal number ("0.5", "-2", "1e-3"); not "inf", "nan" or hex.
 bool is_number(const std::string& s) {
-    if (s.empty()) return false;
+    if (s.empty() || s.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
     char* end = nullptr;
-    std::strtod(s.c_str(), &end);
-    return end && *end == '\0';
+    double v = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
+}
+
+float to_float(const std::string& s) { return std::strtof(s.c_str(), nullptr); }
+
+// The argument of a "call": true/false, a whole number, a number, else text.
+// False when it looks like a whole number but does not fit one.
+bool call_argument(const std::string& v, OpArg& out) {
+    if (v == "true" || v == "false") {
+        out = v == "true";
+        return true;
+    }
+    if (is_number(v) && v.find_first_of(".eE") == std::string::npos) {
+        errno = 0;
+        long long i = std::strtoll(v.c_str(), nullptr, 10);
+        if (errno == ERANGE || i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
+        out = static_cast<int>(i);
+        return true;
+    }
+    if (is_number(v)) out = to_float(v);
+    else out = v;
+    return true;
 }
 
 bool one_of(const std::string& v, std::initializer_list<const char*> options) {
@@ -76,7 +101,7 @@ bool parse_script(const std::string& text, Script& out, std::string& error) {
         if (!is_number(parts[0])) return bad("a line starts with a time in seconds");
         ScriptCommand c;
         c.at = std::strtod(parts[0].c_str(), nullptr);
-        if (!(c.at >= 0)) return bad("times are zero or more");
+        if (!(c.at >= 0) || !std::isfinite(c.at)) return bad("times are zero or more");
         if (parts.size() < 2) return bad("a command follows the time");
         c.name = parts[1];
         c.line = number;
@@ -98,7 +123,10 @@ bool parse_script(const std::string& text, Script& out, std::string& error) {
         if (c.name == "network" && !one_of(a[0], {"online", "offline"})) return bad("network online|offline");
         if (c.name == "ad" && !one_of(a[0], {"finished", "skipped", "failed", "unready"}))
             return bad("ad finished|skipped|failed|unready");
-        if (c.name == "call" && a[0].find('.') == std::string::npos) return bad("call Class.Operation [ARGS]");
+        if (c.name == "call") {
+            auto dot = a[0].find('.');
+            if (dot == std::string::npos || dot == 0 || dot + 1 == a[0].size()) return bad("call Class.Operation [ARGS]");
+        }
         out.commands.push_back(std::move(c));
     }
     std::stable_sort(out.commands.begin(), out.commands.end(),
@@ -141,17 +169,17 @@ void ScriptPlayer::execute(Engine& engine, const ScriptCommand& c) {
     } else if (c.name == "key") {
         engine.input().set_key(a[0], a[1] == "down");
     } else if (c.name == "stick") {
-        ok = need_scene() && UiDriver::stick(*scene, {std::stof(a[0]), std::stof(a[1])}, why);
+        ok = need_scene() && UiDriver::stick(*scene, {to_float(a[0]), to_float(a[1])}, why);
     } else if (c.name == "release") {
         ok = need_scene() && UiDriver::release(*scene, why);
     } else if (c.name == "drag") {
-        ok = need_scene() && UiDriver::drag(*scene, {std::stof(a[0]), std::stof(a[1])}, why);
+        ok = need_scene() && UiDriver::drag(*scene, {to_float(a[0]), to_float(a[1])}, why);
     } else if (c.name == "click") {
         ok = need_scene() && UiDriver::click(*scene, join(a, 0, a.size()), why);
     } else if (c.name == "pointer") {
-        ok = need_scene() && UiDriver::pointer(*scene, a[0], {std::stof(a[1]), std::stof(a[2])}, join(a, 3, a.size()), why);
+        ok = need_scene() && UiDriver::pointer(*scene, a[0], {to_float(a[1]), to_float(a[2])}, join(a, 3, a.size()), why);
     } else if (c.name == "slider") {
-        ok = need_scene() && UiDriver::slider(*scene, join(a, 0, a.size() - 1), std::stof(a.back()), why);
+        ok = need_scene() && UiDriver::slider(*scene, join(a, 0, a.size() - 1), to_float(a.back()), why);
     } else if (c.name == "toggle") {
         ok = need_scene() && UiDriver::toggle(*scene, join(a, 0, a.size() - 1), a.back() == "on", why);
     } else if (c.name == "call") {
@@ -173,16 +201,14 @@ void ScriptPlayer::execute(Engine& engine, const ScriptCommand& c) {
                 why = type + " has no operation \"" + op_name + "\"";
             } else {
                 OpArg arg;
-                if (a.size() > 1) {
-                    std::string v = join(a, 1, a.size());
-                    if (v == "true" || v == "false") arg = v == "true";
-                    else if (is_number(v) && v.find_first_of(".eE") == std::string::npos) arg = std::atoi(v.c_str());
-                    else if (is_number(v)) arg = std::stof(v);
-                    else arg = v;
+                if (a.size() > 1 && !call_argument(join(a, 1, a.size()), arg)) {
+                    ok = false;
+                    why = "\"" + join(a, 1, a.size()) + "\" is too large for a whole number";
+                } else {
+                    auto call = [&] { op->call(*target, arg); };
+                    if (auto* b = dynamic_cast<Behaviour*>(target)) b->guarded(op->name, call);
+                    else call();
                 }
-                auto call = [&] { op->call(*target, arg); };
-                if (auto* b = dynamic_cast<Behaviour*>(target)) b->guarded(op->name, call);
-                else call();
             }
         }
     }

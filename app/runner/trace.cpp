@@ -12,6 +12,10 @@ namespace tamburo {
 using json = nlohmann::json;
 
 namespace {
+// Log lines, keys and names may hold bytes that are not UTF-8 (a damaged
+// script, a file name): they are replaced rather than ending the run.
+std::string dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
 json store_value(const ProgressStore::Value& v) {
     if (auto* i = std::get_if<std::int32_t>(&v)) return *i;
     if (auto* f = std::get_if<float>(&v)) return *f;
@@ -29,18 +33,18 @@ Trace::Trace(Engine& engine, const std::string& file) : engine_(engine) {
         return;
     }
     log_sink_ = Log::add_sink([this](LogLevel level, const std::string& text) {
-        write(json{{"event", "log"}, {"level", to_string(level)}, {"text", text}}.dump());
+        write(dump(json{{"event", "log"}, {"level", to_string(level)}, {"text", text}}));
     });
     engine_.store().on_write = [this](const std::string& key, const ProgressStore::Value& v) {
-        write(json{{"event", "store"}, {"key", key}, {"type", store_type(v)}, {"value", store_value(v)}}.dump());
+        write(dump(json{{"event", "store"}, {"key", key}, {"type", store_type(v)}, {"value", store_value(v)}}));
     };
-    auto previous = engine_.on_scene_active;
-    engine_.on_scene_active = [this, previous](const std::string& name) {
+    previous_on_scene_active_ = engine_.on_scene_active;
+    engine_.on_scene_active = [this, previous = previous_on_scene_active_](const std::string& name) {
         if (previous) previous(name);
-        write(json{{"event", "scene"}, {"name", name}}.dump());
+        write(dump(json{{"event", "scene"}, {"name", name}}));
     };
     engine_.adverts().on_shown = [this](const std::string& placement) {
-        write(json{{"event", "ad"}, {"placement", placement}}.dump());
+        write(dump(json{{"event", "ad"}, {"placement", placement}}));
     };
 }
 
@@ -49,6 +53,7 @@ Trace::~Trace() {
     Log::remove_sink(log_sink_);
     engine_.store().on_write = nullptr;
     engine_.adverts().on_shown = nullptr;
+    engine_.on_scene_active = previous_on_scene_active_;
     std::fclose(out_);
 }
 
@@ -56,7 +61,7 @@ void Trace::write(const std::string& event) {
     if (!out_) return;
     // "frame" and "t" first, then the event's own fields.
     json head = {{"frame", engine_.time.frame_count}, {"t", engine_.time.unscaled_time}};
-    std::string line = head.dump();
+    std::string line = dump(head);
     line.pop_back();  // the closing brace
     line += "," + event.substr(1) + "\n";
     std::fputs(line.c_str(), out_);
@@ -65,9 +70,8 @@ void Trace::write(const std::string& event) {
 void Trace::end() {
     json store = json::object();
     for (auto& [k, v] : engine_.store().values()) store[k] = store_value(v);
-    write(json{{"event", "end"}, {"scene", engine_.active_scene_name()}, {"frames", engine_.time.frame_count},
-               {"store", store}}
-              .dump());
+    write(dump(json{{"event", "end"}, {"scene", engine_.active_scene_name()}, {"frames", engine_.time.frame_count},
+               {"store", store}}));
     std::fflush(out_);
 }
 

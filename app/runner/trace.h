@@ -1,6 +1,7 @@
 #pragma once
 // The trace: one JSON object per line, each with "frame", "t" and "event".
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace tamburo {
@@ -22,6 +23,7 @@ private:
     Engine& engine_;
     std::FILE* out_ = nullptr;
     int log_sink_ = 0;
+    std::function<void(const std::string&)> previous_on_scene_active_;
 };
 
 }  // namespace tamburo

@@ -1,13 +1,15 @@
 #pragma once
-// Audio clips and sources. Clips load from content/sounds/ (WAV). The
-// backend is the null one in headless runs (it keeps all state and timing)
-// and SDL on the desktop.
+// Audio clips and sources. Clips load from content/sounds/ (WAV: PCM, 8 or
+// 16 bit, mono or stereo, any rate). The backend is the null one in headless
+// runs (the sources keep all state and timing themselves) and SDL on the desktop.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "engine/core/asset.h"
 #include "engine/audio/audio_backend.h"
+#include "engine/core/asset.h"
 #include "engine/core/component.h"
 
 namespace tamburo {
@@ -23,16 +25,22 @@ public:
     }
 };
 
+// Decodes the bytes of a WAV file. Returns nullptr and says why for anything
+// that is not a well-formed PCM WAV of 8 or 16 bits with one or two channels.
+std::shared_ptr<AudioClip> decode_wav(const std::uint8_t* data, std::size_t size, std::string& why);
+
 class AudioSource : public Component {
     TAMBURO_COMPONENT(AudioSource)
 public:
     std::shared_ptr<AudioClip> clip;
-    bool loop = false;
-    bool play_on_awake = false;
+    bool loop = false;          // set through set_loop() while playing, so the backend hears of it
+    bool play_on_awake = false; // plays every time the source becomes live
 
     float volume() const { return volume_; }
     void set_volume(float v);  // clamped to 0..1
     void set_loop(bool l);
+    // Starts the clip from its beginning (again, if it already plays). A source
+    // without a clip, or one that is not live, does not play (logged once).
     void play();
     void stop();
     // Plays a clip over whatever the source plays; is_playing() does not count it.
@@ -40,19 +48,24 @@ public:
     // True from play() until stop(), or until a clip that does not loop has run its length
     // (unscaled time, as sound runs on while the game is paused).
     bool is_playing() const;
-    // Seconds into the clip since play() (unscaled).
+    // Seconds into the clip since play() (unscaled); wraps round for a looping clip, 0 when stopped.
     double play_position() const;
 
     void reflect(Reflector& r) override;
 
 protected:
     void awake() override;
+    void on_enable() override;
     void on_disable() override;
     void on_destroy() override;
 
 private:
+    double now() const;
+    void warn_once(const std::string& why);
+
     float volume_ = 1;
     bool playing_ = false;
+    bool warned_ = false;
     double started_at_ = 0;
 };
 

@@ -1,34 +1,31 @@
 #include "engine/core/behaviour.h"
 
-#include <set>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 
 namespace tamburo {
 
-namespace {
-// One line per behaviour type, callback and field: a missing reference in an
-// every-frame hook would otherwise fill the log 60 times a second.
-bool first_report(const std::string& key) {
-    static std::set<std::string> seen;
-    return seen.insert(key).second;
-}
-}  // namespace
-
 void Behaviour::guarded(const char* callback, const std::function<void()>& fn) {
+    // One line per behaviour type, callback, fault and object in a scene: a
+    // missing reference in an every-frame hook would otherwise fill the log 60
+    // times a second.
+    auto report = [&](const std::string& fault, const std::string& line) {
+        std::string where = std::string(type_name()) + "." + callback;
+        if (scene().report_once(where + "/" + fault + "/" + object().path()))
+            Log::error(line.empty() ? "error in " + where + " on \"" + object().path() + "\": " + fault
+                                    : line);
+    };
     try {
         fn();
     } catch (const MissingReference& e) {
-        std::string where = std::string(type_name()) + "." + callback;
-        if (first_report(where + "/" + e.field() + "/" + object().path()))
-            Log::error("MissingReference in " + where + " on \"" + object().path() + "\": field \"" + e.field() +
-                       "\" is empty");
+        report("MissingReference/" + e.field(), "MissingReference in " + std::string(type_name()) + "." + callback +
+                                                    " on \"" + object().path() + "\": field \"" + e.field() +
+                                                    "\" is empty");
     } catch (const std::exception& e) {
-        std::string where = std::string(type_name()) + "." + callback;
-        if (first_report(where + "/" + e.what() + "/" + object().path()))
-            Log::error("error in " + where + " on \"" + object().path() + "\": " + e.what());
+        report(e.what(), "");
+    } catch (...) {
+        report("an exception that is not a std::exception", "");
     }
 }
 

@@ -14,35 +14,30 @@ Engine& Component::engine() const { return object_->scene().engine(); }
 void Component::set_enabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    apply_live(on && object_ && object_->active_in_hierarchy());
+    sync();
 }
 
-void Component::apply_live(bool live) {
-    if (live == live_) return;
+void Component::sync() {
     auto* behaviour = dynamic_cast<Behaviour*>(this);
-    live_ = live;
-    if (live) {
-        if (!awoken_) {
-            awoken_ = true;
-            if (behaviour) behaviour->guarded("awake", [this] { awake(); });
-            else awake();
-            // awake may deactivate the object again
-            if (!live_) return;
-        }
-        if (behaviour) {
-            scene().behaviour_live(*behaviour, true);
-            behaviour->guarded("on_enable", [this] { on_enable(); });
-        } else {
-            on_enable();
-        }
-    } else {
-        if (behaviour) {
-            scene().behaviour_live(*behaviour, false);
-            behaviour->guarded("on_disable", [this] { on_disable(); });
-        } else {
-            on_disable();
-        }
+    auto hook = [&](const char* name, void (Component::*fn)()) {
+        if (behaviour) behaviour->guarded(name, [this, fn] { (this->*fn)(); });
+        else (this->*fn)();
+    };
+    bool object_live = object_ && object_->active_in_hierarchy();
+    if (object_live && !awoken_) {
+        // Creation comes with the object, enabled or not.
+        awoken_ = true;
+        hook("awake", &Component::awake);
+        // awake may have switched the object or this component off (and on
+        // again): whatever it did, a nested sync has already answered it.
+        object_live = object_->active_in_hierarchy();
     }
+    bool live = object_live && enabled_;
+    if (live == live_) return;
+    live_ = live;
+    if (behaviour) scene().behaviour_live(*behaviour, live);
+    if (live) hook("on_enable", &Component::on_enable);
+    else hook("on_disable", &Component::on_disable);
 }
 
 namespace {

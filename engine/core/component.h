@@ -27,25 +27,29 @@ public:
     Scene& scene() const;
     Engine& engine() const;
 
-    // Disabled components keep their state but get no hooks.
+    // Disabled components keep their state and get no hooks but awake and on_destroy.
     bool enabled() const { return enabled_; }
     void set_enabled(bool on);
     // Enabled and on an object that is active in the hierarchy.
     bool is_live() const { return live_; }
 
 protected:
-    // Once, the first time the component becomes live.
+    // Once, the first time its object is active in the hierarchy (enabled or
+    // not), before any start of that frame. Fields from the scene file are set.
     virtual void awake() {}
     // Every time it becomes live / stops being live.
     virtual void on_enable() {}
     virtual void on_disable() {}
-    // When its object is destroyed (after on_disable).
+    // When its object is destroyed or its scene unloaded (after on_disable);
+    // only for components that had their awake.
     virtual void on_destroy() {}
 
 private:
     friend class Object;
     friend class Scene;
-    void apply_live(bool live);
+    // Brings awake and live_ up to date with the object's state and enabled_,
+    // running awake, on_enable and on_disable as due.
+    void sync();
 
     Object* object_ = nullptr;
     bool enabled_ = true;

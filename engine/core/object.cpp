@@ -71,7 +71,10 @@ std::string Object::path() const {
 
 // --- activation ------------------------------------------------------------
 
-bool Object::parent_live() const { return parent_ ? parent_->live_ : scene_->started(); }
+// Nothing comes alive in a scene that is being unloaded.
+bool Object::parent_live() const {
+    return parent_ ? parent_->live_ : scene_->started() && !scene_->tearing_down_;
+}
 
 void Object::set_active(bool on) {
     if (active_self_ == on) return;
@@ -91,16 +94,16 @@ void Object::refresh_live() {
     if (!want) {
         // Children first, as their parent switches off around them.
         for (auto* c : std::vector<Object*>(children_)) c->refresh_live();
-        for (auto& comp : components_) comp->apply_live(false);
-        for (auto& comp : components_)
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get())) scene_->scheduler().stop(b, false);
+        // By index: a hook may add a component.
+        for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->sync();
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) scene_->scheduler().stop(b, false);
         return;
     }
     // Activation: this object's components, then the children.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         if (!live_) return;  // a hook switched us off again
-        auto& comp = components_[i];
-        comp->apply_live(comp->enabled());
+        components_[i]->sync();
     }
     for (auto* c : std::vector<Object*>(children_)) {
         if (!live_) return;
@@ -181,11 +184,23 @@ Component* Object::add_component(const std::string& type) {
     return attach(std::move(c));
 }
 
+namespace {
+// Listing a component's fields gives its handles their field names, which a
+// MissingReference then reports; components made by code need it as much as
+// those read from scene files.
+class FieldNamer : public Reflector {
+public:
+    void visit(const char*, FieldRef) override {}
+};
+}  // namespace
+
 Component* Object::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
+    FieldNamer namer;
+    raw->reflect(namer);
     components_.push_back(std::move(c));
-    if (live_) raw->apply_live(raw->enabled());
+    if (live_) raw->sync();
     return raw;
 }
 

@@ -1,12 +1,21 @@
 #include "engine/core/reflect.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/component.h"
 
 namespace tamburo {
 
 int Reflector::as_int(const OpArg& a) {
     if (auto* i = std::get_if<int>(&a)) return *i;
-    if (auto* f = std::get_if<float>(&a)) return static_cast<int>(*f);
+    if (auto* f = std::get_if<float>(&a)) {
+        // Out-of-range floats would be undefined behaviour in a plain cast.
+        if (!std::isfinite(*f)) return 0;
+        if (*f >= 2147483647.0f) return std::numeric_limits<int>::max();
+        if (*f <= -2147483648.0f) return std::numeric_limits<int>::min();
+        return static_cast<int>(*f);
+    }
     if (auto* b = std::get_if<bool>(&a)) return *b ? 1 : 0;
     if (auto* s = std::get_if<std::string>(&a)) {
         try { return std::stoi(*s); } catch (...) { return 0; }

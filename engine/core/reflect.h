@@ -18,6 +18,7 @@ namespace tamburo {
 
 class Object;
 class Component;
+class Reflector;
 struct Binding;
 
 // A reference field, type-erased: accepts() says whether a target fits.
@@ -38,6 +39,14 @@ struct RefListSlot {
     std::function<HandleBase&(std::size_t)> at;
 };
 
+// A list of plain records (a loot table's entries): each record lists its own
+// fields with a `void reflect(Reflector&)` of its own, the way a component does.
+struct RecordListSlot {
+    std::function<std::size_t()> size;
+    std::function<void(std::size_t)> resize;
+    std::function<void(std::size_t, Reflector&)> reflect_at;
+};
+
 struct AssetSlot {
     const char* kind;  // "sound", "sprite"
     std::function<std::shared_ptr<Asset>()> get;
@@ -46,7 +55,8 @@ struct AssetSlot {
 
 using FieldRef = std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Quat*, Color*,
                               std::vector<int>*, std::vector<float>*, std::vector<std::string>*,
-                              std::vector<Vec3>*, std::vector<Binding>*, RefSlot, RefListSlot, AssetSlot>;
+                              std::vector<Vec3>*, std::vector<Binding>*, RefSlot, RefListSlot, AssetSlot,
+                              RecordListSlot>;
 
 // The argument of a bound operation (a button's binding, a script's call).
 using OpArg = std::variant<std::monostate, int, float, bool, std::string, Object*>;
@@ -83,6 +93,9 @@ public:
                                         for (auto& h : value) h.set_name(name);
                                     },
                                     [&value](std::size_t i) -> HandleBase& { return value[i]; }});
+        } else if constexpr (is_record_list<T>::value) {
+            visit(name, RecordListSlot{[&value] { return value.size(); }, [&value](std::size_t n) { value.resize(n); },
+                                       [&value](std::size_t i, Reflector& r) { value[i].reflect(r); }});
         } else if constexpr (is_shared_asset<T>::value) {
             using A = typename is_shared_asset<T>::target;
             visit(name, AssetSlot{A::kAssetKind, [&value] { return std::static_pointer_cast<Asset>(value); },
@@ -137,6 +150,11 @@ private:
     struct is_handle_list : std::false_type {};
     template <class T>
     struct is_handle_list<std::vector<Handle<T>>> : std::true_type { using target = T; };
+    template <class T>
+    struct is_record_list : std::false_type {};
+    template <class R>
+        requires requires(R& record, Reflector& r) { record.reflect(r); }
+    struct is_record_list<std::vector<R>> : std::true_type {};
     template <class T>
     struct is_shared_asset : std::false_type {};
     template <class T>

@@ -13,20 +13,26 @@ Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::mo
 
 Scene::~Scene() {
     tearing_down_ = true;
-    // Switch everything off first (disable hooks), then run destruction hooks and free.
+    // Switch everything off first (disable hooks, sequences end), then run the
+    // destruction hooks of what ever woke up, then free.
     for (auto* r : std::vector<Object*>(roots_)) {
         r->destroy_pending_ = true;
         r->refresh_live();
     }
+    scheduler_.clear();
     for (auto* o : walk_all())
-        for (auto& c : o->components_) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->guarded("on_destroy", [&] { c->on_destroy(); });
-            else if (c->awoken_) c->on_destroy();
-            c->kill_token();
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (!c->awoken_) continue;
+            if (auto* b = dynamic_cast<Behaviour*>(c)) b->guarded("on_destroy", [c] { c->on_destroy(); });
+            else c->on_destroy();
         }
-    for (auto& s : systems_) (void)s;
-    for (auto* o : walk_all())
+    // Sequences or delayed calls made by the destruction hooks go too.
+    scheduler_.clear();
+    for (auto* o : walk_all()) {
+        for (auto& c : o->components_) c->kill_token();
         for (auto* s : ordered_systems_) s->object_destroyed(*o);
+    }
     objects_.clear();
     systems_.clear();
 }
@@ -58,10 +64,16 @@ Trackable* remap(Trackable* t, const std::map<Trackable*, Trackable*>& map) {
     return it == map.end() ? t : it->second;
 }
 
+void copy_field_list(const FieldList& a, const FieldList& b, const std::map<Trackable*, Trackable*>& map);
+
 void copy_fields(Component& from, Component& to, const std::map<Trackable*, Trackable*>& map) {
     FieldList a, b;
     from.reflect(a);
     to.reflect(b);
+    copy_field_list(a, b, map);
+}
+
+void copy_field_list(const FieldList& a, const FieldList& b, const std::map<Trackable*, Trackable*>& map) {
     for (std::size_t i = 0; i < a.refs.size() && i < b.refs.size(); ++i) {
         std::visit(
             [&](auto& src) {
@@ -85,6 +97,16 @@ void copy_fields(Component& from, Component& to, const std::map<Trackable*, Trac
                     for (std::size_t k = 0; k < n; ++k) dst->at(k).set_raw(remap(src.at(k).raw(), map));
                 } else if constexpr (std::is_same_v<T, AssetSlot>) {
                     dst->set(src.get());
+                } else if constexpr (std::is_same_v<T, RecordListSlot>) {
+                    // Records are copied field by field, so their references are remapped too.
+                    std::size_t n = src.size();
+                    dst->resize(n);
+                    for (std::size_t k = 0; k < n; ++k) {
+                        FieldList ra, rb;
+                        src.reflect_at(k, ra);
+                        dst->reflect_at(k, rb);
+                        copy_field_list(ra, rb, map);
+                    }
                 }
             },
             a.refs[i]);
@@ -96,7 +118,9 @@ void copy_fields(Component& from, Component& to, const std::map<Trackable*, Trac
 Object* Scene::instantiate(const Object& original, Object* parent) {
     // Build the copy dormant (inactive root), fill its fields, then switch it on.
     std::map<Trackable*, Trackable*> map;
-    std::vector<std::pair<const Object*, Object*>> pairs;
+    // Each copied component with its original (a component that cannot be
+    // copied has no pair, so the lists of the two objects may differ).
+    std::vector<std::pair<Component*, Component*>> pairs;
     std::function<Object*(const Object&, Object*)> copy_tree = [&](const Object& src, Object* dst_parent) {
         auto obj = std::make_unique<Object>(*this, src.name);
         Object* dst = obj.get();
@@ -118,16 +142,14 @@ Object* Scene::instantiate(const Object& original, Object* parent) {
             copy->object_ = dst;
             copy->enabled_ = c->enabled_;
             map[c.get()] = copy.get();
+            pairs.emplace_back(c.get(), copy.get());
             dst->components_.push_back(std::move(copy));
         }
-        pairs.emplace_back(&src, dst);
         for (auto* child : src.children_) copy_tree(*child, dst);
         return dst;
     };
     Object* root = copy_tree(original, nullptr);
-    for (auto& [src, dst] : pairs)
-        for (std::size_t i = 0; i < src->components_.size() && i < dst->components_.size(); ++i)
-            copy_fields(*src->components_[i], *dst->components_[i], map);
+    for (auto& [src, dst] : pairs) copy_fields(*src, *dst, map);
     // The copy of a placed child keeps its world placement under its new parent.
     Vec3 pos = original.position();
     Quat rot = original.rotation();
@@ -158,8 +180,8 @@ void Scene::destroy(Object* object, float delay) {
         delayed_destroy_.emplace_back(Handle<Object>(object), time().time + delay);
         return;
     }
-    if (object->destroy_pending_) return;
-    destroy_queue_.push_back(object);
+    if (object->destroy_pending_ || !object->alive()) return;
+    destroy_queue_.emplace_back(object);
 }
 
 Object* Scene::find(std::string_view name_or_path) const {
@@ -244,19 +266,26 @@ void Scene::behaviour_live(Behaviour& b, bool live) {
 }
 
 void Scene::fixed_step(float dt) {
+    // Scene-start code runs before a behaviour's first fixed step too.
+    run_pending_starts();
     for (std::size_t i = 0; i < behaviours_.size(); ++i)
         if (auto* b = behaviours_[i]; b && b->started_) b->call_fixed_update();
     for (auto* s : ordered_systems_) s->fixed_step(dt);
 }
 
-void Scene::update() {
-    // Scene-start code of everything that became live since the last frame.
+void Scene::run_pending_starts() {
+    // A start may wake more behaviours: they start in the same round.
     while (!pending_start_.empty()) {
         auto starts = std::move(pending_start_);
         pending_start_.clear();
         for (auto* b : starts)
             if (b && b->is_live()) b->call_start();
     }
+}
+
+void Scene::update() {
+    // Scene-start code of everything that became live since the last frame.
+    run_pending_starts();
     std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i)
         if (auto* b = behaviours_[i]; b && b->started_) b->call_update();
@@ -283,9 +312,10 @@ void Scene::late_update() {
 
 void Scene::free_object(Object* o) {
     for (auto* c : std::vector<Object*>(o->children_)) free_object(c);
-    for (auto& c : o->components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            if (c->awoken_) b->guarded("on_destroy", [&] { c->on_destroy(); });
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (c->awoken_) b->guarded("on_destroy", [c] { c->on_destroy(); });
             scheduler_.stop(b, true);
         } else if (c->awoken_) {
             c->on_destroy();
@@ -305,14 +335,20 @@ void Scene::flush() {
     while (!destroy_queue_.empty()) {
         auto queue = std::move(destroy_queue_);
         destroy_queue_.clear();
-        std::vector<Object*> doomed;
-        for (auto* o : queue) {
-            if (!o->alive() || o->destroy_pending_) continue;
+        // Handles, not pointers: a destruction hook may queue an object that an
+        // earlier entry of this round frees with its parent.
+        std::vector<Handle<Object>> doomed;
+        for (auto& h : queue) {
+            Object* o = h.get();
+            if (!o || o->destroy_pending_) continue;
             o->destroy_pending_ = true;
             o->refresh_live();  // disable hooks, sequences end
-            doomed.push_back(o);
+            doomed.push_back(h);
         }
-        for (auto* o : doomed) {
+        for (auto& h : doomed) {
+            // Gone already when an ancestor was in the same round.
+            Object* o = h.get();
+            if (!o) continue;
             auto& siblings = o->parent_ ? o->parent_->children_ : roots_;
             siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
             o->parent_ = nullptr;

@@ -4,6 +4,7 @@
 // object tree that would disturb a walk (destruction) are deferred to flush().
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -112,9 +113,13 @@ public:
 
     // Used by Component when liveness changes.
     void behaviour_live(Behaviour& b, bool live);
+    // True the first time `key` is reported in this scene: errors that repeat
+    // every frame are logged once per scene load.
+    bool report_once(const std::string& key) { return reported_.insert(key).second; }
 
 private:
     void add_system(std::type_index type, std::unique_ptr<SceneSystem> s);
+    void run_pending_starts();
     void free_object(Object* o);
     friend class Object;
 
@@ -126,9 +131,10 @@ private:
     std::vector<Behaviour*> behaviours_;  // live ones, in enable order; nulls compacted later
     std::vector<Behaviour*> pending_start_;
     std::vector<std::pair<Handle<Object>, double>> delayed_destroy_;
-    std::vector<Object*> destroy_queue_;
+    std::vector<Handle<Object>> destroy_queue_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> ordered_systems_;
+    std::set<std::string> reported_;
     bool started_ = false;
     bool tearing_down_ = false;
 };

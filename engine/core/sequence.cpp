@@ -168,4 +168,9 @@ void Scheduler::compact() {
 
 void Scheduler::finish(SequenceRun& run) { run.cancelled = true; }
 
+void Scheduler::clear() {
+    for (auto& r : runs_) r->cancelled = true;
+    compact();
+}
+
 }  // namespace tamburo

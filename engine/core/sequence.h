@@ -122,6 +122,8 @@ public:
     void stop(const Behaviour* owner, bool include_delayed);
     // Resumes every sequence that is due (frame step 4).
     void resume_due();
+    // Ends every sequence and delayed call at once (the scene is unloading).
+    void clear();
     std::size_t running_count() const;
 
     const Time& time() const { return time_; }

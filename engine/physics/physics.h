@@ -6,6 +6,22 @@
 // may move it and bodies collide with it. Contacts are reported after each
 // fixed step: collision-enter once per new pair of solid colliders, to both
 // objects; trigger-enter once per new pair where either is a trigger, to both.
+// A pair that stops touching and touches again reports again.
+//
+// Which pairs meet: a collider without a rigid body never meets another one
+// without a rigid body (they only stop bodies), and solid contacts are
+// reported only when at least one side has a non-kinematic rigid body.
+//
+// A collider's body is the Rigidbody on its own object (its first live
+// collider gives the body its shape). Further colliders on that object, and
+// colliders on child objects without their own Rigidbody, follow their object
+// like kinematic colliders and never collide with the body that owns them.
+//
+// Placement: before each step (and before each query) an object moved by code
+// is pushed into the physics world (a teleport for a body, velocities kept);
+// after each step bodies write their position and rotation back to their
+// objects. Shapes follow the object's scale and the collider's fields
+// (center, size, radius, height, isTrigger), also when code changes them.
 #include <memory>
 #include <vector>
 
@@ -20,10 +36,12 @@ class PhysicsWorld;
 
 class Collider : public Component {
 public:
+    Collider();
+    ~Collider() override;
     // Triggers report trigger-enter and let bodies pass; switchable at run time.
     bool is_trigger() const { return is_trigger_; }
     void set_trigger(bool on);
-    Vec3 center;  // local offset of the shape from the object's origin
+    Vec3 center;  // local offset of the shape from the object's origin, scaled with the object
     // The rigid body on this object or an ancestor, or nullptr.
     Rigidbody* attached_rigidbody() const;
     // World-space centre of the shape.
@@ -75,20 +93,27 @@ enum class ForceMode {
     acceleration     // velocity += f * dt
 };
 
+// A body moved by the physics world. Settings may be written directly; the
+// world picks them up before the next step (settings_changed applies them at once).
 class Rigidbody : public Component {
     TAMBURO_COMPONENT(Rigidbody)
 public:
-    float mass = 1;
+    Rigidbody();
+    ~Rigidbody() override;
+
+    float mass = 1;  // kilograms; values below 1e-4 count as 1e-4
     bool use_gravity = true;
     bool is_kinematic = false;   // moved only by code; pushes others
     bool freeze_rotation = false;
-    float drag = 0;
-    float angular_drag = 0.05f;
+    float drag = 0;              // per second: velocity shrinks by drag * dt each step
+    float angular_drag = 0.05f;  // the same for the turning speed
 
+    // Metres per second, world space. Kept while the body is switched off.
     Vec3 velocity() const;
     void set_velocity(Vec3 v);
     Vec3 angular_velocity() const;  // degrees per second
     void set_angular_velocity(Vec3 v);
+    // Ignored on kinematic bodies and bodies that are not live.
     void add_force(Vec3 f, ForceMode mode = ForceMode::force);
     // Pushes away from `position`: full force at the centre falling off linearly to
     // nothing at `radius`; `upwards` lowers the centre of the push by that much.
@@ -148,6 +173,17 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// What the hero's controllers take from the hero: a character shape that the
+// code reads but does not move with (the rigid body does the moving). Data only.
+class CharacterController : public Component {
+    TAMBURO_COMPONENT(CharacterController)
+public:
+    float radius = 0.5f;
+    float height = 2.0f;
+    Vec3 center;
+    void reflect(Reflector& r) override;
+};
+
 // Scene-level helpers that read like the game's rules.
 namespace physics {
 bool raycast(Scene& scene, Vec3 origin, Vec3 direction, float max_distance, RaycastHit& hit,
@@ -156,7 +192,8 @@ std::vector<Collider*> overlap_sphere(Scene& scene, Vec3 center, float radius);
 }  // namespace physics
 
 enum class PrimitiveType { cube, sphere };
-// A new live object with a mesh renderer and its collider (a unit cube or a sphere of diameter 1).
+// A new live object with a mesh renderer and its collider (a unit cube or a sphere of diameter 1),
+// named "Cube" or "Sphere" when no name is given.
 Object* create_primitive(Scene& scene, PrimitiveType type, const std::string& name = "");
 
 }  // namespace tamburo

@@ -16,7 +16,8 @@ bool Network::online() const {
     bool up = false;
     for (ifaddrs* a = list; a; a = a->ifa_next) {
         if (!a->ifa_addr) continue;
-        if ((a->ifa_flags & IFF_UP) && !(a->ifa_flags & IFF_LOOPBACK)) {
+        // Up and with a carrier: an unplugged cable or a dropped link does not count.
+        if ((a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK)) {
             up = true;
             break;
         }

@@ -14,8 +14,9 @@ class Sprite;
 class MeshRenderer : public Component {
     TAMBURO_COMPONENT(MeshRenderer)
 public:
-    // "cube", "sphere", "capsule", "cylinder", "plane" (unit sized, centred on the origin;
-    // the plane is 10 x 10 in x and z, like a floor tile).
+    // "cube", "sphere", "capsule", "cylinder", "plane" (unit sized, centred on the origin:
+    // 1 across and 1 tall along y, except the capsule, 1 tall and 0.5 across; the plane
+    // is 10 x 10 in x and z, like a floor tile).
     std::string mesh = "cube";
     Color color;
     std::shared_ptr<Sprite> texture;  // optional

@@ -1,10 +1,12 @@
 #include "engine/scene/scene_file.h"
 
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/core/binding.h"
 #include "engine/core/log.h"
@@ -28,6 +30,13 @@ struct LoadFailure {
     ContentError error;
 };
 
+// The N of "path#N" or "Type#N": digits only.
+bool parse_index(const std::string& text, std::size_t& out) {
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoul(text);
+    return true;
+}
+
 bool read_file(const std::filesystem::path& p, std::string& out) {
     std::ifstream in(p, std::ios::binary);
     if (!in) return false;
@@ -39,6 +48,7 @@ bool read_file(const std::filesystem::path& p, std::string& out) {
 
 // A reference waiting for the whole tree to exist.
 struct PendingRef {
+    std::string slot;  // the component field it fills: a later assignment of the field drops it
     std::string file, object_path, field;
     Object* base;  // the root that "./" paths are relative to (prefab root), or nullptr
     std::string path;
@@ -98,9 +108,15 @@ private:
     }
 
     Object* build_object(const json& spec, const std::string& file, Object* parent, Object* base, int depth) {
-        std::string where = parent ? parent->path() + "/?" : "?";
+        // Where an error points before the object exists: its parent's path and its own name.
+        std::string own = "?";
+        if (spec.is_object())
+            if (auto n = spec.find("name"); n != spec.end() && n->is_string()) own = n->get<std::string>();
+        std::string where = parent ? parent->path() + "/" + own : own;
         if (!spec.is_object()) fail(file, where, "", "an object entry must be a JSON object");
-        if (depth > 32) fail(file, where, "", "prefabs nest too deep (a prefab that contains itself?)");
+        if (auto n = spec.find("name"); n != spec.end() && !n->is_string()) fail(file, where, "name", "must be a string");
+        if (depth > kMaxPrefabDepth) fail(file, where, "prefab", "prefabs nest too deep (a prefab that contains itself?)");
+        if (tree_depth_ > kMaxTreeDepth) fail(file, where, "children", "objects nest too deep");
 
         Object* o = nullptr;
         if (auto p = spec.find("prefab"); p != spec.end()) {
@@ -113,8 +129,7 @@ private:
             apply_header(o, spec, file, /*instance=*/true);
             if (auto ov = spec.find("overrides"); ov != spec.end()) apply_overrides(o, *ov, file);
         } else {
-            std::string name = spec.value("name", std::string("Object"));
-            o = scene_.create(name, parent);
+            o = scene_.create(own == "?" ? "Object" : own, parent);
             o->set_active(false);  // dormant until the header says otherwise; the scene is not started
             apply_header(o, spec, file, false);
         }
@@ -126,7 +141,9 @@ private:
         }
         if (auto ch = spec.find("children"); ch != spec.end()) {
             if (!ch->is_array()) fail(file, o->path(), "children", "must be a list");
-            for (auto& c : *ch) build_object(c, file, o, base, depth + 1);
+            ++tree_depth_;
+            for (auto& c : *ch) build_object(c, file, o, base, depth);
+            --tree_depth_;
         }
         return o;
     }
@@ -169,8 +186,13 @@ private:
             Object* target = (path.empty() || path == ".") ? root : root->find(path);
             if (!target) fail(file, root->path(), "overrides", "no child \"" + path + "\" in the prefab");
             if (!change.is_object()) fail(file, target->path(), "overrides", "a change must be an object");
+            static const std::set<std::string> changeable = {"name",  "tag",        "active", "position", "rotation",
+                                                             "scale", "components", "set",    "comment"};
             json header = json::object();
             for (auto& [key, v] : change.items()) {
+                if (!changeable.count(key))
+                    fail(file, target->path(), key, "unknown override key (an override may change name, tag, active, "
+                                                    "position, rotation, scale, add components and set fields)");
                 if (key == "set") continue;
                 header[key] = v;
             }
@@ -186,7 +208,8 @@ private:
                     std::string type = type_key;
                     std::size_t index = 0;
                     if (auto hash = type.find('#'); hash != std::string::npos) {
-                        index = std::strtoul(type.c_str() + hash + 1, nullptr, 10);
+                        if (!parse_index(type.substr(hash + 1), index))
+                            fail(file, target->path(), type_key, "the component index after '#' must be a whole number");
                         type = type.substr(0, hash);
                     }
                     Component* comp = nullptr;
@@ -232,6 +255,12 @@ private:
                 if (key == n) ref = &r;
             std::string fname = std::string(comp.type_name()) + "." + key;
             if (!ref) fail(file, comp.object().path(), fname, "no such field");
+            // A field set twice (a prefab's value, then an instance's override) keeps
+            // only the last value: references queued for the first one are dropped,
+            // as they point into storage that the second assignment replaces.
+            slot_ = std::to_string(reinterpret_cast<std::uintptr_t>(&comp)) + "/" + key;
+            if (queued_slots_.count(slot_))
+                std::erase_if(pending_, [&](const PendingRef& p) { return p.slot == slot_; });
             assign(*ref, value, file, comp.object().path(), fname, base);
         }
     }
@@ -251,6 +280,7 @@ private:
 
     int integer(const json& v, const std::string& file, const std::string& path, const std::string& field) {
         if (!v.is_number_integer()) fail(file, path, field, "must be a whole number");
+        if (v.is_number_unsigned() && v.get<unsigned long long>() > INT32_MAX) fail(file, path, field, "out of range");
         auto i = v.get<long long>();
         if (i < INT32_MIN || i > INT32_MAX) fail(file, path, field, "out of range");
         return static_cast<int>(i);
@@ -266,7 +296,7 @@ private:
         if (v.is_object() && v.contains("object") && v["object"].is_string() && binding) {
             // An object argument: resolved with the other references.
             std::string target = v["object"].get<std::string>();
-            pending_.push_back({file, path, field, base, target, [binding](Object* o, std::string&) {
+            queue({slot_, file, path, field, base, target, [binding](Object* o, std::string&) {
                                     binding->arg = o;
                                     return true;
                                 }});
@@ -330,6 +360,9 @@ private:
                         if (!e.is_object() || !e.contains("target") || !e.contains("call") || !e["target"].is_string() ||
                             !e["call"].is_string())
                             fail(file, path, field, "a binding is {\"target\": path, \"call\": \"Type.Operation\", \"arg\": value}");
+                        for (auto& [key, unused] : e.items())
+                            if (key != "target" && key != "call" && key != "arg" && key != "comment")
+                                fail(file, path, field, "unknown binding key \"" + key + "\" (a binding has target, call and arg)");
                         std::string call = e["call"].get<std::string>();
                         auto dot = call.find('.');
                         if (dot == std::string::npos || dot == 0 || dot + 1 == call.size())
@@ -340,7 +373,7 @@ private:
                         b->operation = call.substr(dot + 1);
                         if (auto a = e.find("arg"); a != e.end()) b->arg = op_arg(*a, file, path, field, base, b);
                         std::string type = b->component, op = b->operation;
-                        pending_.push_back({file, path, field, base, e["target"].get<std::string>(),
+                        queue({slot_, file, path, field, base, e["target"].get<std::string>(),
                                             [b, type, op](Object* o, std::string& why) {
                                                 for (auto& c : o->components()) {
                                                     if (type != c->type_name()) continue;
@@ -374,6 +407,29 @@ private:
                         queue_ref(file, path, field + "[" + std::to_string(i) + "]", base, v[i].get<std::string>(),
                                   slot.to_object, slot.accepts, [h](Trackable* t) { h->set_raw(t); });
                     }
+                } else if constexpr (std::is_same_v<T, RecordListSlot>) {
+                    // A list of records, each an object of the record's own fields:
+                    // [{"name": "burger", "item": "./Templates/Burger", "DropRarity": 70}, ...]
+                    if (!v.is_array()) fail(file, path, field, "must be a list of records ({\"field\": value, ...})");
+                    // Sized once, before any reference into it is queued.
+                    slot.resize(v.size());
+                    for (std::size_t i = 0; i < v.size(); ++i) {
+                        std::string where = field + "[" + std::to_string(i) + "]";
+                        if (!v[i].is_object()) fail(file, path, where, "a record must be an object of fields");
+                        struct Collector : Reflector {
+                            std::vector<std::pair<const char*, FieldRef>> fields;
+                            void visit(const char* name, FieldRef ref) override { fields.emplace_back(name, ref); }
+                        } col;
+                        slot.reflect_at(i, col);
+                        for (auto& [key, value] : v[i].items()) {
+                            if (key == "comment") continue;
+                            const FieldRef* sub = nullptr;
+                            for (auto& [n, r] : col.fields)
+                                if (key == n) sub = &r;
+                            if (!sub) fail(file, path, where + "." + key, "no such field in the record");
+                            assign(*sub, value, file, path, where + "." + key, base);
+                        }
+                    }
                 } else if constexpr (std::is_same_v<T, AssetSlot>) {
                     if (v.is_null()) {
                         slot.set(nullptr);
@@ -394,7 +450,7 @@ private:
     void queue_ref(const std::string& file, const std::string& path, const std::string& field, Object* base,
                    std::string target, bool to_object, bool (*accepts)(Trackable*),
                    std::function<void(Trackable*)> set) {
-        pending_.push_back({file, path, field, base, std::move(target),
+        queue({slot_, file, path, field, base, std::move(target),
                             [set](Object* o, std::string&) {
                                 set(o);
                                 return true;
@@ -404,7 +460,8 @@ private:
             auto& p = pending_.back();
             std::size_t index = 0;
             if (auto hash = p.path.rfind('#'); hash != std::string::npos) {
-                index = std::strtoul(p.path.c_str() + hash + 1, nullptr, 10);
+                if (!parse_index(p.path.substr(hash + 1), index))
+                    fail(file, path, field, "\"" + p.path + "\": the component index after '#' must be a whole number");
                 p.path = p.path.substr(0, hash);
             }
             p.assign = [accepts, set, index](Object* o, std::string& why) {
@@ -420,9 +477,15 @@ private:
         }
     }
 
+    void queue(PendingRef ref) {
+        queued_slots_.insert(ref.slot);
+        pending_.push_back(std::move(ref));
+    }
+
     void resolve() {
         auto pending = std::move(pending_);
         pending_.clear();
+        queued_slots_.clear();
         for (auto& r : pending) {
             Object* target = nullptr;
             if (r.path == "." || r.path.rfind("./", 0) == 0) {
@@ -440,6 +503,12 @@ private:
     Scene& scene_;
     std::map<std::string, json> prefabs_;
     std::vector<PendingRef> pending_;
+    // Limits that keep a broken file from exhausting the stack.
+    static constexpr int kMaxPrefabDepth = 32;
+    static constexpr int kMaxTreeDepth = 1000;
+    int tree_depth_ = 0;
+    std::string slot_;  // the field being assigned, for the references it queues
+    std::unordered_set<std::string> queued_slots_;  // fields with queued references
 };
 
 }  // namespace

@@ -13,7 +13,9 @@ float Input::axis(const std::string& name) const {
         if (key("w") || key("up")) v += 1;
         if (key("s") || key("down")) v -= 1;
     }
-    return clamp(v, -1.0f, 1.0f) == v || name.rfind("Mouse", 0) == 0 ? v : clamp(v, -1.0f, 1.0f);
+    // Mouse axes are distances and may exceed one; stick-like axes may not.
+    if (name.rfind("Mouse", 0) == 0) return v;
+    return clamp(v, -1.0f, 1.0f);
 }
 
 void Input::set_key(const std::string& name, bool down) {

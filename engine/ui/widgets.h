@@ -51,11 +51,15 @@ public:
     std::string label;  // drawn on the button when it has no child Text
     Color color{0.95f, 0.75f, 0.2f, 1};
     bool interactable = true;
+    // The desktop key that clicks it too ("space", "j"; lower-case key names), "" for none.
+    std::string hotkey;
     std::vector<Binding> on_click;
     // Listeners added at run time; return an id for remove_listener.
     int add_listener(std::function<void()> fn);
+    void remove_listener(int id);
     void remove_all_listeners() { listeners_.clear(); }
-    // A click: listeners first, then the scene bindings. Ignored when not interactable or not live.
+    // A click: listeners first (in the order they were added), then the scene bindings.
+    // Ignored when not interactable or not live.
     void click();
     void reflect(Reflector& r) override;
 
@@ -73,11 +77,19 @@ public:
     std::vector<Binding> on_value_changed;  // called with the new value
     std::vector<std::function<void(float)>> listeners;
     float value() const { return value_; }
-    // Clamped to min..max (and rounded with whole_numbers); calls the listeners when it changes.
+    // Clamped to min..max (and rounded with whole_numbers). When the value changes,
+    // the listeners and then the bindings get the new value; an unchanged value
+    // calls nobody. A value that is not a number is refused with a log line.
     void set_value(float v);
     void set_value_without_notify(float v);
+    // The value is clamped into the new range, notifying as set_value does.
     void set_max_value(float m);
+    void set_min_value(float m);
     void reflect(Reflector& r) override;
+
+protected:
+    // A value the scene file put outside the range is brought inside, quietly.
+    void awake() override { value_ = clamp_value(value_); }
 
 private:
     float clamp_value(float v) const;
@@ -91,7 +103,9 @@ public:
     std::vector<Binding> on_value_changed;  // called with the new state
     std::vector<std::function<void(bool)>> listeners;
     bool is_on() const { return is_on_; }
-    void set_on(bool on);  // calls the listeners when it changes
+    // Calls the listeners, then the bindings, when the state changes.
+    void set_on(bool on);
+    void set_on_without_notify(bool on) { is_on_ = on; }
     void reflect(Reflector& r) override;
 
 private:
@@ -115,6 +129,8 @@ private:
 };
 
 // A touch-drag field: the drag distance (pixels) since the last frame.
+// A drag given during input (frame step 2) is read by that frame's code and
+// gone after its late step.
 class TouchField : public Widget {
     TAMBURO_COMPONENT(TouchField)
 public:
@@ -147,7 +163,8 @@ class TouchArea : public Widget {
 public:
     enum class Event { click, begin_drag, end_drag };
     std::vector<std::function<void(Event, Vec2)>> listeners;
-    // Behaviours on the same object may also override these by listening.
+    // Listeners first, then every live PointerHandler behaviour on this object, in
+    // component order. Ignored when the area is not live.
     void send(Event e, Vec2 pixel);
     void reflect(Reflector& r) override;
 };

@@ -1,0 +1,177 @@
+#pragma once
+// The Bullet side of the physics module. Private to engine/physics.
+//
+// Every collision object in Bullet is a Body: either the body of a Rigidbody
+// (shaped by its object's first live collider, or shapeless), or the "solo"
+// body of a collider that no Rigidbody carries (a fixed collider that follows
+// its object). Bodies point back to their Body record through the user pointer.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/physics.h"
+
+namespace tamburo {
+
+inline btVector3 to_bt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion to_bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 to_vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat to_quat(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+// A value that changes whenever the world placement of `o` may have changed:
+// it mixes the transform versions of the object and all its ancestors.
+std::uint64_t placement_stamp(const Object& o);
+
+// Collision filter groups. Fixed colliders never meet each other. kGroupOwned marks a
+// collider that belongs to a body (the pair filter looks closer only at those).
+enum : int { kGroupDynamic = 1, kGroupKinematic = 2, kGroupFixed = 4, kGroupOwned = 8 };
+
+// Bullet's user index of a body holds its collider's id (0: none), the second user
+// index its kind: the contact pass reads them without leaving Bullet's objects.
+struct Body {
+    enum class Kind { fixed, kinematic, dynamic };
+
+    explicit Body(btCollisionShape* shape);
+    Body(const Body&) = delete;
+
+    btRigidBody bt;
+    Object* object = nullptr;        // whose placement the body follows (and writes, when dynamic)
+    Collider* collider = nullptr;    // reported in contacts; null for a shapeless rigid body
+    Rigidbody* rigidbody = nullptr;  // null for a solo collider body
+    Object* owner = nullptr;         // the object of the Rigidbody this body belongs to (never collide)
+    Kind kind = Kind::fixed;
+    Vec3 offset;                     // the shape's centre in the object's frame (scaled)
+    std::uint64_t stamp = 0;         // placement_stamp of the object when last pushed or written
+    PhysicsWorld::Impl* world = nullptr;  // set while the body is in a world
+    int slot = -1;                   // index in the world's body list
+    mutable std::uint32_t query_mark = 0;  // de-duplicates overlap results
+};
+
+// The shape a collider was built with, to notice changes made by code.
+struct ShapeKey {
+    float v[9] = {};  // object scale xyz, center xyz, up to three shape parameters
+    bool operator==(const ShapeKey&) const = default;
+    Vec3 scale() const { return {v[0], v[1], v[2]}; }
+    Vec3 offset() const { return {v[3] * v[0], v[4] * v[1], v[5] * v[2]}; }
+};
+
+struct Collider::Impl {
+    enum class Kind { box, sphere, capsule, other };
+    Impl() : solo(nullptr) {}
+    Kind kind = Kind::other;
+    std::unique_ptr<btCollisionShape> shape;
+    Body solo;
+    Rigidbody* driver = nullptr;  // the Rigidbody whose body carries this shape
+    std::uint32_t id = 0;         // per world, in order of first activation: pair keys and result order
+    ShapeKey built;
+    bool registered = false;      // live and known to the world
+    bool pending = false;         // waiting for the world to place it
+    // The body that carries this collider in the world, or null.
+    Body* carrier();
+};
+
+// The key of c's shape at the given object scale, and a Bullet shape built from it.
+ShapeKey shape_key(const Collider& c, Vec3 scale);
+std::unique_ptr<btCollisionShape> make_shape(const Collider& c, const ShapeKey& key);
+
+struct Rigidbody::Impl {
+    Impl() : body(&empty) {}
+    btEmptyShape empty;
+    Body body;
+    Collider* primary = nullptr;
+    // The settings the Bullet body was last given.
+    struct Applied {
+        float mass = -1, drag = -1, angular_drag = -1, dt = -1;
+        bool use_gravity = false, is_kinematic = false, freeze_rotation = false;
+        Vec3 gravity;
+        bool operator==(const Applied&) const = default;
+    } applied;
+    bool pending = false;  // waiting for the world to (re)build the body
+};
+
+struct PhysicsWorld::Impl {
+    explicit Impl(PhysicsWorld& owner);
+    ~Impl();
+
+    // --- membership (from the components' hooks) ---------------------------
+    void collider_enabled(Collider& c);
+    void collider_disabled(Collider& c);
+    void rigidbody_enabled(Rigidbody& rb);
+    void rigidbody_disabled(Rigidbody& rb);
+    void trigger_changed(Collider& c);
+    void settings_changed(Rigidbody& rb);
+    void rebuild_shape(Collider& c);
+
+    // --- stepping and queries --------------------------------------------
+    // Brings Bullet up to date with the scene: pending bodies, moved objects,
+    // changed shapes and settings.
+    void sync();
+    void step(float dt);
+    bool raycast(Vec3 origin, Vec3 direction, float max_distance, RaycastHit& hit, const Collider* ignore);
+    std::vector<Collider*> overlap_sphere(Vec3 center, float radius);
+
+    // Keeps fixed colliders apart and bodies away from the colliders they own.
+    struct PairFilter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    };
+
+    PhysicsWorld& owner;
+    PairFilter filter;  // declared before the world, which refers to it
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+private:
+    // A pair with a manifold after a step, keyed by collider ids.
+    struct Touch {
+        std::uint64_t key;
+        int manifold;
+        bool contact;  // a point at or below zero distance (not only near misses)
+        bool operator<(const Touch& o) const { return key < o.key; }
+    };
+    struct Event {
+        Handle<Collider> a, b;
+        Vec3 point;
+        Vec3 normal;  // from b towards a
+        bool trigger;
+    };
+
+    void mark_pending(Rigidbody& rb);
+    void add_body(Body& b, Body::Kind kind);
+    void remove_body(Body& b);
+    void readd(Body& b);  // after a change of shape or kind, keeping the body's slot
+    void refresh_shape(Collider& c);  // for a collider no body carries yet
+    void place_solo(Collider& c);
+    void build_rigidbody(Rigidbody& rb);
+    void apply_settings(Rigidbody& rb, float dt);
+    void push_placement(Body& b);
+    // The last parent a body wrote through (bodies of one burst share their parent).
+    struct ParentCache {
+        const Object* parent = nullptr;
+        std::uint64_t stamp = 0;
+        Vec3 position, scale;
+        Quat inverse_rotation;
+    };
+    void write_back(Body& b, ParentCache& cache);
+    void set_owner(Body& b, Object* owner);
+    void gather_contacts();
+    void dispatch_events();
+
+    std::vector<Body*> bodies_;       // every body in the Bullet world
+    std::vector<Collider*> pending_colliders_;  // colliders to place before the next step or query
+    std::vector<Rigidbody*> pending_;          // bodies to (re)build before the next step or query
+    std::uint32_t next_id_ = 1;
+    std::uint32_t query_serial_ = 0;
+    float dt_ = 0.02f;
+    Vec3 gravity_applied_;
+    // Reused every step: no allocation once they have grown.
+    std::vector<Touch> touching_;
+    std::vector<std::uint64_t> previous_keys_, current_keys_;
+    std::vector<Event> events_;
+};
+
+}  // namespace tamburo

@@ -1,0 +1,639 @@
+// The scene's physics world: membership of bodies, the fixed step, contact
+// reports and the pushes between scene placement and Bullet.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/object.h"
+#include "engine/physics/physics_internal.h"
+
+namespace tamburo {
+
+namespace {
+
+std::uint64_t mix(std::uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ull;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebull;
+    x ^= x >> 31;
+    return x;
+}
+
+// Pair keys sort by the lower collider id, then the higher; the low bit tells
+// a trigger pair from a solid one (a collider switched to a trigger while touching
+// reports trigger-enter with what it touches).
+std::uint64_t pair_key(std::uint32_t a, std::uint32_t b, bool trigger) {
+    if (a > b) std::swap(a, b);
+    return (std::uint64_t(a) << 33) | (std::uint64_t(b) << 1) | (trigger ? 1u : 0u);
+}
+
+const Body& body_of(const btCollisionObject* o) { return *static_cast<const Body*>(o->getUserPointer()); }
+
+void set_flag(btCollisionObject& o, int flag, bool on) {
+    const int f = o.getCollisionFlags();
+    o.setCollisionFlags(on ? (f | flag) : (f & ~flag));
+}
+
+// Per-step velocity factor (1 - drag * dt) as Bullet's damping, which Bullet applies
+// as (1 - damping)^dt.
+float damping_for(float drag, float dt) {
+    if (drag <= 0 || dt <= 0) return 0;
+    const float keep = std::clamp(1 - drag * dt, 0.0f, 1.0f);
+    return std::clamp(1 - std::pow(keep, 1 / dt), 0.0f, 1.0f);
+}
+
+int group_of(Body::Kind k) {
+    switch (k) {
+        case Body::Kind::fixed: return kGroupFixed;
+        case Body::Kind::kinematic: return kGroupKinematic;
+        case Body::Kind::dynamic: return kGroupDynamic;
+    }
+    return kGroupFixed;
+}
+
+int group_of(const Body& b) {
+    return group_of(b.kind) | (b.kind == Body::Kind::fixed && b.owner ? kGroupOwned : 0);
+}
+
+int mask_of(Body::Kind k) { return k == Body::Kind::fixed ? (kGroupDynamic | kGroupKinematic) : -1; }
+
+void tag(Body& b) {
+    b.bt.setUserIndex(b.collider ? int(b.collider->impl()->id) : 0);
+    b.bt.setUserIndex2(int(b.kind));
+}
+
+float safe_div(float a, float b) { return b != 0 ? a / b : 0.0f; }
+
+// The object of the nearest live rigid body on c's object or above it.
+Object* owner_of(const Collider& c) {
+    for (Object* o = &c.object(); o; o = o->parent())
+        if (auto* rb = o->get_component<Rigidbody>(); rb && rb->is_live()) return o;
+    return nullptr;
+}
+
+}  // namespace
+
+std::uint64_t placement_stamp(const Object& o) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ull;
+    for (const Object* p = &o; p; p = p->parent())
+        h = mix(h ^ mix(p->transform_version() * 0x100000001b3ull ^ reinterpret_cast<std::uintptr_t>(p)));
+    return h;
+}
+
+bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false;
+    // Bullet asks for every overlapping pair on every step: stay with the proxies.
+    if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kGroupOwned)) return true;
+    const Body& a = body_of(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    const Body& b = body_of(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    // A body never collides with the colliders it owns.
+    return !(a.owner && a.owner == b.owner);
+}
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
+    world.setGravity(to_bt(owner.gravity));
+    gravity_applied_ = owner.gravity;
+    // Moving bodies refresh their bounds each step; fixed colliders only when code moves them.
+    world.setForceUpdateAllAabbs(false);
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (Body* b : bodies_) {
+        world.removeRigidBody(&b->bt);
+        b->world = nullptr;
+        b->slot = -1;
+    }
+    bodies_.clear();
+    for (Rigidbody* rb : pending_) rb->impl()->pending = false;
+    for (Collider* c : pending_colliders_) c->impl()->pending = false;
+}
+
+// --- membership ------------------------------------------------------------
+
+void PhysicsWorld::Impl::add_body(Body& b, Body::Kind kind) {
+    b.kind = kind;
+    if (kind == Body::Kind::fixed) {
+        b.bt.setMassProps(0, btVector3(0, 0, 0));  // sets CF_STATIC_OBJECT
+        set_flag(b.bt, btCollisionObject::CF_KINEMATIC_OBJECT, false);
+    } else {
+        b.bt.forceActivationState(DISABLE_DEACTIVATION);
+    }
+    tag(b);
+    push_placement(b);
+    world.addRigidBody(&b.bt, group_of(b), mask_of(kind));
+    b.world = this;
+    b.slot = int(bodies_.size());
+    bodies_.push_back(&b);
+}
+
+void PhysicsWorld::Impl::remove_body(Body& b) {
+    if (!b.world) return;
+    world.removeRigidBody(&b.bt);
+    Body* last = bodies_.back();
+    bodies_[b.slot] = last;
+    last->slot = b.slot;
+    bodies_.pop_back();
+    b.world = nullptr;
+    b.slot = -1;
+}
+
+void PhysicsWorld::Impl::readd(Body& b) {
+    if (!b.world) return;
+    // Removing drops the body's broadphase pairs and manifolds, so a new shape or
+    // kind starts clean; the pairs come back in the next step's collision pass.
+    world.removeRigidBody(&b.bt);
+    tag(b);
+    world.addRigidBody(&b.bt, group_of(b), mask_of(b.kind));
+    world.updateSingleAabb(&b.bt);
+}
+
+void PhysicsWorld::Impl::set_owner(Body& b, Object* owner) {
+    if (b.owner == owner) return;
+    b.owner = owner;
+    readd(b);  // new group, and pairs with the new owner's body dropped
+}
+
+void PhysicsWorld::Impl::refresh_shape(Collider& c) {
+    auto& ci = *c.impl();
+    const ShapeKey key = shape_key(c, c.object().lossy_scale());
+    if (ci.shape && key == ci.built) return;
+    ci.built = key;
+    ci.shape = make_shape(c, key);
+    ci.solo.bt.setCollisionShape(ci.shape.get());
+}
+
+void PhysicsWorld::Impl::place_solo(Collider& c) {
+    // Code often moves and scales a new object right after adding its collider.
+    refresh_shape(c);
+    Body& b = c.impl()->solo;
+    b.object = &c.object();
+    b.owner = owner_of(c);
+    b.offset = c.impl()->built.offset();
+    b.bt.setCollisionShape(c.impl()->shape.get());
+    set_flag(b.bt, btCollisionObject::CF_NO_CONTACT_RESPONSE, c.is_trigger());
+    add_body(b, Body::Kind::fixed);
+}
+
+void PhysicsWorld::Impl::collider_enabled(Collider& c) {
+    auto& ci = *c.impl();
+    if (!ci.id) ci.id = next_id_++;
+    ci.registered = true;
+    // Placed at the next sync: new objects are usually moved, scaled and given a body
+    // right after their collider, and one placement is cheaper than three.
+    ci.pending = true;
+    pending_colliders_.push_back(&c);
+}
+
+void PhysicsWorld::Impl::collider_disabled(Collider& c) {
+    auto& ci = *c.impl();
+    if (!ci.registered) return;
+    ci.registered = false;
+    if (ci.pending) {
+        ci.pending = false;
+        pending_colliders_.erase(std::find(pending_colliders_.begin(), pending_colliders_.end(), &c));
+    }
+    remove_body(ci.solo);
+    if (Rigidbody* rb = ci.driver) {
+        ci.driver = nullptr;
+        auto& ri = *rb->impl();
+        if (ri.primary == &c) {
+            // The body loses its shape now; it is rebuilt from what is left before the next step.
+            remove_body(ri.body);
+            ri.primary = nullptr;
+            ri.body.collider = nullptr;
+            ri.body.bt.setCollisionShape(&ri.empty);
+            if (rb->is_live()) mark_pending(*rb);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::rigidbody_enabled(Rigidbody& rb) { mark_pending(rb); }
+
+void PhysicsWorld::Impl::rigidbody_disabled(Rigidbody& rb) {
+    auto& ri = *rb.impl();
+    if (ri.pending) {
+        ri.pending = false;
+        pending_.erase(std::find(pending_.begin(), pending_.end(), &rb));
+    }
+    remove_body(ri.body);
+    ri.primary = nullptr;
+    ri.body.collider = nullptr;
+    ri.body.bt.setCollisionShape(&ri.empty);
+    // When the whole object switches off its colliders go too; otherwise they stay as
+    // fixed colliders.
+    for (auto& comp : rb.object().components()) {
+        auto* c = dynamic_cast<Collider*>(comp.get());
+        if (!c || !c->impl()->registered) continue;
+        c->impl()->driver = nullptr;
+        if (!rb.object().active_in_hierarchy()) continue;
+        if (c->impl()->solo.world) {
+            set_owner(c->impl()->solo, owner_of(*c));
+        } else {
+            place_solo(*c);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::mark_pending(Rigidbody& rb) {
+    auto& ri = *rb.impl();
+    if (ri.pending) return;
+    ri.pending = true;
+    pending_.push_back(&rb);
+}
+
+void PhysicsWorld::Impl::build_rigidbody(Rigidbody& rb) {
+    auto& ri = *rb.impl();
+    ri.pending = false;
+    if (!rb.is_live()) return;
+    Object& o = rb.object();
+    Body& b = ri.body;
+    remove_body(b);
+
+    // The first live collider shapes the body; the others follow the object.
+    Collider* primary = nullptr;
+    for (auto& comp : o.components()) {
+        auto* c = dynamic_cast<Collider*>(comp.get());
+        if (!c || !c->impl()->registered) continue;
+        auto& ci = *c->impl();
+        if (!primary) {
+            primary = c;
+            continue;
+        }
+        ci.driver = nullptr;
+        if (!ci.solo.world) place_solo(*c);
+        else set_owner(ci.solo, &o);
+    }
+    if (ri.primary && ri.primary != primary) {
+        Collider* old = ri.primary;
+        old->impl()->driver = nullptr;
+        if (old->impl()->registered && !old->impl()->solo.world) place_solo(*old);
+    }
+    ri.primary = primary;
+
+    b.object = &o;
+    b.owner = &o;
+    b.rigidbody = &rb;
+    if (primary) {
+        auto& ci = *primary->impl();
+        remove_body(ci.solo);
+        ci.driver = &rb;
+        refresh_shape(*primary);
+        b.collider = primary;
+        b.offset = ci.built.offset();
+        b.bt.setCollisionShape(ci.shape.get());
+        set_flag(b.bt, btCollisionObject::CF_NO_CONTACT_RESPONSE, primary->is_trigger());
+    } else {
+        b.collider = nullptr;
+        b.offset = Vec3::zero();
+        b.bt.setCollisionShape(&ri.empty);
+        set_flag(b.bt, btCollisionObject::CF_NO_CONTACT_RESPONSE, false);
+    }
+    ri.applied.mass = -1;  // the shape changed: mass and inertia again
+    apply_settings(rb, dt_);
+    add_body(b, b.kind);
+}
+
+void PhysicsWorld::Impl::apply_settings(Rigidbody& rb, float dt) {
+    auto& ri = *rb.impl();
+    const Rigidbody::Impl::Applied want{rb.mass,        rb.drag,         rb.angular_drag,    dt,
+                                        rb.use_gravity, rb.is_kinematic, rb.freeze_rotation, owner.gravity};
+    if (want == ri.applied) return;
+    Body& b = ri.body;
+    const Body::Kind kind = rb.is_kinematic ? Body::Kind::kinematic : Body::Kind::dynamic;
+    const bool kind_changed = kind != b.kind;
+    ri.applied = want;
+    b.kind = kind;
+
+    if (kind == Body::Kind::dynamic) {
+        const float m = std::max(rb.mass, 1e-4f);
+        btVector3 inertia(0, 0, 0);
+        if (b.collider) b.bt.getCollisionShape()->calculateLocalInertia(m, inertia);
+        b.bt.setMassProps(m, inertia);
+        set_flag(b.bt, btCollisionObject::CF_KINEMATIC_OBJECT, false);
+    } else {
+        b.bt.setMassProps(0, btVector3(0, 0, 0));
+        // Bullet marks massless bodies static; a kinematic body must not be.
+        set_flag(b.bt, btCollisionObject::CF_STATIC_OBJECT, false);
+        set_flag(b.bt, btCollisionObject::CF_KINEMATIC_OBJECT, true);
+        b.bt.setInterpolationWorldTransform(b.bt.getWorldTransform());
+    }
+    b.bt.updateInertiaTensor();
+    b.bt.setAngularFactor(rb.freeze_rotation ? 0.0f : 1.0f);
+    if (rb.freeze_rotation) b.bt.setAngularVelocity(btVector3(0, 0, 0));
+    b.bt.setDamping(damping_for(rb.drag, dt), damping_for(rb.angular_drag, dt));
+    b.bt.setFlags(rb.use_gravity ? (b.bt.getFlags() & ~BT_DISABLE_WORLD_GRAVITY)
+                                 : (b.bt.getFlags() | BT_DISABLE_WORLD_GRAVITY));
+    b.bt.setGravity(rb.use_gravity ? to_bt(owner.gravity) : btVector3(0, 0, 0));
+    if (kind_changed && b.world) readd(b);
+}
+
+void PhysicsWorld::Impl::settings_changed(Rigidbody& rb) { apply_settings(rb, dt_); }
+
+void PhysicsWorld::Impl::trigger_changed(Collider& c) {
+    if (Body* b = c.impl()->carrier()) set_flag(b->bt, btCollisionObject::CF_NO_CONTACT_RESPONSE, c.is_trigger());
+}
+
+void PhysicsWorld::Impl::rebuild_shape(Collider& c) {
+    auto& ci = *c.impl();
+    if (!ci.registered) return;
+    ci.built = shape_key(c, c.object().lossy_scale());
+    auto old = std::move(ci.shape);  // freed once no body refers to it
+    ci.shape = make_shape(c, ci.built);
+    ci.solo.bt.setCollisionShape(ci.shape.get());
+    if (ci.solo.world) {
+        ci.solo.offset = ci.built.offset();
+        readd(ci.solo);
+        push_placement(ci.solo);
+    }
+    if (ci.driver && ci.driver->impl()->primary == &c) {
+        Rigidbody& rb = *ci.driver;
+        Body& b = rb.impl()->body;
+        b.bt.setCollisionShape(ci.shape.get());
+        b.offset = ci.built.offset();
+        rb.impl()->applied.mass = -1;
+        apply_settings(rb, dt_);
+        readd(b);
+        push_placement(b);
+    }
+}
+
+// --- placement ---------------------------------------------------------------
+
+void PhysicsWorld::Impl::push_placement(Body& b) {
+    const Object& o = *b.object;
+    const Quat r = o.rotation();
+    const btTransform t(to_bt(r), to_bt(o.position() + r * b.offset));
+    b.bt.setWorldTransform(t);
+    // A kinematic body gets its velocity from the move (Bullet compares with the
+    // previous placement); anything else is placed outright.
+    if (b.kind != Body::Kind::kinematic) b.bt.setInterpolationWorldTransform(t);
+    if (b.world) world.updateSingleAabb(&b.bt);
+    b.stamp = placement_stamp(o);
+}
+
+void PhysicsWorld::Impl::write_back(Body& b, ParentCache& cache) {
+    Object& o = *b.object;
+    const btTransform& t = b.bt.getWorldTransform();
+    const Quat r = to_quat(t.getRotation());
+    const Vec3 p = to_vec(t.getOrigin()) - r * b.offset;
+    const bool turn = !b.rigidbody->freeze_rotation;
+    if (const Object* parent = o.parent()) {
+        // The same arithmetic as Object::set_position / set_rotation, with the
+        // parent's placement worked out once for all its children.
+        const std::uint64_t stamp = placement_stamp(*parent);
+        if (parent != cache.parent || stamp != cache.stamp) {
+            cache = {parent, stamp, parent->position(), parent->lossy_scale(), parent->rotation().inverse()};
+        }
+        if (turn) o.set_local_rotation(cache.inverse_rotation * r);
+        const Vec3 d = cache.inverse_rotation * (p - cache.position);
+        o.set_local_position({safe_div(d.x, cache.scale.x), safe_div(d.y, cache.scale.y), safe_div(d.z, cache.scale.z)});
+    } else {
+        if (turn) o.set_rotation(r);
+        o.set_position(p);
+    }
+    b.stamp = placement_stamp(o);
+}
+
+void PhysicsWorld::Impl::sync() {
+    // Colliders first, in the order they came: a live body on the same object takes
+    // its colliders when it is built; the others stand alone.
+    for (std::size_t i = 0; i < pending_colliders_.size(); ++i) {
+        Collider& c = *pending_colliders_[i];
+        auto& ci = *c.impl();
+        ci.pending = false;
+        if (ci.driver || ci.solo.world) continue;
+        if (auto* rb = c.object().get_component<Rigidbody>(); rb && rb->is_live()) mark_pending(*rb);
+        else place_solo(c);
+    }
+    pending_colliders_.clear();
+    if (!pending_.empty()) {
+        for (std::size_t i = 0; i < pending_.size(); ++i) build_rigidbody(*pending_[i]);
+        pending_.clear();
+    }
+    if (!(owner.gravity == gravity_applied_)) {
+        gravity_applied_ = owner.gravity;
+        world.setGravity(to_bt(owner.gravity));
+    }
+    // Slots stay put while we walk: rebuilds re-add in place.
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        Body& b = *bodies_[i];
+        if (Collider* c = b.collider) {
+            auto& ci = *c->impl();
+            // Shape fields and the trigger flag written by code.
+            if (!(shape_key(*c, ci.built.scale()) == ci.built)) rebuild_shape(*c);
+            if (c->is_trigger() == b.bt.hasContactResponse())
+                set_flag(b.bt, btCollisionObject::CF_NO_CONTACT_RESPONSE, c->is_trigger());
+        }
+        if (b.rigidbody) apply_settings(*b.rigidbody, dt_);
+        if (placement_stamp(*b.object) != b.stamp) {
+            if (b.collider && !(b.object->lossy_scale() == b.collider->impl()->built.scale()))
+                rebuild_shape(*b.collider);
+            if (b.kind == Body::Kind::fixed && b.collider) set_owner(b, owner_of(*b.collider));
+            push_placement(b);
+        }
+    }
+}
+
+// --- stepping -------------------------------------------------------------------
+
+void PhysicsWorld::Impl::step(float dt) {
+    if (dt <= 0) return;
+    dt_ = dt;
+    sync();
+    // One Bullet step of exactly dt: the engine owns the fixed-step clock.
+    world.stepSimulation(dt, 0);
+    ParentCache cache;
+    for (Body* b : bodies_)
+        if (b->kind == Body::Kind::dynamic) write_back(*b, cache);
+    gather_contacts();
+    dispatch_events();
+}
+
+void PhysicsWorld::Impl::gather_contacts() {
+    touching_.clear();
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (!points) continue;
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        const int id_a = a->getUserIndex(), id_b = b->getUserIndex();
+        if (!id_a || !id_b) continue;
+        const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
+        constexpr int kDynamic = int(Body::Kind::dynamic);
+        if (!trigger && a->getUserIndex2() != kDynamic && b->getUserIndex2() != kDynamic) continue;
+        // Manifolds keep near misses too: a pair starts touching only with real contact,
+        // and keeps touching while Bullet keeps its points (a resting body hovers a hair
+        // above the floor every few steps; that is no new landing).
+        // A body that the solver stops right at a surface (the hero walking into
+        // the finish) rests a hair above it, 1e-19 or so, and never goes below
+        // zero: that is contact too. Real near misses are millimetres away.
+        constexpr float kTouching = 1e-4f;
+        bool contact = false;
+        for (int j = 0; j < points && !contact; ++j) contact = m->getContactPoint(j).getDistance() <= kTouching;
+        touching_.push_back({pair_key(std::uint32_t(id_a), std::uint32_t(id_b), trigger), i, contact});
+    }
+    std::sort(touching_.begin(), touching_.end());
+
+    current_keys_.clear();
+    events_.clear();
+    std::size_t p = 0;
+    for (const Touch& t : touching_) {
+        while (p < previous_keys_.size() && previous_keys_[p] < t.key) ++p;
+        const bool was_touching = p < previous_keys_.size() && previous_keys_[p] == t.key;
+        if (!was_touching && !t.contact) continue;
+        if (!current_keys_.empty() && current_keys_.back() == t.key) continue;
+        current_keys_.push_back(t.key);
+        if (was_touching) continue;
+
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(t.manifold);
+        int deepest = 0;
+        for (int j = 1; j < m->getNumContacts(); ++j)
+            if (m->getContactPoint(j).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = j;
+        const btManifoldPoint& cp = m->getContactPoint(deepest);
+        Collider* a = body_of(m->getBody0()).collider;
+        Collider* b = body_of(m->getBody1()).collider;
+        Vec3 normal = to_vec(cp.m_normalWorldOnB);  // from body 1 towards body 0
+        // The older collider hears first, whichever way round Bullet paired them.
+        if (a->impl()->id > b->impl()->id) {
+            std::swap(a, b);
+            normal = -normal;
+        }
+        events_.push_back({Handle<Collider>(a), Handle<Collider>(b),
+                           to_vec((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f), normal,
+                           (t.key & 1) != 0});
+    }
+    std::swap(previous_keys_, current_keys_);
+}
+
+void PhysicsWorld::Impl::dispatch_events() {
+    // Callbacks may switch objects off, change triggers or destroy things: each
+    // delivery checks that both sides are still there.
+    for (std::size_t i = 0; i < events_.size(); ++i) {
+        const Event& e = events_[i];
+        auto both_live = [&e] {
+            const Collider* a = e.a.get();
+            const Collider* b = e.b.get();
+            return a && b && a->is_live() && b->is_live();
+        };
+        if (!both_live()) continue;
+        Collider& a = *e.a.get();
+        Collider& b = *e.b.get();
+        if (e.trigger) {
+            a.object().send_trigger_enter(b);
+            if (both_live()) b.object().send_trigger_enter(a);
+        } else {
+            a.object().send_collision_enter(Collision{&b.object(), &b, e.point, e.normal});
+            if (both_live()) b.object().send_collision_enter(Collision{&a.object(), &a, e.point, -e.normal});
+        }
+    }
+}
+
+// --- queries ---------------------------------------------------------------------
+
+bool PhysicsWorld::Impl::raycast(Vec3 origin, Vec3 direction, float max_distance, RaycastHit& hit,
+                                 const Collider* ignore) {
+    const Vec3 d = direction.normalized();
+    if (d == Vec3::zero() || !(max_distance > 0) || !is_finite(origin)) return false;
+    sync();
+    const float length = std::min(max_distance, 1e6f);
+
+    struct Closest : btCollisionWorld::ClosestRayResultCallback {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        const Collider* ignore = nullptr;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+            const Body& b = body_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return b.collider && b.collider != ignore && !b.collider->is_trigger();
+        }
+    };
+    const btVector3 from = to_bt(origin), to = to_bt(origin + d * length);
+    Closest cb(from, to);
+    cb.ignore = ignore;
+    world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    Collider* c = body_of(cb.m_collisionObject).collider;
+    hit.collider = c;
+    hit.object = &c->object();
+    hit.point = to_vec(cb.m_hitPointWorld);
+    hit.normal = to_vec(cb.m_hitNormalWorld).normalized();
+    hit.distance = cb.m_closestHitFraction * length;
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::Impl::overlap_sphere(Vec3 center, float radius) {
+    std::vector<Collider*> out;
+    if (!(radius >= 0) || !is_finite(center)) return out;
+    sync();
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), to_bt(center)));
+
+    struct Touching : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* probe = nullptr;
+        std::uint32_t serial = 0;
+        std::vector<Collider*>* out = nullptr;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return ContactResultCallback::needsCollision(proxy) &&
+                   body_of(static_cast<const btCollisionObject*>(proxy->m_clientObject)).collider;
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                 const btCollisionObjectWrapper* w1, int, int) override {
+            // Contact tests report near misses as well.
+            if (cp.getDistance() > 0) return 0;
+            const btCollisionObject* o = w0->getCollisionObject() == probe ? w1->getCollisionObject()
+                                                                           : w0->getCollisionObject();
+            const Body& b = body_of(o);
+            if (b.query_mark != serial) {
+                b.query_mark = serial;
+                out->push_back(b.collider);
+            }
+            return 0;
+        }
+    } cb;
+    cb.probe = &probe;
+    cb.serial = ++query_serial_;
+    cb.out = &out;
+    world.contactTest(&probe, cb);
+    // In the order the colliders first became active: the same in every run.
+    std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->impl()->id < b->impl()->id; });
+    return out;
+}
+
+// --- PhysicsWorld -------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>(*this)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::fixed_step(float dt) { impl_->step(dt); }
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance, RaycastHit& hit,
+                           const Collider* ignore) const {
+    return impl_->raycast(origin, direction, max_distance, hit, ignore);
+}
+
+std::vector<Collider*> PhysicsWorld::overlap_sphere(Vec3 center, float radius) const {
+    return impl_->overlap_sphere(center, radius);
+}
+
+namespace physics {
+
+bool raycast(Scene& scene, Vec3 origin, Vec3 direction, float max_distance, RaycastHit& hit,
+             const Collider* ignore) {
+    return scene.system<PhysicsWorld>().raycast(origin, direction, max_distance, hit, ignore);
+}
+
+std::vector<Collider*> overlap_sphere(Scene& scene, Vec3 center, float radius) {
+    return scene.system<PhysicsWorld>().overlap_sphere(center, radius);
+}
+
+}  // namespace physics
+
+}  // namespace tamburo

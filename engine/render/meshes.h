@@ -1,0 +1,33 @@
+#pragma once
+// The primitive meshes, built once in code, unit sized and centred on the
+// object's origin: cube 1 on a side, sphere 1 across, cylinder 1 tall along y
+// and 1 across, capsule 1 tall and 0.5 across (the usual capsule's shape),
+// plane 10 x 10 in x and z facing up.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace tamburo {
+
+enum class Primitive { cube, sphere, capsule, cylinder, plane, quad };
+
+// The primitive a MeshRenderer's mesh name stands for; false for an unknown name.
+bool primitive_from_name(std::string_view name, Primitive& out);
+
+struct MeshData {
+    // Per vertex: position x y z, normal x y z, texture coordinate u v.
+    static constexpr int kFloatsPerVertex = 8;
+    std::vector<float> vertices;
+    std::vector<std::uint16_t> indices;  // triangles
+    Vec3 min, max;                       // bounds of the positions
+};
+
+// `quad` is the particles' camera-facing square, 1 across in x and y.
+MeshData make_mesh(Primitive p);
+
+// The box around a primitive, without building it.
+void primitive_bounds(Primitive p, Vec3& min, Vec3& max);
+
+}  // namespace tamburo

@@ -1,0 +1,297 @@
+#include "engine/render/ui_renderer.h"
+
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/render/inspector.h"
+#include "engine/render/shader.h"
+#include "engine/render/textures.h"
+#include "engine/render/ui_pointer.h"
+#include "engine/ui/widgets.h"
+
+namespace tamburo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Text sizes are given for a screen of this many lines.
+constexpr float kReferenceHeight = 720;
+// The atlas holds the text font at this size; drawn sizes scale from it.
+constexpr float kTextAtlasSize = 48;
+constexpr float kInspectorFontSize = 16;
+
+// A font file among the system's fonts (the XDG data folders), "" if there is none.
+std::string find_font(const std::string& file) {
+    const char* xdg = std::getenv("XDG_DATA_DIRS");
+    std::string dirs = xdg && *xdg ? xdg : "/usr/local/share:/usr/share";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const fs::path fonts = fs::path(dirs.substr(start, end - start)) / "fonts";
+        start = end + 1;
+        std::error_code ec;
+        if (fs::is_regular_file(fonts / "truetype" / "dejavu" / file, ec)) return (fonts / "truetype" / "dejavu" / file).string();
+        if (!fs::is_directory(fonts, ec)) continue;
+        for (fs::recursive_directory_iterator it(fonts, fs::directory_options::skip_permission_denied, ec), last;
+             it != last && !ec; it.increment(ec))
+            if (it->path().filename() == file) return it->path().string();
+    }
+    return "";
+}
+
+ImU32 colour(const Color& c, float alpha = 1, float shade = 1) {
+    auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return IM_COL32(channel(c.r * shade), channel(c.g * shade), channel(c.b * shade), channel(c.a * alpha));
+}
+
+float luminance(const Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+// A widget's rectangle in ImGui's pixels (origin top left).
+struct Box {
+    ImVec2 min, max;
+    float width() const { return max.x - min.x; }
+    float height() const { return max.y - min.y; }
+    ImVec2 centre() const { return {(min.x + max.x) / 2, (min.y + max.y) / 2}; }
+};
+
+Box box_of(const Widget& w, float screen_w, float screen_h) {
+    float x0, y0, x1, y1;
+    w.rect(screen_w, screen_h, x0, y0, x1, y1);
+    return {{x0, screen_h - y1}, {x1, screen_h - y0}};
+}
+
+// Text wrapped to the box's width, aligned, centred on the box's height, with a soft shadow.
+void draw_text(ImDrawList& dl, ImFont* font, float size, const Box& box, const std::string& text,
+               const std::string& align, ImU32 col) {
+    if (text.empty() || size <= 0) return;
+    const float scale = size / font->FontSize;
+    const float width = std::max(box.width(), size);
+    struct Line {
+        const char *begin, *end;
+        float width;
+    };
+    std::vector<Line> lines;
+    const char* s = text.c_str();
+    const char* end = s + text.size();
+    while (s < end) {
+        const char* line_end = font->CalcWordWrapPositionA(scale, s, end, width);
+        if (line_end == s) ++line_end;
+        const char* shown_end = line_end;
+        while (shown_end > s && (shown_end[-1] == ' ' || shown_end[-1] == '\n')) --shown_end;
+        const ImVec2 measured = font->CalcTextSizeA(size, FLT_MAX, 0, s, shown_end);
+        lines.push_back({s, shown_end, measured.x});
+        s = line_end;
+        // A line broken at a newline or a space does not start with it.
+        if (s < end && *s == '\n') ++s;
+        else while (s < end && *s == ' ') ++s;
+    }
+    const float line_height = size * 1.15f;
+    float y = box.min.y + (box.height() - line_height * static_cast<float>(lines.size())) / 2;
+    const float shadow = std::max(1.0f, size / 18);
+    const ImU32 shadow_col = IM_COL32(0, 0, 0, static_cast<int>(((col >> IM_COL32_A_SHIFT) & 0xFF) * 0.45f));
+    for (const auto& line : lines) {
+        float x = box.min.x;
+        if (align == "center") x = box.min.x + (box.width() - line.width) / 2;
+        else if (align == "right") x = box.max.x - line.width;
+        dl.AddText(font, size, {x + shadow, y + shadow}, shadow_col, line.begin, line.end);
+        dl.AddText(font, size, {x, y}, col, line.begin, line.end);
+        y += line_height;
+    }
+}
+
+bool has_child_text(const Object& o) {
+    for (auto* c : o.children())
+        if (auto* t = c->get_component<Text>(); t && t->is_live()) return true;
+    return false;
+}
+
+struct Painter {
+    ImDrawList& dl;
+    ImFont* font;
+    TextureCache& textures;
+    const UiPointer& pointer;
+    const Widget* hovered;
+    float screen_w, screen_h, scale;
+
+    void text(const Text& t) {
+        draw_text(dl, font, t.font_size * scale, box_of(t, screen_w, screen_h), t.text, t.align, colour(t.color));
+    }
+
+    void image(const Image& im) {
+        Box b = box_of(im, screen_w, screen_h);
+        const float fill = clamp01(im.fill_amount);
+        if (fill <= 0) return;
+        const float right = b.min.x + b.width() * fill;
+        if (GLuint tex = textures.get(im.sprite)) {
+            dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(tex)), b.min, {right, b.max.y},
+                        {0, 0}, {fill, 1}, colour(im.color));
+        } else {
+            dl.AddRectFilled(b.min, {right, b.max.y}, colour(im.color));
+        }
+    }
+
+    void button(const Button& bt) {
+        const Box b = box_of(bt, screen_w, screen_h);
+        const bool pressed = pointer.holds(&bt);
+        const float shade = !bt.interactable ? 0.6f : pressed ? 0.78f : hovered == &bt ? 1.08f : 1.0f;
+        const float alpha = bt.interactable ? 1.0f : 0.6f;
+        const float rounding = std::min(b.height(), b.width()) * 0.2f;
+        // A button with an image of its own looks like the image; pressing darkens it.
+        if (!bt.object().get_component<Image>()) {
+            dl.AddRectFilled({b.min.x, b.min.y + 3 * scale}, {b.max.x, b.max.y + 3 * scale},
+                             colour(bt.color, alpha * 0.8f, 0.55f), rounding);
+            dl.AddRectFilled(b.min, b.max, colour(bt.color, alpha, shade), rounding);
+            dl.AddRect(b.min, b.max, colour(bt.color, alpha, 0.6f * shade), rounding, 0, std::max(1.0f, 2 * scale));
+        } else if (pressed) {
+            dl.AddRectFilled(b.min, b.max, IM_COL32(0, 0, 0, 60), rounding);
+        }
+        if (!bt.label.empty() && !has_child_text(bt.object())) {
+            const Color ink = luminance(bt.color) > 0.55f ? Color{0.12f, 0.1f, 0.08f, 1} : Color{1, 1, 1, 1};
+            draw_text(dl, font, std::min(b.height() * 0.5f, 30 * scale), b, bt.label, "center", colour(ink, alpha));
+        }
+    }
+
+    void slider(const Slider& s) {
+        const Box b = box_of(s, screen_w, screen_h);
+        const float range = s.max_value - s.min_value;
+        const float f = range != 0 ? clamp01((s.value() - s.min_value) / range) : 0;
+        const float cy = b.centre().y, half = std::max(b.height() * 0.15f, 2.0f);
+        dl.AddRectFilled({b.min.x, cy - half}, {b.max.x, cy + half}, IM_COL32(40, 40, 48, 200), half);
+        const float x = b.min.x + b.width() * f;
+        dl.AddRectFilled({b.min.x, cy - half}, {x, cy + half}, colour({0.95f, 0.75f, 0.2f, 1}), half);
+        const float knob = std::max(b.height() * 0.42f, 4.0f);
+        const bool held = pointer.holds(&s);
+        dl.AddCircleFilled({x, cy}, knob, held ? IM_COL32(225, 225, 225, 255) : IM_COL32(255, 255, 255, 255));
+        dl.AddCircle({x, cy}, knob, IM_COL32(60, 60, 60, 255), 0, std::max(1.0f, 2 * scale));
+    }
+
+    void toggle(const Toggle& t) {
+        const Box b = box_of(t, screen_w, screen_h);
+        const float side = std::min(b.height(), b.width());
+        const ImVec2 a{b.min.x, b.centre().y - side / 2}, z{b.min.x + side, b.centre().y + side / 2};
+        dl.AddRectFilled(a, z, IM_COL32(255, 255, 255, 235), side * 0.15f);
+        dl.AddRect(a, z, IM_COL32(60, 60, 60, 255), side * 0.15f, 0, std::max(1.0f, 2 * scale));
+        if (t.is_on()) {
+            const ImVec2 p1{a.x + side * 0.2f, a.y + side * 0.52f}, p2{a.x + side * 0.42f, a.y + side * 0.75f},
+                p3{a.x + side * 0.8f, a.y + side * 0.25f};
+            const ImU32 ink = IM_COL32(40, 150, 60, 255);
+            dl.AddLine(p1, p2, ink, side * 0.13f);
+            dl.AddLine(p2, p3, ink, side * 0.13f);
+        }
+        if (!t.label.empty() && !has_child_text(t.object()))
+            draw_text(dl, font, side * 0.6f, {{z.x + side * 0.25f, b.min.y}, b.max}, t.label, "left",
+                      IM_COL32(255, 255, 255, 255));
+    }
+
+    // A joystick with an image of its own shows the image at rest and a knob where it is pushed.
+    void joystick(const Joystick& j) {
+        const Box b = box_of(j, screen_w, screen_h);
+        const ImVec2 c = b.centre();
+        const float radius = 0.5f * std::min(b.width(), b.height());
+        const bool pictured = j.object().get_component<Image>() != nullptr;
+        const bool pushed = j.Direction().length() > 0.01f;
+        if (!pictured) {
+            dl.AddCircleFilled(c, radius, IM_COL32(255, 255, 255, 45), 48);
+            dl.AddCircle(c, radius, IM_COL32(255, 255, 255, 120), 48, std::max(1.5f, 3 * scale));
+        }
+        if (pictured && !pushed) return;
+        // The screen's y grows downwards, the stick's upwards.
+        const ImVec2 knob{c.x + j.Horizontal() * radius * 0.6f, c.y - j.Vertical() * radius * 0.6f};
+        dl.AddCircleFilled(knob, radius * 0.3f, IM_COL32(255, 255, 255, pushed ? 225 : 150), 32);
+        dl.AddCircle(knob, radius * 0.3f, IM_COL32(90, 90, 100, 200), 32, std::max(1.0f, 2 * scale));
+    }
+};
+
+}  // namespace
+
+UiRenderer::UiRenderer() {
+    IMGUI_CHECKVERSION();
+    context_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini next to wherever the game runs
+    ImGui::StyleColorsDark();
+
+    const std::string regular = find_font("DejaVuSans.ttf");
+    std::string bold = find_font("DejaVuSans-Bold.ttf");
+    if (bold.empty()) bold = regular;
+    if (!regular.empty()) io.Fonts->AddFontFromFileTTF(regular.c_str(), kInspectorFontSize);
+    if (!bold.empty()) text_font_ = io.Fonts->AddFontFromFileTTF(bold.c_str(), kTextAtlasSize);
+    dejavu_ = text_font_ != nullptr;
+    if (!dejavu_) {
+        Log::warning("no DejaVu Sans font among the system's fonts (package fonts-dejavu-core): "
+                     "UI text uses ImGui's built-in font");
+        io.Fonts->Clear();
+        ImFontConfig config;
+        config.SizePixels = 26;
+        text_font_ = io.Fonts->AddFontDefault(&config);
+        io.FontDefault = io.Fonts->AddFontDefault();
+    }
+    // The backend wants the bare #version line (its ES shaders state their own precision).
+    std::string version = glsl_preamble();
+    version = version.substr(0, version.find('\n'));
+    ImGui_ImplOpenGL3_Init(version.c_str());
+    inspector_ = std::make_unique<Inspector>();
+}
+
+UiRenderer::~UiRenderer() {
+    ImGui::SetCurrentContext(context_);
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext(context_);
+}
+
+bool UiRenderer::wants_mouse() const { return inspector_->open && context_ && ImGui::GetIO().WantCaptureMouse; }
+
+bool UiRenderer::wants_keyboard() const {
+    return inspector_->open && context_ && ImGui::GetIO().WantCaptureKeyboard;
+}
+
+void UiRenderer::draw(Scene* scene, int width, int height, float delta_seconds, const UiPointer& pointer,
+                      TextureCache& textures, const FrameStats& last_frame, FrameStats& stats) {
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = {static_cast<float>(width), static_cast<float>(height)};
+    io.DisplayFramebufferScale = {1, 1};
+    io.DeltaTime = delta_seconds > 0 ? delta_seconds : 1.0f / 60.0f;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+
+    if (scene) {
+        const float w = io.DisplaySize.x, h = io.DisplaySize.y;
+        const Widget* hovered = pointer.mouse.x >= 0 ? UiPointer::target_at(pointer.mouse, *scene, w, h) : nullptr;
+        Painter paint{*ImGui::GetBackgroundDrawList(), text_font_, textures, pointer, hovered, w, h,
+                      h / kReferenceHeight};
+        for (Widget* widget : widgets_in_draw_order(*scene)) {
+            if (auto* t = dynamic_cast<Text*>(widget)) paint.text(*t);
+            else if (auto* im = dynamic_cast<Image*>(widget)) paint.image(*im);
+            else if (auto* b = dynamic_cast<Button*>(widget)) paint.button(*b);
+            else if (auto* s = dynamic_cast<Slider*>(widget)) paint.slider(*s);
+            else if (auto* tg = dynamic_cast<Toggle*>(widget)) paint.toggle(*tg);
+            else if (auto* j = dynamic_cast<Joystick*>(widget)) paint.joystick(*j);
+        }
+    }
+    inspector_->draw(scene, last_frame);
+
+    ImGui::Render();
+    ImDrawData* data = ImGui::GetDrawData();
+    stats.ui_draw_calls = 0;
+    for (int i = 0; i < data->CmdListsCount; ++i)
+        for (const auto& cmd : data->CmdLists[i]->CmdBuffer)
+            if (cmd.ElemCount > 0 && !cmd.UserCallback) ++stats.ui_draw_calls;
+    glViewport(0, 0, width, height);
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+}
+
+}  // namespace tamburo

@@ -1,0 +1,51 @@
+#pragma once
+// The UI pass, drawn with Dear ImGui over the 3D picture: every live widget at
+// its screen rectangle, by layer and then tree order. Texts are DejaVu Sans
+// Bold (found among the system's fonts at start-up; ImGui's own font, with a
+// log line, when it is missing) at their size for a 720-line screen, scaled
+// with the screen's height, wrapped to their rectangle. Images show their
+// sprite (or their colour) filled from the left; buttons, sliders, toggles and
+// joysticks draw themselves in their colours, pressed ones darker.
+#include <memory>
+
+#include "engine/render/scene_renderer.h"
+
+struct ImFont;
+struct ImGuiContext;
+
+namespace tamburo {
+
+class Scene;
+class TextureCache;
+class UiPointer;
+class Inspector;
+
+class UiRenderer {
+public:
+    // Needs a current GL context; makes its own ImGui context.
+    UiRenderer();
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Draws the scene's UI (no scene: nothing but the inspector) into the bound
+    // framebuffer, `delta_seconds` after the last frame. A platform layer that feeds
+    // ImGui (the desktop's SDL backend) starts its frame just before this. The
+    // inspector shows `last_frame`; this frame's UI draw calls go into `stats`.
+    void draw(Scene* scene, int width, int height, float delta_seconds, const UiPointer& pointer,
+              TextureCache& textures, const FrameStats& last_frame, FrameStats& stats);
+
+    Inspector& inspector() { return *inspector_; }
+    // Whether ImGui wants the mouse or keyboard for itself (the inspector is being used).
+    bool wants_mouse() const;
+    bool wants_keyboard() const;
+    bool has_dejavu() const { return dejavu_; }
+
+private:
+    ImGuiContext* context_ = nullptr;
+    ImFont* text_font_ = nullptr;
+    std::unique_ptr<Inspector> inspector_;
+    bool dejavu_ = false;
+};
+
+}  // namespace tamburo

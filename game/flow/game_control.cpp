@@ -1,0 +1,478 @@
+#include "game/flow/game_control.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/store/store.h"
+#include "game/enemies/wolf_controller.h"
+#include "game/flow/names.h"
+#include "game/loot/barrel_check_point.h"
+#include "game/player/player_controller_endless_run.h"
+#include "game/player/player_full_controller.h"
+#include "game/player/player_full_controller_run.h"
+
+namespace tamburo {
+
+namespace {
+
+namespace key = names::key;
+namespace scene = names::scene;
+
+// Where a won stage leads and which stage it unlocks.
+struct NextStage {
+    const char* from;
+    const char* to;
+    const char* unlocks;
+};
+constexpr NextStage kNextStages[] = {
+    {scene::Game_1, scene::LearnSkill, key::Stage2}, {scene::LearnSkill, scene::Game_2, key::Stage2},
+    {scene::Game_2, scene::Game_3, key::Stage3},     {scene::Game_3, scene::Game_4, key::Stage4},
+    {scene::Game_4, scene::Game_5, key::Stage5},     {scene::Game_5, scene::Game_6, key::Stage6},
+    {scene::Game_6, scene::Game_7, key::Stage7},     {scene::Game_7, scene::Game_8, key::Stage8},
+    {scene::Game_8, scene::Game_9, key::Stage9},
+};
+
+// The element of the checkpoint barrel's list where the hero comes back.
+constexpr std::size_t kRespawnPoint = BarrelCheckPoint::kRespawnIndex;
+
+}  // namespace
+
+void GameControl::reflect(Reflector& r) {
+    r.field("score", score);
+    r.field("life", life);
+    r.field("stageCompletePanel", stageCompletePanel);
+    r.field("gameOverPanel", gameOverPanel);
+    r.field("gameControlPanel", gameControlPanel);
+    r.field("dialogControlPanel", dialogControlPanel);
+    r.field("connectionPanel", connectionPanel);
+    r.field("pausePnl", pausePnl);
+    r.field("optionPnl", optionPnl);
+    r.field("objSphere", objSphere);
+    r.field("objSphere1", objSphere1);
+    r.field("objSphere2", objSphere2);
+    r.field("timeSlider", timeSlider);
+    r.field("gameTime", gameTime);
+    r.field("scoreCountTxt", scoreCountTxt);
+    r.field("lifeTxt", lifeTxt);
+    r.field("timeTxt", timeTxt);
+    r.field("btnContinue", btnContinue);
+    r.field("bgmSource", bgmSource);
+    r.field("gameClip", gameClip);
+    r.field("gameOverClip", gameOverClip);
+    r.field("gameFinishClip", gameFinishClip);
+    r.field("barrellClip", barrellClip);
+    r.field("googlePlayID", googlePlayID);
+
+    r.op("AddScore", &GameControl::AddScore);
+    r.op("AddLife", &GameControl::AddLife);
+    r.op("MinLife", &GameControl::MinLife);
+    r.op("GameOver", &GameControl::GameOver);
+    r.op("Finished", &GameControl::Finished);
+    r.op("DialogStart", &GameControl::DialogStart);
+    r.op("DialogEnd", &GameControl::DialogEnd);
+    r.op("RetryGame", &GameControl::RetryGame);
+    r.op("NextGame", &GameControl::NextGame);
+    r.op("ToMainMenu", &GameControl::ToMainMenu);
+    r.op("Continue", &GameControl::Continue);
+    r.op("PlayAgain", &GameControl::PlayAgain);
+    r.op("Options", &GameControl::Options);
+    r.op("OnApplicationPause", &GameControl::OnApplicationPause);
+    r.op("Pause", &GameControl::Pause);
+    r.op("Resume", &GameControl::Resume);
+}
+
+bool GameControl::InScene(const char* name) const { return engine().active_scene_name() == name; }
+
+void GameControl::ShowLife() { lifeTxt->text = std::to_string(life); }
+
+// --- scene start and every frame ------------------------------------------------
+
+void GameControl::start() {
+    // `current` first: a stage whose music is missing must still count its deaths.
+    current = this;
+    boolOption = false;
+    ChangeBGM(gameClip, true);
+    int saved = engine().store().get_int(key::life);
+    if (saved > 0) {
+        lifeTxt->text = std::to_string(saved);
+        life = saved;
+    }
+    if (InScene(scene::Game_8)) ResetCountdown();
+}
+
+void GameControl::ResetCountdown() {
+    stopTimer = false;
+    timeSlider->set_max_value(gameTime);
+    timeSlider->set_value(gameTime);
+    objSphere->set_active(false);
+    objSphere1->set_active(false);
+    objSphere2->set_active(false);
+}
+
+void GameControl::update() {
+    Engine& e = engine();
+    bgmSource->set_volume(e.store().get_float(key::musicVolume));
+
+    // The stage halts while the connection is missing; the panel's own buttons go on.
+    if (!e.network().online()) {
+        connectionPanel->set_active(true);
+        e.time.time_scale = 0;
+        PauseBGM(gameClip, false);
+        Log::warning("Error, check internet connection");
+    }
+
+    if (stopAfterDie) return;
+
+    timeLeft += e.time.delta_time;
+    timeTxt->text = std::to_string(static_cast<int>(timeLeft));
+
+    if (!InScene(scene::Game_8)) return;
+    // The countdown runs from the scene load, but is looked at only while the clock runs.
+    time = gameTime - static_cast<float>(e.time.time_since_level_load);
+    if (time <= 0) {
+        guarded("update", [] { PlayerControllerEndlessRun::current->dead = true; });
+        Finished();
+        stopTimer = true;
+        return;
+    }
+    if (stopTimer) return;
+    timeSlider->set_value(time);
+    if (time < 40) objSphere->set_active(true);
+    if (time < 30) objSphere1->set_active(true);
+    if (time < 15) objSphere2->set_active(true);
+}
+
+// --- score and lives ------------------------------------------------------------
+
+void GameControl::AddScore(int newScore) {
+    score += newScore;
+    scoreCountTxt->text = std::to_string(score);
+}
+
+void GameControl::AddLife(int newLife) {
+    ProgressStore& store = engine().store();
+    life += newLife;
+    ShowLife();
+    store.set_int(key::life, life);
+    if (life > 2) store.set_int(key::gameOver, 0);
+    store.save();
+}
+
+void GameControl::MinLife(int newLife) {
+    ProgressStore& store = engine().store();
+    ChangeBGM(gameOverClip, false);
+    life -= newLife;
+    ShowLife();
+
+    if (life <= 0) {
+        store.set_int(key::life, life);
+        store.save();
+        if (life == -1) life = 0;
+        GameOver();
+    } else {
+        // Still the count from before this death: it is stored below.
+        int before = store.get_int(key::life);
+        if ((before == 3 || before == 5 || before == 7) && engine().network().online()) {
+            InitializeAds();
+            ShowPlainAd();
+        }
+        btnContinue->object().set_active(store.get_int(key::checkpoint) == 1);
+        gameControlPanel->set_active(true);
+        if (InScene(scene::Game_7)) guarded("MinLife", [] { WolfController::current->isStop = false; });
+    }
+
+    store.set_int(key::life, life);
+    store.save();
+    stopAfterDie = true;
+}
+
+void GameControl::GameOver() {
+    ProgressStore& store = engine().store();
+    if (InScene(scene::Game_7)) guarded("GameOver", [] { WolfController::current->isStop = false; });
+    gameOverPanel->set_active(true);
+    stopAfterDie = true;
+
+    if (store.get_int(key::gameOver) != 0) {
+        // The reward of a watched advert is spent on this game over.
+        store.set_int(key::gameOver, 0);
+        store.save();
+        if (store.get_int(key::life) > 0) return;
+        store.set_int(key::gameOver, 0);
+        store.save();
+        life = 1;
+        lifeTxt->text = "1";
+        boolGameOver = false;
+        store.set_int(key::life, 1);
+        store.set_int(key::checkpoint, 0);
+        if (InScene(scene::Game_4)) {
+            if (store.get_int(key::Stage5) == 1) {
+                store.set_float(key::healthBoss, 1.0f);
+                store.save();
+            } else {
+                // The first boss was never beaten: its stage locks again.
+                store.set_int(key::Stage4, 0);
+                store.save();
+                ToMainMenu();
+            }
+        }
+        if (InScene(scene::Game_9) && store.get_int(key::Stage9) == 1) {
+            store.set_int(key::Stage9, 0);
+            store.save();
+            ToMainMenu();
+        }
+        store.set_int(key::checkpoint, 0);
+        store.save();
+        return;
+    }
+
+    if (engine().network().online()) {
+        boolGameOver = true;
+        InitializeAds();
+        if (isRewardVd) {
+            ShowAd(myPlacementId);
+            isRewardVd = false;
+        } else {
+            ShowPlainAd();
+            isRewardVd = true;
+        }
+    }
+    if (store.get_int(key::life) >= 0) return;
+    // A death with no lives left stored a negative count: one life comes back.
+    life = 1;
+    store.set_int(key::gameOver, 1);
+    store.save();
+}
+
+// --- adverts ---------------------------------------------------------------------
+
+void GameControl::InitializeAds() { engine().adverts().initialize(googlePlayID, testMode); }
+
+void GameControl::ShowPlainAd() {
+    if (isInterstitial) {
+        ShowAd(myPlacementIdInterstitial);
+        isInterstitial = false;
+    } else {
+        ShowAd(myPlacementIdVideo);
+        isInterstitial = true;
+    }
+}
+
+void GameControl::ShowAd(const std::string& placement) {
+    Engine& e = engine();
+    if (!e.network().online()) return;
+    Adverts& adverts = e.adverts();
+    if (!adverts.is_ready(placement)) {
+        Log::warning("Video failed to show");
+        return;
+    }
+    Log::info("ADS : " + placement);
+    // The advert ends later, maybe after the stage has closed; the store is the engine's.
+    Handle<GameControl> self = this;
+    adverts.show(placement, [self, &e](AdResult result) {
+        if (GameControl* control = self.get()) {
+            control->guarded("HandleShowResult", [control, result] { control->HandleShowResult(result); });
+            return;
+        }
+        if (result == AdResult::finished) {
+            e.store().set_int(key::gameOver, 1);
+            e.store().save();
+            Log::info("advert finished after its stage closed: only the reward flag is kept");
+        } else {
+            Log::warning(result == AdResult::skipped ? "The player skipped the video - DO NOT REWARD!"
+                                                     : "Video failed to show");
+        }
+    });
+}
+
+void GameControl::HandleShowResult(AdResult result) {
+    switch (result) {
+        case AdResult::failed: Log::warning("Video failed to show"); return;
+        case AdResult::skipped: Log::warning("The player skipped the video - DO NOT REWARD!"); return;
+        case AdResult::finished: break;
+    }
+    ProgressStore& store = engine().store();
+    store.set_int(key::gameOver, 1);
+    store.save();
+    if (!boolGameOver) return;
+    life = 1;
+    lifeTxt->text = "1";
+    boolGameOver = false;
+    store.set_int(key::life, 1);
+    store.save();
+    Log::info("Reward the player");
+}
+
+// --- the end of a stage -------------------------------------------------------------
+
+void GameControl::Finished() {
+    if (InScene(scene::Game_8)) {
+        guarded("Finished", [this] {
+            objSphere->set_active(false);
+            objSphere1->set_active(false);
+            objSphere2->set_active(false);
+        });
+    }
+    ProgressStore& store = engine().store();
+    store.set_int(key::getBurger, score);
+    store.set_int(key::myBurger, store.get_int(key::myBurger) + score);
+    store.save();
+    ChangeBGM(gameFinishClip, false);
+    stageCompletePanel->set_active(true);
+    stopAfterDie = true;
+}
+
+void GameControl::NextGame() {
+    Engine& e = engine();
+    ProgressStore& store = e.store();
+    store.set_int(key::gameOver, 0);
+    store.set_float(key::healthBoss, 1.0f);
+    store.save();
+
+    if (store.get_int(key::life) > 7 && e.network().online()) {
+        InitializeAds();
+        ShowPlainAd();
+    }
+
+    const std::string here = e.active_scene_name();
+    for (const NextStage& next : kNextStages) {
+        if (here != next.from) continue;
+        store.set_int(next.unlocks, 1);
+        store.set_string(key::NameScene, next.to);
+        store.save();
+        e.load_scene(scene::LoadScenes);
+        break;
+    }
+
+    life = store.get_int(key::life);
+    ShowLife();
+    btnContinue->object().set_active(false);
+    store.set_int(key::checkpoint, 0);
+    store.save();
+}
+
+void GameControl::RetryGame() {
+    Engine& e = engine();
+    e.load_scene(e.active_scene_name());
+    if (e.time.time_scale == 0) {
+        e.time.time_scale = 1;
+        ChangeBGM(gameClip, true);
+    }
+    life = e.store().get_int(key::life);
+    ShowLife();
+    stopAfterDie = false;
+    if (InScene(scene::Game_8)) ResetCountdown();
+}
+
+void GameControl::ToMainMenu() {
+    Engine& e = engine();
+    if (e.time.time_scale == 0) {
+        e.time.time_scale = 1;
+        ChangeBGM(gameClip, true);
+    }
+    e.load_scene(scene::MainMenu);
+}
+
+// --- back into the stage ------------------------------------------------------------
+
+template <class Hero>
+void GameControl::ReviveAtCheckpoint(Hero& hero) {
+    hero.finishLoop = true;
+    hero.fallWall = false;
+    // Without a respawn point the hero still gets up, where it fell: a dead
+    // hero behind a closed panel with the clock running would be worse.
+    Object* respawn = nullptr;
+    if (BarrelCheckPoint* checkpoint = BarrelCheckPoint::current.get())
+        if (checkpoint->barrelControl.size() > kRespawnPoint) respawn = checkpoint->barrelControl[kRespawnPoint].get();
+    if (respawn)
+        hero.object().set_position(respawn->position());
+    else
+        Log::error("GameControl.Continue: no respawn point (entry 5 of the checkpoint barrel's barrelControl); "
+                   "the hero gets up where it fell");
+    hero.animator->set_bool("dead", false);
+    hero.Jump();
+    hero.Attack();
+    hero.pCollider->set_trigger(false);
+}
+
+void GameControl::Continue() {
+    ChangeBGM(gameClip, true);
+    stopAfterDie = false;
+    gameControlPanel->set_active(false);
+
+    Scene& s = scene();
+    if (InScene(scene::Game_7)) {
+        for (Object* parent : s.find_all_with_tag(names::tag::BarrelParent))
+            for (Object* barrel : parent->children()) barrel->set_active(true);
+        guarded("Continue", [this] { ReviveAtCheckpoint(*PlayerFullControllerRun::current); });
+        guarded("Continue", [] { WolfController::current->isStop = true; });
+        return;
+    }
+    if (InScene(scene::Game_6)) {
+        for (Object* parent : s.find_all_with_tag(names::tag::BarrelParent))
+            for (Object* barrel : parent->children())
+                if (barrel->tag == names::tag::barrel_01) barrel->set_active(true);
+    }
+    ReviveAtCheckpoint(*PlayerFullController::current);
+}
+
+void GameControl::PlayAgain() {
+    stopAfterDie = false;
+    gameControlPanel->set_active(false);
+}
+
+// --- dialogs, pause and options ---------------------------------------------------------
+
+void GameControl::DialogStart() {
+    dialogControlPanel->set_active(true);
+    stopAfterDie = true;
+}
+
+void GameControl::DialogEnd() {
+    dialogControlPanel->set_active(false);
+    // The clock stays stopped until a continue, a retry or PlayAgain.
+    stopAfterDie = true;
+}
+
+void GameControl::OnApplicationPause(bool pause) {
+    Engine& e = engine();
+    if (pause) {
+        pausePnl->set_active(true);
+        e.time.time_scale = 0;
+        PauseBGM(gameClip, false);
+        return;
+    }
+    if (boolOption) {
+        boolOption = false;
+        optionPnl->set_active(false);
+    }
+    pausePnl->set_active(false);
+    e.time.time_scale = 1;
+    ChangeBGM(gameClip, true);
+}
+
+void GameControl::Options() {
+    boolOption = true;
+    ChangeBGM(gameClip, true);
+    pausePnl->set_active(false);
+    optionPnl->set_active(true);
+}
+
+// --- music ------------------------------------------------------------------------------
+
+void GameControl::ChangeBGM(const std::shared_ptr<AudioClip>& clip, bool isLoop) {
+    bgmSource->clip = clip;
+    bgmSource->set_loop(isLoop);
+    bgmSource->play();
+}
+
+void GameControl::PauseBGM(const std::shared_ptr<AudioClip>& clip, bool isLoop) {
+    bgmSource->clip = clip;
+    bgmSource->set_loop(isLoop);
+    bgmSource->stop();
+}
+
+}  // namespace tamburo

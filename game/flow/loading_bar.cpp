@@ -1,0 +1,81 @@
+#include "game/flow/loading_bar.h"
+
+#include <cstdlib>
+
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "engine/store/store.h"
+#include "engine/ui/widgets.h"
+#include "game/flow/names.h"
+
+namespace tamburo {
+
+int LoadingBar::picture_for(const std::string& scene) {
+    if (scene == names::scene::LearnSkill) return 0;
+    if (scene == names::scene::GameBonus) return 1;
+    // "Game_5" -> 5: stages 1 to 4 share the first picture, 5 to 9 the second.
+    auto underscore = scene.find('_');
+    int stage = 0;
+    if (underscore != std::string::npos) stage = std::atoi(scene.c_str() + underscore + 1);
+    return stage > 4 ? 1 : 0;
+}
+
+std::string LoadingBar::progress_text(float shown) {
+    int percent = static_cast<int>(shown * 100);
+    if (percent > 100) percent = 100;
+    return std::to_string(percent) + "%";
+}
+
+float LoadingBar::advance_shown(float shown, float engine_progress) {
+    return shown + clamp01(engine_progress * 0.9f) / 20.0f;
+}
+
+void LoadingBar::LoadScene(const std::string& sceneName, bool active) {
+    loadSceneName = sceneName;
+    isActive = active;
+}
+
+void LoadingBar::start() {
+    loadSceneName = engine().store().get_string(names::key::NameScene);
+    if (!images.empty()) {
+        // A missing picture is a content fault, but the stage must still load.
+        guarded("start", [this] {
+            std::size_t pick = static_cast<std::size_t>(picture_for(loadSceneName));
+            if (pick < images.size()) newImage->sprite = images[pick]->sprite;
+        });
+    }
+    isActive = true;
+    current = this;
+    guarded("start", [this] { sliderBar->object().set_active(false); });
+}
+
+void LoadingBar::update() {
+    if (!isActive || loadScene) return;
+    loadScene = true;
+    // The load itself must start even when the bar or the text is missing.
+    guarded("update", [this] { sliderBar->object().set_active(true); });
+    guarded("update", [this] { loadingText->text = "Loading ..."; });
+    run(LoadNewScene(loadSceneName));
+}
+
+Sequence LoadingBar::LoadNewScene(std::string sceneName) {
+    std::shared_ptr<AsyncLoad> op = engine().load_scene_async(sceneName);
+    float shown = 0;
+    while (!op->done) {
+        shown = advance_shown(shown, op->progress);
+        loadingText->text = progress_text(shown);
+        sliderBar->set_value(shown);
+        co_await next_frame();
+    }
+    if (op->failed) Log::error("the loading screen could not open \"" + sceneName + "\"");
+}
+
+void LoadingBar::reflect(Reflector& r) {
+    r.field("loadingText", loadingText);
+    r.field("sliderBar", sliderBar);
+    r.field("newImage", newImage);
+    r.field("isActive", isActive);
+    r.field("images", images);
+}
+
+}  // namespace tamburo

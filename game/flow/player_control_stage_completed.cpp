@@ -1,0 +1,28 @@
+#include "game/flow/player_control_stage_completed.h"
+
+#include "engine/core/object.h"
+#include "engine/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/store/store.h"
+#include "game/flow/game_control.h"
+#include "game/flow/names.h"
+
+namespace tamburo {
+
+void PlayerControlStageCompleted::reflect(Reflector& r) { r.field("eatSFX", eatSFX); }
+
+void PlayerControlStageCompleted::start() { eatSFX->stop(); }
+
+void PlayerControlStageCompleted::update() {
+    eatSFX->set_volume(engine().store().get_float(names::key::musicVolume));
+}
+
+void PlayerControlStageCompleted::on_trigger_enter(Collider& other) {
+    Object& burger = other.object();
+    if (burger.tag != names::tag::eat) return;
+    eatSFX->play();
+    GameControl::current->AddScore(1);
+    burger.destroy();
+}
+
+}  // namespace tamburo

@@ -1,0 +1,123 @@
+#include "game/loot/barrel_explosion.h"
+
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/mesh_renderer.h"
+#include "game/flow/game_control.h"
+#include "game/flow/names.h"
+#include "game/loot/drop_item.h"
+#include "game/loot/hide_item.h"
+
+namespace tamburo {
+
+void BarrelExplosion::reflect(Reflector& r) {
+    r.field("barrelTransform", barrelTransform);
+    r.field("cubeSize", cubeSize);
+    r.field("cubeInRow", cubeInRow);
+    r.field("materialPlace", materialPlace);
+    r.field("dropItem", dropItem);
+    r.field("explosionForce", explosionForce);
+    r.field("explosionRadius", explosionRadius);
+    r.field("explosionUpWard", explosionUpWard);
+    r.field("barrelSFX", barrelSFX);
+    r.op("Explode", &BarrelExplosion::Explode);
+}
+
+void BarrelExplosion::start() {
+    current = this;
+    cubesPivotDistance = cubeSize * static_cast<float>(cubeInRow) * 0.5f;
+    cubePivot = {cubesPivotDistance, cubesPivotDistance, cubesPivotDistance};
+}
+
+void BarrelExplosion::Explode(Object* barrel) {
+    if (!barrel) {
+        Log::error("BarrelExplosion on \"" + object().path() + "\": Explode was given no barrel");
+        return;
+    }
+    // Loot first. A breaker without its loot table still bursts and pushes.
+    DropItem* loot = dropItem ? dropItem->get_component<DropItem>() : nullptr;
+    if (loot) {
+        loot->CalculateLoot(barrel);
+    } else if (scene().report_once("BarrelExplosion/no DropItem/" + object().path())) {
+        Log::error("BarrelExplosion on \"" + object().path() + "\": dropItem " +
+                   (dropItem ? "\"" + dropItem->path() + "\" has no DropItem" : std::string("is empty")) +
+                   "; the barrel drops nothing");
+    }
+
+    if (barrelTransform) {
+        for (int i = 0; i < cubeInRow; ++i)
+            for (int j = 0; j < cubeInRow; ++j)
+                for (int k = 0; k < cubeInRow; ++k) createPlace(*barrel, i, j, k);
+    } else if (cubeInRow > 0 && scene().report_once("BarrelExplosion/no barrelTransform/" + object().path())) {
+        Log::error("BarrelExplosion on \"" + object().path() +
+                   "\": barrelTransform is empty; the barrel bursts without fragments");
+    }
+
+    // The push reaches the new fragments too, and anything else with a body in range.
+    const Vec3 at = barrel->position();
+    for (Collider* c : physics::overlap_sphere(scene(), at, explosionRadius))
+        if (auto* body = c->object().get_component<Rigidbody>())
+            body->add_explosion_force(explosionForce, at, explosionRadius, explosionUpWard);
+}
+
+void BarrelExplosion::createPlace(Object& col, int x, int y, int z) {
+    Object* piece = create_primitive(scene(), PrimitiveType::cube);
+    piece->set_parent(barrelTransform.get(), /*keep_world=*/true);
+    piece->name = names::object::BarrelBreak;
+    piece->tag = names::tag::break_;
+    piece->set_position(col.position() + Vec3{cubeSize * static_cast<float>(x) - cubePivot.x,
+                                              cubeSize * static_cast<float>(y) - cubePivot.y,
+                                              cubeSize * static_cast<float>(z) - cubePivot.z});
+    piece->set_local_scale({cubeSize, cubeSize, 0.005f});
+    piece->get_component<MeshRenderer>()->color = materialPlace;
+    piece->add_component<Rigidbody>()->set_mass(cubeSize);
+}
+
+Sequence BarrelExplosion::barrelDestroy() {
+    // The sequence runs on its caller: this breaker may be gone when it wakes.
+    Handle<BarrelExplosion> self = this;
+    co_await wait(3.0f);
+    if (!self) co_return;
+    Object* fragments = barrelTransform.get();
+    if (!fragments || fragments->child_count() == 0) co_return;
+    const std::vector<Object*> children = fragments->children();
+    for (Object* child : children) child->destroy();
+}
+
+void BarrelExplosion::ChangeBarrel(const std::shared_ptr<AudioClip>& clip) {
+    barrelSFX->clip = clip;
+    barrelSFX->play();
+}
+
+void BarrelExplosion::on_particle_collision(Object& other) {
+    if (other.name != names::object::MagicPlayer) return;
+    // The emitter sits on the hero: the hero's z is what counts. Only z is compared.
+    const Object* from = other.parent() ? other.parent() : &other;
+    const int dz = round_to_int(from->position().z - object().position().z);
+    if (dz >= -1 && dz <= 1) {
+        // A stage without its controller still breaks the barrel, silently.
+        if (GameControl* control = GameControl::current.get()) {
+            if (barrelSFX) ChangeBarrel(control->barrellClip);
+            else if (scene().report_once("BarrelExplosion/no barrelSFX/" + object().path()))
+                Log::warning("BarrelExplosion on \"" + object().path() + "\": barrelSFX is empty; the break is silent");
+        } else if (scene().report_once("BarrelExplosion/no GameControl")) {
+            Log::warning("BarrelExplosion on \"" + object().path() +
+                         "\": no stage controller (GameControl.current) to give the barrel sound");
+        }
+        Explode(&object());
+        object().set_active(false);
+    }
+    // The guarded way opens even when the hero was too far away to break the barrel.
+    const std::string here = engine().active_scene_name();
+    if (object().name == names::object::BarrelObstacles) {
+        if (here == names::scene::Game_3) HideItem::current->BarrellObstacles(1);
+        if (here == names::scene::Game_6) HideItem::current->BarrellObstacles(1);
+    }
+}
+
+}  // namespace tamburo

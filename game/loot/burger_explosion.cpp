@@ -1,0 +1,23 @@
+#include "game/loot/burger_explosion.h"
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+
+namespace tamburo {
+
+void BurgerExplosion::reflect(Reflector& r) {
+    r.field("player", player);
+    r.field("LootTable", LootTable);
+    r.field("dropChange", dropChange);
+    r.op("CalculateLoot", &BurgerExplosion::CalculateLoot);
+}
+
+void BurgerExplosion::CalculateLoot(Object* position) {
+    if (!position) {
+        Log::error("BurgerExplosion on \"" + object().path() + "\": CalculateLoot has no drop position");
+        return;
+    }
+    if (const DropCurrency* entry = roll(LootTable, dropChange)) drop_entry(*entry, *position);
+}
+
+}  // namespace tamburo

@@ -1,0 +1,23 @@
+#include "game/loot/drop_item.h"
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+
+namespace tamburo {
+
+void DropItem::reflect(Reflector& r) {
+    r.field("player", player);
+    r.field("LootTable", LootTable);
+    r.field("dropChange", dropChange);
+    r.op("CalculateLoot", &DropItem::CalculateLoot);
+}
+
+void DropItem::CalculateLoot(Object* position) {
+    if (!position) {
+        Log::error("DropItem on \"" + object().path() + "\": CalculateLoot has no drop position");
+        return;
+    }
+    if (const DropCurrency* entry = roll(LootTable, dropChange)) drop_entry(*entry, *position);
+}
+
+}  // namespace tamburo

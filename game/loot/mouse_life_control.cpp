@@ -1,0 +1,54 @@
+#include "game/loot/mouse_life_control.h"
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/engine.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/physics.h"
+#include "engine/store/store.h"
+#include "game/flow/names.h"
+
+namespace tamburo {
+
+namespace key = names::key;
+namespace scene_name = names::scene;
+
+void MouseLifeControl::reflect(Reflector& r) { r.field("mouseParticle", mouseParticle); }
+
+void MouseLifeControl::start() {
+    mouseParticle.reset();
+    for (Object* child : object().children())
+        if (child->active_self())
+            if (auto* p = child->get_component_in_children<ParticleSystem>()) {
+                mouseParticle = p;
+                break;
+            }
+    if (mouseParticle) mouseParticle->stop();
+    else Log::warning("MouseLifeControl on \"" + object().path() + "\": no particle system among its children");
+}
+
+void MouseLifeControl::on_trigger_enter(Collider& other) {
+    if (other.object().tag != names::tag::Player) return;
+    if (ParticleSystem* p = mouseParticle.get()) p->play();
+    if (const char* k = RecordedKey()) {
+        auto& store = engine().store();
+        store.set_int(k, 1);
+        store.save();
+    }
+}
+
+const char* MouseLifeControl::RecordedKey() const {
+    const std::string here = engine().active_scene_name();
+    const std::string& name = object().name;
+    const bool first = name == names::object::MouseLife_new;
+    if (here == scene_name::Game_1) return key::Stage1_Life1;  // whatever the pickup's name
+    if (here == scene_name::Game_2) return first ? key::Stage2_Life1 : nullptr;
+    if (here == scene_name::Game_5) return first ? key::Stage5_Life1 : nullptr;
+    if (here == scene_name::Game_6) {
+        if (first) return key::Stage6_Life1;
+        if (name == names::object::MouseLife_new1) return key::Stage6_Life2;
+    }
+    return nullptr;
+}
+
+}  // namespace tamburo

@@ -1,0 +1,392 @@
+#include "game/player/player_full_controller.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/engine.h"
+#include "engine/scene/camera.h"
+#include "engine/store/store.h"
+#include "game/flow/game_control.h"
+#include "game/flow/names.h"
+#include "game/loot/barrel_check_point.h"
+#include "game/loot/barrel_explosion.h"
+#include "game/text/dialog_control.h"
+#include "game/text/stage_look_control.h"
+
+namespace tamburo {
+
+namespace tag = names::tag;
+namespace param = names::param;
+
+namespace {
+constexpr float kRunSpeed = 3;           // units per second at full stick
+constexpr float kFinishRiseSpeed = 4;    // units per second while celebrating
+constexpr float kFallDeathHeight = -3;   // below this the hero has fallen off the stage
+constexpr float kGroundRayLift = 0.05f;  // the ground ray starts this far above the feet
+constexpr float kGroundRayLength = 0.1f;
+constexpr Vec3 kCameraOffset{0, 3, 3.5f};  // behind and above the hero, before the yaw
+constexpr Vec3 kCameraLookLift{0, 0.3f, 0};
+}  // namespace
+
+void PlayerFullController::reflect(Reflector& r) {
+    r.field("LeftJoystick", LeftJoystick);
+    r.field("TouchField", TouchField);
+    r.field("action", action);
+    r.field("cameraNpc", cameraNpc);
+    r.field("cameraPlayer", cameraPlayer);
+    r.field("rigidbody", rigidbody);
+    r.field("animator", animator);
+    r.field("barrelSFX", barrelSFX);
+    r.field("eatSFX", eatSFX);
+    r.field("lifeSFX", lifeSFX);
+    r.field("jumpSFX", jumpSFX);
+    r.field("attackSFX", attackSFX);
+    r.field("CameraAngleY", CameraAngleY);
+    r.field("CameraAngleSpeed", CameraAngleSpeed);
+    r.field("CameraPosY", CameraPosY);
+    r.field("CameraPosSpeed", CameraPosSpeed);
+    r.field("JumpForce", JumpForce);
+    r.field("AttackParticle", AttackParticle);
+    r.field("jump", jump);
+    r.field("playerAlive", playerAlive);
+    r.field("finish", finish);
+    r.field("boolBarrel01", boolBarrel01);
+    r.field("moveDir", moveDir);
+    r.field("controller", controller);
+    r.field("attackBool", attackBool);
+    r.field("attackDelay", attackDelay);
+    r.field("jumpBool", jumpBool);
+    r.field("fallWall", fallWall);
+    r.field("barrelReady", barrelReady);
+    r.field("finishLoop", finishLoop);
+    r.field("pCollider", pCollider);
+    r.op("Jump", &PlayerFullController::Jump);
+    r.op("Attack", &PlayerFullController::Attack);
+    r.op("FallWall", &PlayerFullController::FallWall);
+    r.op("Idle", &PlayerFullController::Idle);
+    r.op("Walk", &PlayerFullController::Walk);
+    r.op("Run", &PlayerFullController::Run);
+}
+
+void PlayerFullController::start() {
+    finishLoop = true;
+    for (auto* sfx : {&barrelSFX, &eatSFX, &lifeSFX, &jumpSFX, &attackSFX})
+        if (auto* s = Sound(*sfx)) s->stop();
+    boolBarrel01 = false;
+
+    Object& hero = object();
+    controller = hero.get_component<CharacterController>();
+    rigidbody = hero.get_component<Rigidbody>();
+    animator = hero.get_component<Animator>();
+    pCollider = hero.get_component<Collider>();
+    if (rigidbody.empty()) ReportOnce("the hero has no rigid body");
+    if (animator.empty()) ReportOnce("the hero has no animator");
+    if (pCollider.empty()) ReportOnce("the hero has no collider");
+
+    jumpBool = true;
+    fallWall = false;
+    collisionEvents.clear();
+    CollisionEvents = {};
+    AttackParticle = hero.get_component_in_children<ParticleSystem>(true);
+    if (auto* particles = AttackParticle.get())
+        particles->stop();
+    else
+        ReportOnce("the hero has no attack particle system");
+    attackBool = false;
+    attackDelay = false;
+    finish = false;
+    barrelReady = scene().find_with_tag(tag::barrel) != nullptr;
+    current = this;
+}
+
+void PlayerFullController::update() {
+    const float volume = engine().store().get_float(names::key::musicVolume);
+    for (auto* sfx : {&barrelSFX, &eatSFX, &lifeSFX, &jumpSFX, &attackSFX})
+        if (auto* s = Sound(*sfx)) s->set_volume(volume);
+
+    if (finish) {
+        // The celebration: repeated every frame until the scene is left; the
+        // finish report itself is made once (FinishedRoutine checks finishLoop).
+        animator->set_bool(param::attack, true);
+        AttackParticle->play();
+        run(AttackRoutine());
+        attackBool = false;
+        Vec3 v = rigidbody->velocity();
+        rigidbody->set_velocity({v.x, kFinishRiseSpeed, v.z});
+        run(FinishedRoutine());
+        return;
+    }
+
+    Object& hero = object();
+    if (!animator->get_bool(param::dead)) {
+        Vec3 d{LeftJoystick->Horizontal(), 0, LeftJoystick->Vertical()};
+        if (fallWall) d = Vec3::zero();
+
+        // Running is camera-relative; the camera looks along -z at a yaw of 0.
+        const Vec3 m = Quat::angle_axis(CameraAngleY + 180, Vec3::up()) * d;
+        const Vec3 v = rigidbody->velocity();
+        rigidbody->set_velocity({kRunSpeed * m.x, v.y, kRunSpeed * m.z});
+
+        // A released stick normalises to zero, so the hero faces away from the camera.
+        const float h = signed_angle(Vec3::forward(), d.normalized() + Vec3::forward() * 0.0001f, Vec3::up());
+        hero.set_rotation(Quat::angle_axis(CameraAngleY + h + 180, Vec3::up()));
+
+        CameraPosY = clamp(CameraPosY - TouchField->TouchDist().y * CameraPosSpeed, 0, 5);
+        PlaceCamera();
+
+        RaycastHit hit;
+        const bool grounded = physics::raycast(scene(), hero.position() + Vec3{0, kGroundRayLift, 0}, Vec3::down(),
+                                               kGroundRayLength, hit, pCollider.get());
+        if (grounded) {
+            jump = 0;
+            if (!animator->get_bool(param::boolJump)) {
+                const float s = rigidbody->velocity().length();
+                if (s > 2.5f)
+                    Run();
+                else if (s > 0.3f)
+                    Walk();
+                else
+                    Idle();
+            }
+            // The attack waits for the landing, and comes after the animation choice.
+            if (attackBool) PerformAttack();
+        }
+    }
+
+    if (hero.position().y < kFallDeathHeight && !animator->get_bool(param::dead)) {
+        animator->set_bool(param::dead, true);
+        animator->set_trigger(param::fall);
+        GameControl::current->MinLife(1);
+    }
+}
+
+void PlayerFullController::PlaceCamera() {
+    Camera* camera = Camera::main(scene());
+    if (!camera) {
+        ReportOnce("the stage has no main camera to place");
+        return;
+    }
+    Object& hero = object();
+    Object& view = camera->object();
+    view.set_position(hero.position() + Quat::angle_axis(CameraAngleY, Vec3::up()) * kCameraOffset);
+    view.set_rotation(Quat::look_rotation(hero.position() + kCameraLookLift - view.position(), Vec3::up()));
+}
+
+void PlayerFullController::PerformAttack() {
+    PlaySound(attackSFX);
+    animator->set_bool(param::attack, true);
+    AttackParticle->play();
+    run(AttackRoutine());
+    attackBool = false;
+}
+
+void PlayerFullController::Idle() {
+    if (!attackBool) animator->set_float(param::speed, 0);
+}
+
+void PlayerFullController::Walk() {
+    if (!attackBool) animator->set_float(param::speed, 0.5f);
+}
+
+void PlayerFullController::Run() {
+    if (!attackBool) animator->set_float(param::speed, 1);
+}
+
+void PlayerFullController::Jump() {
+    if (animator->get_bool(param::dead) || !jumpBool) return;
+    // Only the first press after the ground ray last hit can jump.
+    const int presses = jump;
+    if (jump < INT_MAX) ++jump;
+    if (presses != 0) return;
+
+    const bool airborne = animator->get_bool(param::boolJump);
+    PlaySound(jumpSFX);
+    const Vec3 v = rigidbody->velocity();
+    if (!airborne) {
+        animator->set_bool(param::boolJump, true);
+        animator->set_trigger(param::jump);
+        rigidbody->set_velocity({v.x, JumpForce, v.z});
+        run(statusJump());
+        return;
+    }
+    // The ground ray hit again within 0.8 s of a first jump: the higher roll jump.
+    rigidbody->set_velocity({v.x, 2 * JumpForce - 1, v.z});
+    animator->set_trigger(param::roll);
+    jump = 0;
+    jumpBool = false;
+    if (boolBarrel01) {
+        // Off a bounce barrel the hero may jump again at once.
+        animator->set_bool(param::boolJump, false);
+        jumpBool = true;
+    } else {
+        run(delayJump());
+    }
+}
+
+void PlayerFullController::Attack() {
+    if (attackDelay) return;
+    attackBool = true;
+    attackDelay = true;
+    run(AttackDelay());
+}
+
+void PlayerFullController::FallWall() {
+    LeftJoystick->OnPointerUp();
+    animator->set_trigger(param::fallWall);
+    LeftJoystick->OnPointerUp();
+}
+
+bool PlayerFullController::CameraDialog(bool cam, const std::string& status) {
+    if (status.empty()) {
+        cameraNpc->set_active(cam);
+        cameraPlayer->set_active(!cam);
+        return !cam;
+    }
+    cameraNpc->set_active(false);
+    cameraPlayer->set_active(false);
+    return cam;
+}
+
+void PlayerFullController::on_collision_enter(const Collision& c) {
+    if (!c.other) return;
+    Object& other = *c.other;
+    const std::string& t = other.tag;
+    if (t == tag::wall) {
+        fallWall = true;
+        FallWall();
+    } else if (t == tag::look) {
+        // Dialog zones speak through their trigger volume only.
+    } else if (t == tag::barrel) {
+        boolBarrel01 = false;
+        if (animator->get_bool(param::attack)) BreakBarrel(other);
+    } else if (t == tag::barrel_01) {
+        // The hero bounces off: a first jump whatever it was doing, then the barrel breaks.
+        boolBarrel01 = true;
+        jumpBool = true;
+        jump = 0;
+        animator->set_bool(param::boolJump, false);
+        Jump();
+        BreakBarrel(other);
+    } else if (t == tag::barrel_checkpoint) {
+        BarrelCheckPoint::current->StartAction();
+    } else if (t == tag::Finish) {
+        // In the training stage, after the trainer's last dialog, the finish
+        // waits until a barrel was broken. A stage without a dialog box is no
+        // training stage: its finish counts at once.
+        DialogControl* dialog = DialogControl::current.get();
+        if (dialog && dialog->validationDialog == 3) {
+            if (BarrelBrokenUnderParents()) finish = true;
+        } else {
+            finish = true;
+        }
+    } else if (t == tag::monster || t == tag::monster1 || t == tag::monster2 || t == tag::boss_frog) {
+        Die();
+    } else if (t == tag::trap) {
+        fallWall = true;
+        FallWall();
+        Die();
+    }
+}
+
+bool PlayerFullController::BarrelBrokenUnderParents() const {
+    for (Object* parent : scene().find_all_with_tag(tag::BarrelParent))
+        for (Object* barrel : parent->children())
+            if (!barrel->active_self()) return true;
+    return false;
+}
+
+void PlayerFullController::BreakBarrel(Object& barrel) {
+    PlaySound(barrelSFX);
+    BarrelExplosion::current->Explode(&barrel);
+    barrel.set_active(false);
+}
+
+void PlayerFullController::Die() {
+    // A hero that is already dead is not killed twice: one death, one life.
+    if (animator->get_bool(param::dead)) return;
+    animator->set_bool(param::dead, true);
+    animator->set_trigger(param::death);
+    GameControl::current->MinLife(1);
+}
+
+void PlayerFullController::on_trigger_enter(Collider& other) {
+    Object& zone = other.object();
+    const std::string& t = zone.tag;
+    if (t == tag::fall) {
+        // The hero stops standing on anything and drops; the death comes below the stage.
+        pCollider->set_trigger(true);
+        animator->set_trigger(param::fall);
+        fallWall = true;
+        FallWall();
+    } else if (t == tag::eat) {
+        PlaySound(eatSFX);
+        GameControl::current->AddScore(1);
+        zone.destroy();
+    } else if (t == tag::life) {
+        PlaySound(lifeSFX);
+        run(particleLife(&other));
+    } else if (t == tag::look) {
+        cameraNpc->set_active(true);
+        GameControl::current->DialogStart();
+        DialogControl::current->Dialog(StageLookControl::current->stageLook);
+    }
+}
+
+void PlayerFullController::on_particle_collision(Object& other) {
+    if (other.tag == tag::particleMagic) Die();
+}
+
+Sequence PlayerFullController::AttackRoutine() {
+    co_await wait(1.5f);
+    animator->set_bool(param::attack, false);
+    AttackParticle->stop();
+    // The clearing belongs to the hero: it ends with the hero, not with the breaker.
+    if (barrelReady) run(BarrelExplosion::current->barrelDestroy());
+}
+
+Sequence PlayerFullController::FinishedRoutine() {
+    if (!finishLoop) co_return;
+    finishLoop = false;
+    co_await wait(1);
+    GameControl::current->Finished();
+}
+
+Sequence PlayerFullController::statusJump() {
+    co_await wait(0.8f);
+    animator->set_bool(param::boolJump, false);
+}
+
+Sequence PlayerFullController::delayJump() {
+    co_await wait(1.5f);
+    jumpBool = true;
+}
+
+Sequence PlayerFullController::particleLife(Handle<Collider> collider) {
+    co_await wait(0.5f);
+    collider->object().destroy();
+    GameControl::current->AddLife(1);
+}
+
+Sequence PlayerFullController::AttackDelay() {
+    co_await wait(1.5f);
+    attackDelay = false;
+}
+
+AudioSource* PlayerFullController::Sound(const Handle<AudioSource>& sfx) {
+    AudioSource* s = sfx.get();
+    if (!s) ReportOnce(std::string("sound \"") + sfx.name() + "\" is not set; it stays silent");
+    return s;
+}
+
+void PlayerFullController::PlaySound(const Handle<AudioSource>& sfx) {
+    if (auto* s = Sound(sfx)) s->play();
+}
+
+void PlayerFullController::ReportOnce(const std::string& what) {
+    if (reported_.insert(what).second) Log::warning("PlayerFullController on \"" + object().path() + "\": " + what);
+}
+
+}  // namespace tamburo

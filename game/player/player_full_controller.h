@@ -1,0 +1,119 @@
+#pragma once
+// The hero of the ordinary stages. Every frame it turns the on-screen joystick
+// into camera-relative running, faces the hero where it runs, places the main
+// camera behind and above it, tests the ground with a short ray and picks the
+// idle, walk or run animation. It jumps (a first jump and, right after it, a
+// higher roll jump), attacks (animation plus the "MagicPlayer" particle
+// burst), and reacts to what the hero touches: barrels, burgers, lives,
+// monsters, traps, walls, fall zones, dialog zones and the finish.
+//
+// The stage controller's continue writes finishLoop, fallWall, pCollider and
+// the animator's "dead" parameter, then calls Jump() and Attack().
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/current.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/widgets.h"
+#include "game/props/action_anim.h"
+
+namespace tamburo {
+
+class PlayerFullController : public Behaviour {
+    TAMBURO_COMPONENT(PlayerFullController)
+    TAMBURO_CURRENT(PlayerFullController)
+public:
+    // One particle hit as a particle system reports it; the hero's lists of them are never read.
+    struct ParticleCollisionEvent {
+        Vec3 intersection;
+        Vec3 normal;
+        Vec3 velocity;
+    };
+
+    Handle<Joystick> LeftJoystick{"LeftJoystick"};         // its vector drives the run; released by walls and falls
+    Handle<tamburo::TouchField> TouchField{"TouchField"};  // vertical drags move CameraPosY
+    Handle<ActionAnim> action{"action"};                   // held for the scene, never used here
+    Handle<Object> cameraNpc{"cameraNpc"};                 // dialog camera on the speaking character
+    Handle<Object> cameraPlayer{"cameraPlayer"};           // dialog camera on the hero
+    Handle<Animator> animator{"animator"};                 // the hero's own animator, taken at scene start
+    Handle<AudioSource> barrelSFX{"barrelSFX"}, eatSFX{"eatSFX"}, lifeSFX{"lifeSFX"}, jumpSFX{"jumpSFX"},
+        attackSFX{"attackSFX"};
+    float JumpForce = 3;                                  // upward speed of a first jump, units per second
+    std::vector<ParticleCollisionEvent> collisionEvents;  // not read
+    bool playerAlive = true;                              // not read
+    // The hero's character shape, taken at scene start; the rigid body does the moving.
+    Handle<CharacterController> controller{"controller"};
+    bool fallWall = false;                    // joystick input is ignored (walls, traps, fall zones)
+    bool finishLoop = true;                   // the stage-complete report is still to be made
+    Handle<Collider> pCollider{"pCollider"};  // the hero's own collider; a trigger while it drops through a fall zone
+
+    // Buttons and the stage controller's continue.
+    void Jump();
+    void Attack();
+    void FallWall();
+    // The animation choice while the hero stands; ignored while an attack waits.
+    void Idle();
+    void Walk();
+    void Run();
+    // The dialog box's camera switch. With an empty status: true shows the
+    // character (hero camera off) and returns false, false shows the hero and
+    // returns true. Any other status turns both cameras off and returns cam.
+    bool CameraDialog(bool cam, const std::string& status);
+
+    void reflect(Reflector& r) override;
+
+protected:
+    Handle<Rigidbody> rigidbody{"rigidbody"};  // the hero's own body, taken at scene start
+    float CameraAngleY = 0;                    // degrees of yaw of the camera around the hero; nothing changes it
+    float CameraAngleSpeed = 0.1f;             // not read
+    float CameraPosY = 3;                      // follows vertical drags, 0..5; the camera keeps its height of 3
+    float CameraPosSpeed = 0.02f;              // CameraPosY change per pixel of vertical drag
+    Handle<ParticleSystem> AttackParticle{"AttackParticle"};  // first particle system of the hero's tree
+
+    void start() override;
+    void update() override;
+    void on_collision_enter(const Collision& c) override;
+    void on_trigger_enter(Collider& other) override;
+    void on_particle_collision(Object& other) override;
+
+private:
+    std::vector<Particle> enter;                            // not read
+    std::array<ParticleCollisionEvent, 8> CollisionEvents;  // not read
+    int jump = 0;                                           // jump presses since the ground ray last hit
+    bool finish = false;        // the hero reached the finish: the celebration runs every frame
+    bool boolBarrel01 = false;  // the last barrel contact was a bounce off a "barrel_01" barrel
+    Vec3 moveDir;               // not read
+    bool attackBool = false;    // an accepted attack waits for the next frame in which the hero stands
+    bool attackDelay = false;   // attack requests are refused for 1.5 s after an accepted one
+    bool jumpBool = true;       // jump requests are accepted
+    bool barrelReady = false;   // an object tagged "barrel" existed at scene start
+
+    // Timed sequences, in scaled game time.
+    Sequence AttackRoutine();
+    Sequence FinishedRoutine();
+    Sequence statusJump();
+    Sequence delayJump();
+    Sequence particleLife(Handle<Collider> collider);
+    Sequence AttackDelay();
+
+    void PerformAttack();
+    void BreakBarrel(Object& barrel);
+    void Die();
+    void PlaceCamera();
+    bool BarrelBrokenUnderParents() const;
+
+    // Sounds are dressing: a stage without one of them stays silent (logged once) and plays on.
+    AudioSource* Sound(const Handle<AudioSource>& sfx);
+    void PlaySound(const Handle<AudioSource>& sfx);
+    // Logs a missing piece of the scene once (the name says which).
+    void ReportOnce(const std::string& what);
+    std::set<std::string> reported_;
+};
+
+}  // namespace tamburo

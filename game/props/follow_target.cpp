@@ -1,0 +1,29 @@
+#include "game/props/follow_target.h"
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "game/flow/names.h"
+
+namespace tamburo {
+
+void FollowTarget::reflect(Reflector& r) { r.field("target", target); }
+
+void FollowTarget::start() {
+    current = this;
+    target = scene().find(names::object::Player);
+    // Many burgers may fly at once: one line per scene is enough.
+    if (!target && scene().report_once("FollowTarget/no Player"))
+        Log::warning("FollowTarget on \"" + object().path() + "\": the scene has no active object named \"" +
+                     names::object::Player + "\" to follow; it stays where it is");
+}
+
+void FollowTarget::update() {
+    // Without a target the object stays where it is.
+    Object* to = target.get();
+    if (!to) return;
+    Object& self = object();
+    self.set_position(move_towards(self.position(), to->position(), kStep));
+}
+
+}  // namespace tamburo

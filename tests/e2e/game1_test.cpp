@@ -1,0 +1,212 @@
+// Plays the first stage through the real tamburo program, headless, from the
+// input scripts in content/scripts/, and reads what happened from its trace.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/store/store.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+namespace tamburo::test {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+const fs::path kContent = TAMBURO_CONTENT_DIR;
+
+// One headless run: its exit code, its console output and its trace events.
+struct Playthrough {
+    int exit_code = -1;
+    std::string output;
+    std::vector<json> events;
+
+    std::vector<json> of(const std::string& event) const {
+        std::vector<json> out;
+        for (auto& e : events)
+            if (e.value("event", "") == event) out.push_back(e);
+        return out;
+    }
+    std::vector<json> writes(const std::string& key) const {
+        std::vector<json> out;
+        for (auto& e : of("store"))
+            if (e.value("key", "") == key) out.push_back(e);
+        return out;
+    }
+    std::vector<std::string> scenes() const {
+        std::vector<std::string> out;
+        for (auto& e : of("scene")) out.push_back(e.value("name", ""));
+        return out;
+    }
+    std::vector<std::string> errors() const {
+        std::vector<std::string> out;
+        for (auto& e : of("log"))
+            if (e.value("level", "") == "error") out.push_back(e.value("text", ""));
+        return out;
+    }
+    // The frame of the first event matching, or -1.
+    long first_frame(const std::string& event, const std::string& field, const json& value) const {
+        for (auto& e : events)
+            if (e.value("event", "") == event && e.contains(field) && e[field] == value) return e.value("frame", -1L);
+        return -1;
+    }
+    std::string describe() const {
+        std::ostringstream s;
+        s << "exit " << exit_code << "\n--- output ---\n" << output << "\n--- trace ---\n";
+        for (auto& e : events) s << e.dump() << "\n";
+        return s.str();
+    }
+};
+
+// A player's saved progress as the stage finds it.
+struct Progress {
+    int life = 3;
+    int myBurger = 0;
+    std::string nameScene = "Game_1";  // what the loading screen opens
+};
+
+Playthrough play(const std::string& scene, const std::vector<std::string>& extra, const Progress& progress) {
+    TempDir dir("tamburo-game1");
+    {
+        ProgressStore store(dir / "data");
+        store.set_int("life", progress.life);
+        store.set_int("myBurger", progress.myBurger);
+        store.set_string("NameScene", progress.nameScene);
+    }
+    fs::path trace = dir / "trace.jsonl";
+    std::vector<std::string> args = {TAMBURO_TAMBURO_EXE, "--headless", "--scene", scene,
+                                     "--content", kContent.string(), "--data-dir", (dir / "data").string(),
+                                     "--trace", trace.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ProcessResult r = run_process(args);
+
+    Playthrough run;
+    run.exit_code = r.exit_code;
+    run.output = r.output;
+    std::istringstream lines(read_file(trace));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) continue;
+        json e = json::parse(line, nullptr, false);
+        if (e.is_discarded()) {
+            ADD_FAILURE() << "a trace line is not JSON: " << line;
+            continue;
+        }
+        run.events.push_back(std::move(e));
+    }
+    return run;
+}
+
+Playthrough play_script(const std::string& script, const Progress& progress = {}) {
+    return play("Game_1", {"--script", (kContent / "scripts" / script).string()}, progress);
+}
+
+TEST(Game1, EverySceneLoadsAndRunsFiveFrames) {
+    std::vector<std::string> names;
+    for (auto& entry : fs::directory_iterator(kContent / "scenes"))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    ASSERT_FALSE(names.empty());
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        Playthrough run = play(name, {"--frames", "5"}, {});
+        EXPECT_EQ(run.exit_code, 0) << run.describe();
+        ASSERT_FALSE(run.scenes().empty()) << run.describe();
+        EXPECT_EQ(run.scenes().front(), name);
+        EXPECT_TRUE(run.errors().empty()) << run.describe();
+        auto end = run.of("end");
+        ASSERT_EQ(end.size(), 1u) << run.describe();
+        EXPECT_EQ(end[0].value("frames", 0), 5);
+    }
+}
+
+TEST(Game1, FinishingTheStageBanksTheBurgersEatenOnTheWay) {
+    Playthrough run = play_script("game1_finish.txt", {.life = 3, .myBurger = 40});
+    ASSERT_EQ(run.exit_code, 0) << run.describe();
+    EXPECT_TRUE(run.errors().empty()) << run.describe();
+
+    auto got = run.writes("getBurger");
+    ASSERT_EQ(got.size(), 1u) << "the stage is finished exactly once\n" << run.describe();
+    int eaten = got[0]["value"].get<int>();
+    EXPECT_GE(eaten, 3) << run.describe();
+    auto banked = run.writes("myBurger");
+    ASSERT_EQ(banked.size(), 1u) << run.describe();
+    EXPECT_EQ(banked[0]["value"].get<int>(), 40 + eaten);
+
+    // The run never died on the way, and it took the checkpoint barrel.
+    EXPECT_TRUE(run.writes("life").empty()) << run.describe();
+    auto checkpoint = run.writes("checkpoint");
+    ASSERT_FALSE(checkpoint.empty()) << run.describe();
+    EXPECT_EQ(checkpoint.front()["value"], 1);
+
+    // Next on the stage-complete panel unlocks stage 2 and goes on to the
+    // training stage through the loading screen.
+    auto unlocked = run.writes("Stage2");
+    ASSERT_EQ(unlocked.size(), 1u) << "the stage-complete panel was not open\n" << run.describe();
+    EXPECT_EQ(unlocked[0]["value"], 1);
+    auto next = run.writes("NameScene");
+    ASSERT_EQ(next.size(), 1u) << run.describe();
+    EXPECT_EQ(next[0]["value"], "LearnSkill");
+    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"Game_1", "LoadScenes", "LearnSkill"})) << run.describe();
+    EXPECT_LT(run.first_frame("store", "key", "getBurger"), run.first_frame("store", "key", "Stage2"));
+}
+
+TEST(Game1, FallingIntoTheGapCostsExactlyOneLifeAndOpensTheDeathPanel) {
+    Playthrough run = play_script("game1_fall.txt", {.life = 3});
+    ASSERT_EQ(run.exit_code, 0) << run.describe();
+    // A click on a hidden button is logged as an error. The script presses the
+    // death panel's Continue (hidden: no checkpoint yet), then its Retry.
+    auto errors = run.errors();
+    ASSERT_EQ(errors.size(), 1u) << run.describe();
+    EXPECT_NE(errors[0].find("Canvas/DeathPanel/Continue"), std::string::npos) << errors[0];
+
+    auto lives = run.writes("life");
+    ASSERT_EQ(lives.size(), 1u) << "one death, one life written\n" << run.describe();
+    EXPECT_EQ(lives[0]["value"], 2);
+    EXPECT_TRUE(run.writes("getBurger").empty()) << "a fall does not finish the stage\n" << run.describe();
+    EXPECT_TRUE(run.writes("checkpoint").empty()) << run.describe();
+
+    // Retry on the death panel reloads the stage after the death.
+    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"Game_1", "Game_1"})) << run.describe();
+    long died = run.first_frame("store", "key", "life");
+    long reloaded = -1;
+    int seen = 0;
+    for (auto& e : run.of("scene"))
+        if (++seen == 2) reloaded = e.value("frame", -1L);
+    EXPECT_LT(died, reloaded);
+
+    auto end = run.of("end");
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ(end[0]["store"]["life"], 2);
+}
+
+TEST(Game1, ContinueAfterTheCheckpointRevivesTheHeroWhoThenFinishes) {
+    Playthrough run = play_script("game1_continue.txt", {.life = 3, .myBurger = 5});
+    ASSERT_EQ(run.exit_code, 0) << run.describe();
+    // No error: the Continue button was there to press once the checkpoint was taken.
+    EXPECT_TRUE(run.errors().empty()) << run.describe();
+
+    long checkpoint = run.first_frame("store", "key", "checkpoint");
+    auto lives = run.writes("life");
+    ASSERT_EQ(lives.size(), 1u) << run.describe();
+    EXPECT_EQ(lives[0]["value"], 2);
+    long died = lives[0].value("frame", -1L);
+    EXPECT_LT(checkpoint, died);
+
+    // Back on its feet at the respawn point, the hero walks on into the finish.
+    auto got = run.writes("getBurger");
+    ASSERT_EQ(got.size(), 1u) << run.describe();
+    EXPECT_GT(got[0].value("frame", -1L), died);
+    int eaten = got[0]["value"].get<int>();
+    EXPECT_GE(eaten, 3);
+    auto banked = run.writes("myBurger");
+    ASSERT_EQ(banked.size(), 1u);
+    EXPECT_EQ(banked[0]["value"].get<int>(), 5 + eaten);
+    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"Game_1", "LoadScenes", "LearnSkill"})) << run.describe();
+}
+
+}  // namespace
+}  // namespace tamburo::test

@@ -1,0 +1,495 @@
+#include "engine/physics/physics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/mesh_renderer.h"
+#include "support/engine_fixture.h"
+
+namespace tamburo {
+namespace {
+
+// Writes down every contact callback its object gets.
+class ContactRecorder : public Behaviour {
+    TAMBURO_COMPONENT(ContactRecorder)
+public:
+    std::vector<Collision> hits;
+    std::vector<Collider*> triggers;
+    std::function<void(const Collision&)> then;
+
+protected:
+    void on_collision_enter(const Collision& c) override {
+        hits.push_back(c);
+        if (then) then(c);
+    }
+    void on_trigger_enter(Collider& other) override { triggers.push_back(&other); }
+};
+
+// Sets a horizontal velocity every frame, as the hero's controller does.
+class Runner : public Behaviour {
+    TAMBURO_COMPONENT(Runner)
+public:
+    Vec3 run;
+
+protected:
+    void update() override {
+        auto* rb = object().get_component<Rigidbody>();
+        const Vec3 v = rb->velocity();
+        rb->set_velocity({run.x, v.y, run.z});
+    }
+};
+
+class PhysicsTest : public test::EngineTest {
+protected:
+    // A 20 x 1 x 20 slab whose top is at y = 0.
+    Object* floor() {
+        Object* o = create_primitive(*scene, PrimitiveType::cube, "Floor");
+        o->set_local_scale({20, 1, 20});
+        o->set_position({0, -0.5f, 0});
+        return o;
+    }
+    Object* ball(Vec3 at, float mass = 1) {
+        Object* o = create_primitive(*scene, PrimitiveType::sphere, "Ball");
+        o->set_position(at);
+        o->add_component<Rigidbody>()->set_mass(mass);
+        return o;
+    }
+    // A body that floats where it is put.
+    Rigidbody* floating(Vec3 at, float mass = 1) {
+        auto* rb = ball(at, mass)->get_component<Rigidbody>();
+        rb->set_use_gravity(false);
+        return rb;
+    }
+    // One fixed step exactly (the default fixed step is 0.02 s).
+    void step() { engine.tick(engine.time.fixed_delta_time); }
+    void run_for(float s) { frames(int(std::lround(s * 60))); }
+    PhysicsWorld& world() { return scene->system<PhysicsWorld>(); }
+};
+
+TEST_F(PhysicsTest, SphereDroppedOnABoxReportsCollisionEnterOnceToBoth) {
+    Object* ground = floor();
+    Object* b = ball({0, 2, 0});
+    auto* ground_log = ground->add_component<ContactRecorder>();
+    auto* ball_log = b->add_component<ContactRecorder>();
+    run_for(2);
+
+    ASSERT_EQ(ball_log->hits.size(), 1u);
+    ASSERT_EQ(ground_log->hits.size(), 1u);
+    EXPECT_EQ(ball_log->hits[0].other, ground);
+    EXPECT_EQ(ball_log->hits[0].collider, ground->get_component<Collider>());
+    EXPECT_EQ(ground_log->hits[0].other, b);
+    // Normals point from the other object towards the one told.
+    EXPECT_GT(ball_log->hits[0].normal.y, 0.9f);
+    EXPECT_LT(ground_log->hits[0].normal.y, -0.9f);
+    EXPECT_NEAR(ball_log->hits[0].point.y, 0, 0.05f);
+    // The ball rests on the floor and nothing is reported while it lies there.
+    EXPECT_NEAR(b->position().y, 0.5f, 0.05f);
+    EXPECT_TRUE(ball_log->triggers.empty());
+}
+
+TEST_F(PhysicsTest, PairThatPartsAndTouchesAgainReportsAgain) {
+    floor();
+    Object* b = ball({0, 1, 0});
+    auto* log = b->add_component<ContactRecorder>();
+    run_for(1);
+    ASSERT_EQ(log->hits.size(), 1u);
+    b->set_position({0, 2, 0});  // lifted by code: a teleport
+    run_for(1);
+    EXPECT_EQ(log->hits.size(), 2u);
+}
+
+TEST_F(PhysicsTest, RollingAndStackedBodiesReportTheirLandingOnce) {
+    Object* ground = floor();
+    auto* ground_log = ground->add_component<ContactRecorder>();
+    for (int i = 0; i < 4; ++i) ball({float(i) * 2 - 4, 0.5f, -4})->get_component<Rigidbody>()->set_velocity({0, 0, 2.5f});
+    // A crate on the floor with a ball lying on it.
+    Object* crate = create_primitive(*scene, PrimitiveType::cube, "Crate");
+    crate->set_position({0, 0.5f, 6});
+    crate->add_component<Rigidbody>();
+    Object* top = ball({0, 1.5f, 6});
+    auto* top_log = top->add_component<ContactRecorder>();
+    run_for(4);
+
+    EXPECT_EQ(ground_log->hits.size(), 5u);
+    EXPECT_EQ(top_log->hits.size(), 1u);
+}
+
+TEST_F(PhysicsTest, BodyWhoseColliderTurnsIntoATriggerFallsThroughTheFloor) {
+    floor();
+    Object* b = ball({0, 0.5f, 0});
+    auto* log = b->add_component<ContactRecorder>();
+    run_for(0.5f);
+    ASSERT_NEAR(b->position().y, 0.5f, 0.05f);
+
+    b->get_component<Collider>()->set_trigger(true);
+    run_for(2);
+    EXPECT_LT(b->position().y, -3);
+    // The floor it was lying on is entered as a trigger once.
+    EXPECT_EQ(log->triggers.size(), 1u);
+
+    // Solid again, it lands on a floor below.
+    Object* lower = floor();
+    lower->set_position({0, -30.5f, 0});
+    b->get_component<Collider>()->set_trigger(false);
+    run_for(4);
+    EXPECT_NEAR(b->position().y, -29.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, TriggerEnterOncePerPairToBoth) {
+    floor();
+    Object* zone = create_primitive(*scene, PrimitiveType::cube, "Zone");
+    zone->set_position({0, 3, 0});
+    zone->get_component<Collider>()->set_trigger(true);
+    auto* zone_log = zone->add_component<ContactRecorder>();
+    Object* b = ball({0, 6, 0});
+    auto* ball_log = b->add_component<ContactRecorder>();
+    run_for(2);
+
+    ASSERT_EQ(zone_log->triggers.size(), 1u);
+    ASSERT_EQ(ball_log->triggers.size(), 1u);
+    EXPECT_EQ(zone_log->triggers[0], b->get_component<Collider>());
+    EXPECT_EQ(ball_log->triggers[0], zone->get_component<Collider>());
+    EXPECT_TRUE(zone_log->hits.empty());
+    EXPECT_EQ(ball_log->hits.size(), 1u);  // the floor, through the zone
+    EXPECT_NEAR(b->position().y, 0.5f, 0.05f);
+
+    // Fixed colliders never meet: moving the zone onto the floor by code reports nothing.
+    zone->set_position({5, 0, 5});
+    run_for(0.5f);
+    EXPECT_EQ(zone_log->triggers.size(), 1u);
+}
+
+TEST_F(PhysicsTest, HeroRunsAtTheVelocitySetEveryFrameAndStaysUpright) {
+    floor();
+    Object* hero = scene->create("Hero");
+    auto* capsule = hero->add_component<CapsuleCollider>();
+    capsule->center = {0, 1, 0};
+    auto* rb = hero->add_component<Rigidbody>();
+    rb->freeze_rotation = true;
+    rb->settings_changed();
+    hero->add_component<Runner>()->run = {3, 0, 0};
+    run_for(0.5f);
+    const float x0 = hero->position().x;
+    run_for(1);
+
+    EXPECT_NEAR(hero->position().x - x0, 3, 0.1f);
+    EXPECT_NEAR(hero->position().y, 0, 0.05f);  // the feet on the floor
+    EXPECT_LT(angle(hero->rotation(), Quat::identity()), 0.01f);
+}
+
+TEST_F(PhysicsTest, GroundRayFromInsideTheCapsuleHitsTheFloorAndNotTheCapsule) {
+    Object* ground = floor();
+    Object* hero = scene->create("Hero");
+    auto* capsule = hero->add_component<CapsuleCollider>();
+    capsule->center = {0, 1, 0};
+    hero->add_component<Rigidbody>()->freeze_rotation = true;
+    run_for(1);
+
+    RaycastHit hit;
+    ASSERT_TRUE(physics::raycast(*scene, hero->position() + Vec3{0, 0.05f, 0}, Vec3::down(), 0.1f, hit, capsule));
+    EXPECT_EQ(hit.object, ground);
+    EXPECT_NEAR(hit.point.y, 0, 0.01f);
+    EXPECT_NEAR(hit.normal.y, 1, 1e-3f);
+
+    // In the air the same ray finds nothing.
+    hero->set_position({0, 2, 0});
+    EXPECT_FALSE(physics::raycast(*scene, hero->position() + Vec3{0, 0.05f, 0}, Vec3::down(), 0.1f, hit, capsule));
+}
+
+TEST_F(PhysicsTest, RayIgnoresTriggersAndStopsAtTheNearestSolid) {
+    Object* zone = create_primitive(*scene, PrimitiveType::cube, "Zone");
+    zone->get_component<Collider>()->set_trigger(true);
+    zone->set_position({0, 0, 3});
+    Object* near_wall = create_primitive(*scene, PrimitiveType::cube, "Near");
+    near_wall->set_position({0, 0, 6});
+    create_primitive(*scene, PrimitiveType::cube, "Far")->set_position({0, 0, 9});
+
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast({0, 0, 0}, Vec3::forward(), 20, hit));
+    EXPECT_EQ(hit.object, near_wall);
+    EXPECT_NEAR(hit.distance, 5.5f, 2e-3f);
+    EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
+    EXPECT_FALSE(world().raycast({0, 0, 0}, Vec3::forward(), 5, hit));
+    EXPECT_FALSE(world().raycast({0, 0, 0}, Vec3::zero(), 20, hit));
+}
+
+TEST_F(PhysicsTest, OverlapSphereFindsEveryColliderTouchingItTriggersIncluded) {
+    Object* inside = create_primitive(*scene, PrimitiveType::cube, "Inside");
+    inside->set_position({1.4f, 0, 0});  // near face at 0.9
+    create_primitive(*scene, PrimitiveType::cube, "Outside")->set_position({1.6f, 0, 0});
+    Object* trigger = create_primitive(*scene, PrimitiveType::cube, "Trigger");
+    trigger->set_position({-1.4f, 0, 0});
+    trigger->get_component<Collider>()->set_trigger(true);
+    Object* body = ball({0, 1.45f, 0});
+    Object* off = create_primitive(*scene, PrimitiveType::cube, "Off");
+    off->set_active(false);
+
+    auto found = physics::overlap_sphere(*scene, Vec3::zero(), 1);
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(&found[0]->object(), inside);
+    EXPECT_EQ(&found[1]->object(), trigger);
+    EXPECT_EQ(&found[2]->object(), body);
+    EXPECT_EQ(found[2]->attached_rigidbody(), body->get_component<Rigidbody>());
+    EXPECT_EQ(found[0]->attached_rigidbody(), nullptr);
+}
+
+TEST_F(PhysicsTest, PrimitivesCarryAMeshAndAUnitCollider) {
+    Object* cube = create_primitive(*scene, PrimitiveType::cube);
+    Object* sphere = create_primitive(*scene, PrimitiveType::sphere);
+    EXPECT_EQ(cube->name, "Cube");
+    EXPECT_EQ(sphere->name, "Sphere");
+    EXPECT_EQ(cube->get_component<MeshRenderer>()->mesh, "cube");
+    EXPECT_EQ(sphere->get_component<MeshRenderer>()->mesh, "sphere");
+    ASSERT_NE(cube->get_component<BoxCollider>(), nullptr);
+    EXPECT_EQ(cube->get_component<BoxCollider>()->size, Vec3::one());
+    ASSERT_NE(sphere->get_component<SphereCollider>(), nullptr);
+    EXPECT_EQ(sphere->get_component<SphereCollider>()->radius, 0.5f);
+}
+
+struct ExplosionCase {
+    const char* name;
+    Vec3 body;
+    float upwards;
+    Vec3 velocity;  // after the push, mass 2, force 10, radius 5, impulse
+};
+
+TEST_F(PhysicsTest, ExplosionPushFallsOffWithDistanceAndTiltsUpwards) {
+    const float s = 3 / std::sqrt(2.0f);
+    const ExplosionCase cases[] = {
+        {"at distance 2 along x", {2, 0, 0}, 0, {3, 0, 0}},
+        {"lowered centre tilts the push up", {2, 0, 0}, 2, {s, s, 0}},
+        {"below the centre, pushed down", {0, -2, 0}, 0, {0, -3, 0}},
+        {"beyond the radius, untouched", {6, 0, 0}, 5, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        Rigidbody* rb = floating(c.body, 2);
+        rb->add_explosion_force(10, Vec3::zero(), 5, c.upwards, ForceMode::impulse);
+        const Vec3 v = rb->velocity();
+        EXPECT_NEAR(v.x, c.velocity.x, 1e-4f) << c.name;
+        EXPECT_NEAR(v.y, c.velocity.y, 1e-4f) << c.name;
+        EXPECT_NEAR(v.z, c.velocity.z, 1e-4f) << c.name;
+        rb->object().destroy();
+    }
+}
+
+TEST_F(PhysicsTest, ExplosionThrowsTheBodiesAroundABarrelAndLeavesFarOnes) {
+    // As a barrel breaks: the query finds the colliders in range and pushes their bodies.
+    floor();
+    std::vector<Object*> near_bodies;
+    for (int i = 0; i < 3; ++i) near_bodies.push_back(ball({float(i) - 1, 0.5f, 1}));
+    Object* far_body = ball({8, 0.5f, 0});
+    run_for(0.5f);
+    const Vec3 centre{0, 0.5f, 0};
+    for (Collider* c : physics::overlap_sphere(*scene, centre, 5))
+        if (Rigidbody* rb = c->attached_rigidbody()) rb->add_explosion_force(5, centre, 5, 5, ForceMode::impulse);
+    run_for(0.25f);
+
+    for (Object* o : near_bodies) {
+        EXPECT_GT(o->position().y, 1) << "thrown up";
+        EXPECT_GT(o->position().z, 1.1f) << "and away";
+    }
+    EXPECT_NEAR(far_body->position().y, 0.5f, 0.01f);
+    EXPECT_NEAR(far_body->position().x, 8, 0.01f);
+}
+
+struct ForceCase {
+    ForceMode mode;
+    float after_one_step;  // velocity along x for f = 4 on a body of mass 2
+};
+
+TEST_F(PhysicsTest, AddForceModesChangeVelocityAsDocumented) {
+    const float dt = engine.time.fixed_delta_time;
+    const ForceCase cases[] = {
+        {ForceMode::force, 4 / 2.0f * dt},
+        {ForceMode::acceleration, 4 * dt},
+        {ForceMode::impulse, 4 / 2.0f},
+        {ForceMode::velocity_change, 4},
+    };
+    for (const auto& c : cases) {
+        Rigidbody* rb = floating({0, 0, 0}, 2);
+        rb->add_force({4, 0, 0}, c.mode);
+        step();
+        EXPECT_NEAR(rb->velocity().x, c.after_one_step, 1e-5f) << int(c.mode);
+        // A force lasts one step only.
+        step();
+        EXPECT_NEAR(rb->velocity().x, c.after_one_step, 1e-5f) << int(c.mode);
+        rb->object().destroy();
+        engine.tick(0);  // gone before the next case
+    }
+}
+
+TEST_F(PhysicsTest, KinematicBodiesIgnoreForces) {
+    Rigidbody* rb = floating({0, 0, 0});
+    rb->set_kinematic(true);
+    rb->add_force({0, 10, 0}, ForceMode::velocity_change);
+    rb->add_explosion_force(10, {0, -1, 0}, 5);
+    run_for(0.5f);
+    EXPECT_EQ(rb->object().position(), Vec3::zero());
+}
+
+TEST_F(PhysicsTest, ColliderMovedByCodeIsHitAtItsNewPlace) {
+    Object* box = create_primitive(*scene, PrimitiveType::cube, "Box");
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast({0, 5, 0}, Vec3::down(), 10, hit));
+    box->set_position({5, 0, 0});
+    // Seen at once by queries, before any step.
+    EXPECT_FALSE(world().raycast({0, 5, 0}, Vec3::down(), 10, hit));
+    ASSERT_TRUE(world().raycast({5, 5, 0}, Vec3::down(), 10, hit));
+    EXPECT_EQ(hit.object, box);
+
+    // A child collider follows its parent.
+    Object* parent = scene->create("Parent");
+    Object* child = create_primitive(*scene, PrimitiveType::cube, "Child");
+    child->set_parent(parent);
+    parent->set_position({0, 0, 7});
+    run_for(0.1f);
+    ASSERT_TRUE(world().raycast({0, 5, 7}, Vec3::down(), 10, hit));
+    EXPECT_EQ(hit.object, child);
+
+    // And bodies meet it there.
+    Object* b = ball({0, 3, 7});
+    run_for(1.5f);
+    EXPECT_NEAR(b->position().y, 1, 0.05f);
+}
+
+struct ShapeCase {
+    const char* name;
+    std::function<void(Object&)> make;
+    float top;  // height where a ray from above meets the shape at x = 0.8
+};
+
+TEST_F(PhysicsTest, ShapesFollowTheirFieldsAndTheObjectScale) {
+    const ShapeCase cases[] = {
+        {"unit box: missed at x = 0.8", [](Object& o) { o.add_component<BoxCollider>(); }, NAN},
+        {"box scaled by the object", [](Object& o) { o.add_component<BoxCollider>(); o.set_local_scale({2, 3, 2}); }, 1.5f},
+        {"box size and centre",
+         [](Object& o) {
+             auto* b = o.add_component<BoxCollider>();
+             b->size = {2, 1, 2};
+             b->center = {0, 1, 0};
+         },
+         1.5f},
+        {"sphere radius grown by code",
+         [](Object& o) { o.add_component<SphereCollider>()->radius = 1; }, 0.6f},
+        {"capsule scaled wide",
+         [](Object& o) {
+             auto* c = o.add_component<CapsuleCollider>();
+             c->height = 4;
+             o.set_local_scale({2, 1, 2});
+         },
+         1.6f},
+    };
+    for (const auto& c : cases) {
+        Object* o = scene->create(c.name);
+        c.make(*o);
+        RaycastHit hit;
+        const bool got = world().raycast({0.8f, 10, 0}, Vec3::down(), 20, hit);
+        if (std::isnan(c.top)) {
+            EXPECT_FALSE(got) << c.name;
+        } else {
+            ASSERT_TRUE(got) << c.name;
+            EXPECT_NEAR(hit.point.y, c.top, 5e-3f) << c.name;
+        }
+        o->set_active(false);
+    }
+}
+
+TEST_F(PhysicsTest, DeactivatedObjectsHaveNoPhysics) {
+    Object* ground = floor();
+    Object* b = ball({0, 3, 0});
+    b->set_active(false);
+    run_for(1);
+    EXPECT_EQ(b->position(), Vec3(0, 3, 0));
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast({0, 10, 0}, Vec3::down(), 20, hit));
+    EXPECT_EQ(hit.object, ground);
+    EXPECT_TRUE(physics::overlap_sphere(*scene, {0, 3, 0}, 0.1f).empty());
+
+    b->set_active(true);
+    ground->set_active(false);
+    run_for(1);
+    EXPECT_LT(b->position().y, 0);  // nothing under it any more
+}
+
+TEST_F(PhysicsTest, DestroyingAndSwitchingOffInCollisionCallbacksIsSafe) {
+    Object* ground = floor();
+    auto* ground_log = ground->add_component<ContactRecorder>();
+    // The floor eats whatever lands on it.
+    ground_log->then = [](const Collision& c) { c.other->destroy(); };
+    std::vector<ContactRecorder*> ball_logs;
+    for (int i = 0; i < 5; ++i) {
+        Object* b = ball({float(i) * 2 - 4, 0.6f, 0});
+        ball_logs.push_back(b->add_component<ContactRecorder>());
+    }
+    // This one switches the floor off as it lands; the floor was told first (older collider).
+    Object* breaker = ball({0, 0.6f, 5});
+    breaker->add_component<ContactRecorder>()->then = [](const Collision& c) { c.other->set_active(false); };
+    const std::size_t objects_before = scene->object_count();
+    run_for(0.5f);
+
+    EXPECT_EQ(ground_log->hits.size(), 6u);
+    EXPECT_EQ(scene->object_count(), objects_before - 6);
+    EXPECT_FALSE(ground->active_self());
+    EXPECT_EQ(log.errors(), 0) << log.all();
+}
+
+TEST_F(PhysicsTest, SameInputsGiveTheSameWorld) {
+    auto run = [] {
+        Engine e({TAMBURO_CONTENT_DIR, "", 1, true});
+        Scene& s = e.start_empty_scene();
+        Object* ground = create_primitive(s, PrimitiveType::cube);
+        ground->set_local_scale({20, 1, 20});
+        ground->set_position({0, -0.5f, 0});
+        std::vector<Object*> plates;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                for (int k = 0; k < 3; ++k) {
+                    Object* o = create_primitive(s, PrimitiveType::cube, "BarrelBreak");
+                    o->set_position(Vec3{0.2f * i, 1 + 0.2f * j, 0.2f * k} - Vec3{0.3f, 0.3f, 0.3f});
+                    o->set_local_scale({0.2f, 0.2f, 0.005f});
+                    o->add_component<Rigidbody>()->set_mass(0.2f);
+                    plates.push_back(o);
+                }
+        for (Collider* c : physics::overlap_sphere(s, {0, 1, 0}, 5))
+            if (auto* rb = c->attached_rigidbody()) rb->add_explosion_force(5, {0, 1, 0}, 5, 5, ForceMode::impulse);
+        for (int f = 0; f < 120; ++f) e.tick(1 / 60.0f);
+        std::vector<float> out;
+        for (Object* o : plates) {
+            const Vec3 p = o->position();
+            const Quat q = o->rotation();
+            out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+        }
+        return out;
+    };
+    const auto first = run();
+    EXPECT_EQ(first, run());
+    // The plates did fly apart.
+    EXPECT_GT(std::fabs(first[0] - first[7 * 26]), 0.5f);
+}
+
+class FieldNames : public Reflector {
+public:
+    std::vector<std::string> names;
+    void visit(const char* name, FieldRef) override { names.emplace_back(name); }
+};
+
+TEST_F(PhysicsTest, SceneFilesNameTheFieldsAsTheGameDoes) {
+    auto names = [](Component&& c) {
+        FieldNames f;
+        c.reflect(f);
+        return f.names;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(names(BoxCollider()), (V{"isTrigger", "center", "size"}));
+    EXPECT_EQ(names(SphereCollider()), (V{"isTrigger", "center", "radius"}));
+    EXPECT_EQ(names(CapsuleCollider()), (V{"isTrigger", "center", "radius", "height"}));
+    EXPECT_EQ(names(Rigidbody()), (V{"mass", "useGravity", "isKinematic", "freezeRotation", "drag", "angularDrag"}));
+    EXPECT_EQ(names(CharacterController()), (V{"radius", "height", "center"}));
+}
+
+}  // namespace
+}  // namespace tamburo

@@ -1,0 +1,230 @@
+// The desktop's controls: keys, mouse, fingers and game controllers turned
+// into what a phone player does with the on-screen widgets.
+#include "render_fixture.h"
+
+#include "app/desktop/controls.h"
+#include "engine/core/binding.h"
+#include "engine/core/scene.h"
+#include "engine/platform/platform.h"
+#include "engine/render/inspector.h"
+#include "engine/ui/input.h"
+#include "engine/ui/widgets.h"
+
+namespace tamburo::test {
+namespace {
+
+class ControlsTest : public RenderTest {
+protected:
+    ControlsTest() {
+        stick = make<Joystick>("Joystick", {0, 0}, {0.3f, 0.5f});
+        jump = make<Button>("JumpButton", {0.8f, 0}, {1, 0.3f});
+        jump->hotkey = "space";
+        jump->add_listener([this] { ++jumps; });
+        engine.app().on_pause = [this](bool p) { pauses.push_back(p); };
+    }
+    template <class W>
+    W* make(const char* name, Vec2 min, Vec2 max) {
+        auto* w = scene->create(name)->add_component<W>();
+        w->anchor_min = min;
+        w->anchor_max = max;
+        return w;
+    }
+    void send(const SDL_Event& e) { controls.handle(e, engine, screen); }
+    void key(SDL_Keycode k, bool down, bool repeat = false) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = k;
+        e.key.repeat = repeat ? 1 : 0;
+        send(e);
+    }
+    void finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;  // 0..1 of the window, y from the top
+        e.tfinger.y = y;
+        send(e);
+    }
+    void window_event(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        send(e);
+    }
+
+    DesktopControls controls{renderer};
+    DesktopControls::Screen screen;
+    Joystick* stick = nullptr;
+    Button* jump = nullptr;
+    int jumps = 0;
+    std::vector<bool> pauses;
+};
+
+TEST_F(ControlsTest, WasdAndTheArrowsPushTheJoystick) {
+    key(SDLK_w, true);
+    controls.update(engine);
+    EXPECT_EQ(stick->Direction(), (Vec2{0, 1}));
+    EXPECT_TRUE(engine.input().key("w"));
+    key(SDLK_RIGHT, true);
+    controls.update(engine);
+    EXPECT_NEAR(stick->Horizontal(), 0.7071f, 1e-3f);
+    EXPECT_NEAR(stick->Vertical(), 0.7071f, 1e-3f);
+    key(SDLK_w, false);
+    key(SDLK_RIGHT, false);
+    controls.update(engine);
+    EXPECT_EQ(stick->Direction(), Vec2{});
+}
+
+TEST_F(ControlsTest, KeysLeaveAJoystickAloneWhenNobodyPressesThem) {
+    stick->set_input({0.3f, 0.3f});  // a script or a finger set it
+    controls.update(engine);
+    EXPECT_EQ(stick->Direction(), (Vec2{0.3f, 0.3f}));
+}
+
+TEST_F(ControlsTest, SpaceClicksTheJumpButtonOncePerPress) {
+    key(SDLK_SPACE, true);
+    key(SDLK_SPACE, true, /*repeat*/ true);
+    key(SDLK_SPACE, false);
+    EXPECT_EQ(jumps, 1);
+    EXPECT_TRUE(engine.input().key_up("space"));
+}
+
+TEST_F(ControlsTest, JAndLeftCtrlClickTheButtonBoundToAttack) {
+    // No hotkey on it: its binding names the action.
+    Object* hero = scene->create("Player");
+    auto* attack = make<Button>("AttackButton", {0.6f, 0}, {0.8f, 0.3f});
+    Binding b;
+    b.target = hero;
+    b.component = "PlayerFullController";
+    b.operation = "Attack";
+    attack->on_click.push_back(b);
+    int attacks = 0;
+    attack->add_listener([&] { ++attacks; });
+    key(SDLK_j, true);
+    key(SDLK_j, false);
+    key(SDLK_LCTRL, true);
+    EXPECT_EQ(attacks, 2);
+    EXPECT_EQ(jumps, 0);
+    // A button that names its own hotkey wins over bindings.
+    attack->hotkey = "x";
+    key(SDLK_LCTRL, false);
+    key(SDLK_j, true);
+    EXPECT_EQ(attacks, 2);
+}
+
+TEST_F(ControlsTest, EscapePausesAndResumes) {
+    key(SDLK_ESCAPE, true);
+    EXPECT_TRUE(engine.app().paused());
+    key(SDLK_ESCAPE, false);
+    key(SDLK_ESCAPE, true);
+    EXPECT_FALSE(engine.app().paused());
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ControlsTest, LosingTheWindowPausesAndLetsGoOfEverything) {
+    key(SDLK_w, true);
+    finger(SDL_FINGERDOWN, 1, 0.15f, 0.75f);
+    finger(SDL_FINGERMOTION, 1, 0.15f, 0.6f);
+    EXPECT_GT(stick->Vertical(), 0);
+    window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(engine.app().paused());
+    EXPECT_FALSE(engine.input().key("w"));
+    EXPECT_EQ(stick->Direction(), Vec2{});
+    window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(engine.app().paused());
+}
+
+TEST_F(ControlsTest, FingersWorkTheStickAndAButtonTogether) {
+    // The stick covers x 0..0.3, y 0.5..1 of the window from the top; its centre is (0.15, 0.75).
+    finger(SDL_FINGERDOWN, 11, 0.15f, 0.75f);
+    finger(SDL_FINGERMOTION, 11, 0.15f, 0.65f);
+    finger(SDL_FINGERDOWN, 12, 0.9f, 0.9f);
+    finger(SDL_FINGERUP, 12, 0.9f, 0.9f);
+    EXPECT_EQ(jumps, 1);
+    EXPECT_GT(stick->Vertical(), 0.3f);
+    finger(SDL_FINGERUP, 11, 0.15f, 0.65f);
+    EXPECT_EQ(stick->Direction(), Vec2{});
+}
+
+TEST_F(ControlsTest, MouseClicksPressButtonsButTouchCopiesDoNot) {
+    auto click = [&](Uint32 which) {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.which = which;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = 1200;  // the jump button, in window coordinates (1280 x 720)
+            e.button.y = 650;
+            send(e);
+        }
+    };
+    click(0);
+    EXPECT_EQ(jumps, 1);
+    EXPECT_TRUE(engine.input().mouse_button_up(0));
+    click(SDL_TOUCH_MOUSEID);
+    EXPECT_EQ(jumps, 1);
+}
+
+TEST_F(ControlsTest, AControllerStickAndButtonsPlayToo) {
+    auto axis = [&](Uint8 which, Sint16 v) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = which;
+        e.caxis.value = v;
+        send(e);
+    };
+    auto button = [&](Uint8 which) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = which;
+        send(e);
+    };
+    axis(SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed away from the player
+    controls.update(engine);
+    EXPECT_NEAR(stick->Vertical(), 1, 1e-3f);
+    axis(SDL_CONTROLLER_AXIS_LEFTY, 2000);  // resting thumb
+    controls.update(engine);
+    EXPECT_EQ(stick->Direction(), Vec2{});
+    button(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(jumps, 1);
+    button(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(engine.app().paused());
+}
+
+TEST_F(ControlsTest, WindowKeysAskTheWindow) {
+    key(SDLK_F1, true);
+    EXPECT_TRUE(renderer.inspector().open);
+    key(SDLK_F11, true);
+    key(SDLK_F12, true);
+    EXPECT_TRUE(controls.take_fullscreen());
+    EXPECT_TRUE(controls.take_screenshot());
+    EXPECT_FALSE(controls.take_screenshot());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    send(quit);
+    EXPECT_TRUE(controls.take_quit());
+}
+
+TEST_F(ControlsTest, EventsPushedThroughSdlsQueueArrive) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_SPACE;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    SDL_Event got;
+    while (SDL_PollEvent(&got)) send(got);
+    EXPECT_EQ(jumps, 1);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+TEST_F(ControlsTest, TheInspectorShowsTheSceneWithoutTroubleAndDrawsOverIt) {
+    renderer.inspector().open = true;
+    renderer.inspector().select(&stick->object());
+    draw();
+    draw();
+    EXPECT_GT(renderer.stats().ui_draw_calls, 0);
+    EXPECT_EQ(log.errors(), 0) << log.all();
+}
+
+}  // namespace
+}  // namespace tamburo::test

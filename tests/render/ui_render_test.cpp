@@ -1,0 +1,120 @@
+// The UI pass: widgets are drawn at their rectangles, over the 3D picture.
+#include "render_fixture.h"
+
+#include "engine/core/scene.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/widgets.h"
+
+namespace tamburo::test {
+namespace {
+
+const Color kSky{0.2f, 0.4f, 0.8f, 1};
+const Rgb kSkyRgb = rgb_of(kSky);
+
+class UiRenderTest : public RenderTest {
+protected:
+    UiRenderTest() { add_camera({0, 0, -5}, kSky); }
+
+    template <class W>
+    W* widget(const char* name, Vec2 min, Vec2 max, int layer = 0) {
+        auto* w = scene->create(name)->add_component<W>();
+        w->anchor_min = min;
+        w->anchor_max = max;
+        w->layer = layer;
+        return w;
+    }
+    // A pixel by its place on the screen in anchor units (0, 0 bottom left).
+    Rgb at(float ax, float ay) const {
+        return pixel(static_cast<int>(ax * kWidth), static_cast<int>((1 - ay) * kHeight));
+    }
+};
+
+std::shared_ptr<Sprite> white_sprite() {
+    auto s = std::make_shared<Sprite>();
+    s->width = s->height = 4;
+    s->rgba.assign(4 * 4 * 4, 255);
+    return s;
+}
+
+TEST_F(UiRenderTest, AButtonIsDrawnWhereItsRectangleSays) {
+    auto* b = widget<Button>("Play", {0.25f, 0.25f}, {0.5f, 0.75f});
+    b->color = {0.1f, 0.8f, 0.2f, 1};
+    draw();
+    const Rgb green = rgb_of(b->color);
+    for (auto [x, y] : {std::pair{0.3f, 0.5f}, {0.45f, 0.5f}, {0.375f, 0.3f}, {0.375f, 0.7f}})
+        EXPECT_PRED3(near, at(x, y), green, 10) << x << "," << y;
+    for (auto [x, y] : {std::pair{0.2f, 0.5f}, {0.55f, 0.5f}, {0.375f, 0.2f}, {0.375f, 0.8f}})
+        EXPECT_PRED3(near, at(x, y), kSkyRgb, 2) << x << "," << y;
+}
+
+TEST_F(UiRenderTest, ButtonsFollowTheScreenSize) {
+    auto* b = widget<Button>("Play", {0.5f, 0.5f}, {1, 1});
+    b->color = {1, 1, 1, 1};
+    OffscreenTarget big(2 * kWidth, 2 * kHeight, 0);
+    big.bind();
+    renderer.draw(scene, big.width(), big.height(), 1.0f / 60);
+    const auto pixels = big.read_rgba();
+    auto big_pixel = [&](float ax, float ay) {
+        const auto i = (static_cast<std::size_t>((1 - ay) * big.height()) * big.width() +
+                        static_cast<std::size_t>(ax * big.width())) * 4;
+        return Rgb{pixels[i], pixels[i + 1], pixels[i + 2]};
+    };
+    EXPECT_PRED3(near, big_pixel(0.75f, 0.75f), (Rgb{255, 255, 255}), 10);
+    EXPECT_PRED3(near, big_pixel(0.25f, 0.25f), kSkyRgb, 2);
+}
+
+TEST_F(UiRenderTest, AButtonsLabelIsWrittenOnIt) {
+    EXPECT_TRUE(renderer.ui().has_dejavu()) << "fonts-dejavu-core is part of the build's packages";
+    auto* b = widget<Button>("Play", {0.2f, 0.2f}, {0.8f, 0.8f});
+    b->color = {1, 1, 1, 1};
+    draw();
+    int blank = 0;
+    for (int x = 0; x < kWidth; ++x)
+        if (near(pixel(x, kHeight / 2), {255, 255, 255}, 10)) ++blank;
+    b->label = "PLAY";
+    draw();
+    int inked = 0;
+    for (int x = 0; x < kWidth; ++x)
+        if (!near(pixel(x, kHeight / 2), {255, 255, 255}, 10) && !near(pixel(x, kHeight / 2), kSkyRgb, 2)) ++inked;
+    EXPECT_GT(blank, kWidth / 2);
+    EXPECT_GT(inked, 10);
+}
+
+TEST_F(UiRenderTest, AnImageShowsItsSpriteFilledFromTheLeft) {
+    auto* im = widget<Image>("Bar", {0, 0}, {1, 1});
+    im->sprite = white_sprite();
+    im->color = {1, 0, 0, 1};
+    im->fill_amount = 0.5f;
+    draw();
+    EXPECT_PRED3(near, at(0.25f, 0.5f), (Rgb{255, 0, 0}), 2);
+    EXPECT_PRED3(near, at(0.75f, 0.5f), kSkyRgb, 2);
+}
+
+TEST_F(UiRenderTest, HigherLayersDrawOnTop) {
+    auto* top = widget<Image>("Top", {0, 0}, {1, 1}, /*layer*/ 1);
+    top->color = {0, 0, 1, 1};
+    auto* under = widget<Image>("Under", {0, 0}, {1, 1}, /*layer*/ 0);  // later in the tree
+    under->color = {1, 0, 0, 1};
+    draw();
+    EXPECT_PRED3(near, at(0.5f, 0.5f), (Rgb{0, 0, 255}), 2);
+}
+
+TEST_F(UiRenderTest, TextIsDrawnInItsRectangleOnly) {
+    auto* t = widget<Text>("Title", {0.1f, 0.6f}, {0.9f, 0.9f});
+    t->text = "TAMBURO";
+    t->font_size = 60;
+    t->color = {1, 1, 0, 1};
+    draw();
+    auto yellowish = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (near(pixel(x, y), {255, 255, 0}, 40)) ++n;
+        return n;
+    };
+    EXPECT_GT(yellowish(static_cast<int>(0.1f * kHeight), static_cast<int>(0.4f * kHeight)), 100);
+    EXPECT_EQ(yellowish(static_cast<int>(0.5f * kHeight), kHeight), 0);
+}
+
+}  // namespace
+}  // namespace tamburo::test
