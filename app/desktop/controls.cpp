@@ -37,11 +37,30 @@ const char* bound_operation(const std::string& key) {
 // Touches also arrive as mouse events; the finger events carry them.
 bool mouse_from_touch(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_MOUSEMOTION: return e.motion.which == SDL_TOUCH_MOUSEID;
+        case SDL_MOUSEMOTION:
+            return e.motion.which == SDL_TOUCH_MOUSEID;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: return e.button.which == SDL_TOUCH_MOUSEID;
-        case SDL_MOUSEWHEEL: return e.wheel.which == SDL_TOUCH_MOUSEID;
-        default: return false;
+        case SDL_MOUSEBUTTONUP:
+            return e.button.which == SDL_TOUCH_MOUSEID;
+        case SDL_MOUSEWHEEL:
+            return e.wheel.which == SDL_TOUCH_MOUSEID;
+        default:
+            return false;
+    }
+}
+
+// What still gets through while an advert covers the screen: the window's own business.
+bool reaches_a_blocked_window(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_WINDOWEVENT:
+        case SDL_KEYDOWN:  // only F1, F11 and F12 act
+        case SDL_KEYUP:
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -52,7 +71,8 @@ int click_hotkey(Scene& scene, const std::string& key) {
     const char* op = bound_operation(key);
     for (auto* b : scene.find_components<Button>()) {
         if (!b->is_live() || !b->interactable) continue;
-        if (b->hotkey == key) named.emplace_back(b);
+        if (b->hotkey == key)
+            named.emplace_back(b);
         else if (op && b->hotkey.empty())
             for (const auto& binding : b->on_click)
                 if (binding.operation == op) {
@@ -82,9 +102,12 @@ void DesktopControls::handle(const SDL_Event& e, Engine& engine, const Screen& s
     UiPointer& pointer = renderer_.pointer();
     const auto w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
     if (mouse_from_touch(e)) return;
+    if (blocked_ && !reaches_a_blocked_window(e)) return;
     const bool inspector_mouse = renderer_.ui().wants_mouse();
     switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 release_everything(engine);
@@ -105,7 +128,7 @@ void DesktopControls::handle(const SDL_Event& e, Engine& engine, const Screen& s
                 if (name == "f11") fullscreen_ = true;
                 if (name == "f12") screenshot_ = true;
             }
-            if (renderer_.ui().wants_keyboard() && down) break;
+            if (blocked_ || (renderer_.ui().wants_keyboard() && down)) break;
             key(engine, name, down, e.key.repeat != 0);
             break;
         }
@@ -128,8 +151,10 @@ void DesktopControls::handle(const SDL_Event& e, Engine& engine, const Screen& s
             input.set_mouse_position(p);
             input.set_mouse_button(button, down);
             if (!scene || button != 0) break;
-            if (down) pointer.down(UiPointer::kMouse, p, *scene, w, h);
-            else pointer.up(UiPointer::kMouse, p, *scene, w, h);
+            if (down)
+                pointer.down(UiPointer::kMouse, p, *scene, w, h);
+            else
+                pointer.up(UiPointer::kMouse, p, *scene, w, h);
             break;
         }
         case SDL_MOUSEWHEEL:
@@ -141,9 +166,12 @@ void DesktopControls::handle(const SDL_Event& e, Engine& engine, const Screen& s
             if (!scene) break;
             const Vec2 p{e.tfinger.x * w, h - e.tfinger.y * h};
             const long id = static_cast<long>(e.tfinger.fingerId);
-            if (e.type == SDL_FINGERDOWN) pointer.down(id, p, *scene, w, h);
-            else if (e.type == SDL_FINGERMOTION) pointer.move(id, p, *scene, w, h);
-            else pointer.up(id, p, *scene, w, h);
+            if (e.type == SDL_FINGERDOWN)
+                pointer.down(id, p, *scene, w, h);
+            else if (e.type == SDL_FINGERMOTION)
+                pointer.move(id, p, *scene, w, h);
+            else
+                pointer.up(id, p, *scene, w, h);
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
@@ -165,26 +193,43 @@ void DesktopControls::handle(const SDL_Event& e, Engine& engine, const Screen& s
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) action(engine, "space");
-            else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_X) action(engine, "j");
-            else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) engine.app().set_paused(!engine.app().paused());
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
+                action(engine, "space");
+            else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_X)
+                action(engine, "j");
+            else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
+                engine.app().set_paused(!engine.app().paused());
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 void DesktopControls::key(Engine& engine, const std::string& name, bool down, bool repeat) {
-    if (down) held_keys_.insert(name);
-    else held_keys_.erase(name);
+    if (down)
+        held_keys_.insert(name);
+    else
+        held_keys_.erase(name);
     engine.input().set_key(name, down);
     if (!down || repeat) return;
-    if (name == "space") action(engine, "space");
-    else if (name == "j" || name == "left ctrl") action(engine, "j");
-    else if (name == "escape") engine.app().set_paused(!engine.app().paused());
+    if (name == "space")
+        action(engine, "space");
+    else if (name == "j" || name == "left ctrl")
+        action(engine, "j");
+    else if (name == "escape")
+        engine.app().set_paused(!engine.app().paused());
 }
 
 void DesktopControls::action(Engine& engine, const std::string& hotkey) {
     if (Scene* s = engine.scene()) click_hotkey(*s, hotkey);
+}
+
+void DesktopControls::set_blocked(bool blocked, Engine& engine) {
+    if (blocked && !blocked_) {
+        release_everything(engine);
+        renderer_.pointer().mouse = {-1, -1};  // no hover highlights under the advert
+    }
+    blocked_ = blocked;
 }
 
 void DesktopControls::release_everything(Engine& engine) {
@@ -216,8 +261,10 @@ void DesktopControls::update(Engine& engine) {
     // A joystick under a finger or the mouse follows that pointer, not the keys.
     for (auto* j : scene->find_components<Joystick>()) {
         if (!j->is_live() || renderer_.pointer().holds(j)) continue;
-        if (moving) j->set_input(v);
-        else j->OnPointerUp();
+        if (moving)
+            j->set_input(v);
+        else
+            j->OnPointerUp();
     }
     driving_stick_ = moving;
 }

@@ -45,6 +45,12 @@ public:
     // Once a frame after the events: held keys and the left stick drive the joysticks.
     void update(Engine& engine);
 
+    // While an advert covers the screen the game gets no input: held keys,
+    // buttons, fingers and sticks are let go when it opens, and until it ends
+    // only the window's own events (closing, focus, F1, F11, F12) get through.
+    void set_blocked(bool blocked, Engine& engine);
+    bool blocked() const { return blocked_; }
+
     // What the window has been asked to do since the last look.
     bool take_quit() { return std::exchange(quit_, false); }
     bool take_fullscreen() { return std::exchange(fullscreen_, false); }
@@ -61,6 +67,7 @@ private:
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     Vec2 pad_stick_;
     bool driving_stick_ = false;  // keys or the pad moved the joystick last frame
+    bool blocked_ = false;
     bool quit_ = false, fullscreen_ = false, screenshot_ = false;
 };
 

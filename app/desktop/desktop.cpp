@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
+#include "engine/render/advert_overlay.h"
 #include "engine/render/gl.h"
 #include "engine/render/render.h"
 
@@ -33,7 +35,13 @@ struct Window {
     }
 };
 
-// A window with an OpenGL 3.3 core context, else OpenGL ES 3.0; smoothed edges when the driver has them.
+bool software_renderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "swrast"));
+}
+
+// A window with an OpenGL 3.3 core context, else OpenGL ES 3.0; smoothed edges
+// when a graphics card draws them.
 bool open_window(Window& w, std::string& why) {
     struct Try {
         int profile, major, minor, samples;
@@ -52,6 +60,12 @@ bool open_window(Window& w, std::string& why) {
         w.window = SDL_CreateWindow("Tamburo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
                                     kWindowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
         if (w.window) w.context = SDL_GL_CreateContext(w.window);
+        if (w.context && t.samples > 0 && software_renderer()) {
+            // Smoothing edges costs a software renderer half its frame rate: the game goes first.
+            SDL_GL_DeleteContext(w.context);
+            w.context = nullptr;
+            SDL_SetError("software renderer");
+        }
         if (w.context) return true;
         why = SDL_GetError();
         if (w.window) SDL_DestroyWindow(w.window);
@@ -93,7 +107,8 @@ int run_desktop(const RunOptions& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     Window w;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        Log::error(std::string("cannot open a window: ") + SDL_GetError() + " (no display? --headless runs without one)");
+        Log::error(std::string("cannot open a window: ") + SDL_GetError() +
+                   " (no display? --headless runs without one)");
         return kExitNoGraphics;
     }
     std::string why;
@@ -113,6 +128,7 @@ int run_desktop(const RunOptions& options) {
         DesktopControls controls(renderer);
         Pacer pacer(options.dt);
         SdlAudioBackend* audio = nullptr;
+        OverlayAdverts* adverts = nullptr;
         bool fullscreen = false, final_taken = false;
 
         RunOptions o = options;
@@ -148,8 +164,15 @@ int run_desktop(const RunOptions& options) {
                 audio = backend.get();
                 engine.set_audio(std::move(backend));
             }
+            // Adverts are test cards drawn over the game; the trace still hears of each one shown.
+            auto overlay = std::make_unique<OverlayAdverts>();
+            overlay->on_shown = engine.adverts().on_shown;
+            adverts = overlay.get();
+            engine.set_adverts(std::move(overlay));
+            renderer.ui().overlay = [&] { adverts->draw(renderer.ui().text_font()); };
             engine.on_input = [&] {
                 const auto s = screen();
+                controls.set_blocked(adverts->state().showing(), engine);
                 SDL_Event e;
                 while (SDL_PollEvent(&e)) {
                     ImGui_ImplSDL2_ProcessEvent(&e);
@@ -166,8 +189,8 @@ int run_desktop(const RunOptions& options) {
                 draw(engine);
                 auto due = screenshots_due(o, engine.time.frame_count);
                 if (controls.take_screenshot()) {
-                    const auto folder = o.screenshot_dir.empty() ? std::filesystem::path(".")
-                                                                 : std::filesystem::path(o.screenshot_dir);
+                    const auto folder =
+                        o.screenshot_dir.empty() ? std::filesystem::path(".") : std::filesystem::path(o.screenshot_dir);
                     due.push_back((folder / ("tamburo-" + std::to_string(engine.time.frame_count) + ".png")).string());
                 }
                 if (!due.empty()) save(engine, due);
@@ -185,6 +208,8 @@ int run_desktop(const RunOptions& options) {
             save(engine, {o.screenshot});
         };
         code = run_headless(o);
+        // The advertising service went with the engine.
+        renderer.ui().overlay = nullptr;
         ImGui_ImplSDL2_Shutdown();
     }
     return code;

@@ -264,7 +264,7 @@ std::shared_ptr<const AnimatorController> parse_graph(const std::string& text, c
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a parse_error, or out_of_range for a number like 1e400
         fail("", std::string("not valid JSON: ") + e.what());
     }
     if (!doc.is_object()) fail("", "an animator graph is one JSON object");

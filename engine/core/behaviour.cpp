@@ -13,8 +13,7 @@ void Behaviour::guarded(const char* callback, const std::function<void()>& fn) {
     auto report = [&](const std::string& fault, const std::string& line) {
         std::string where = std::string(type_name()) + "." + callback;
         if (scene().report_once(where + "/" + fault + "/" + object().path()))
-            Log::error(line.empty() ? "error in " + where + " on \"" + object().path() + "\": " + fault
-                                    : line);
+            Log::error(line.empty() ? "error in " + where + " on \"" + object().path() + "\": " + fault : line);
     };
     try {
         fn();

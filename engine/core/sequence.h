@@ -85,12 +85,18 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
+#if defined(__cpp_lib_source_location)
 inline WaitSeconds wait(float seconds, std::source_location loc = std::source_location::current()) {
     return {seconds, loc.function_name()};
 }
 inline NextFrame next_frame(std::source_location loc = std::source_location::current()) {
     return {loc.function_name()};
 }
+#else
+// clang 14 (the fuzz build) has no std::source_location with libstdc++: the bare function name.
+inline WaitSeconds wait(float seconds, const char* where = __builtin_FUNCTION()) { return {seconds, where}; }
+inline NextFrame next_frame(const char* where = __builtin_FUNCTION()) { return {where}; }
+#endif
 
 // One running sequence (or delayed call) and what it waits for.
 struct SequenceRun {

@@ -54,6 +54,23 @@ ShapeKey shape_key(const Collider& c, Vec3 scale) {
     return k;
 }
 
+bool shape_fields_match(const Collider& c, const ShapeKey& k) {
+    if (c.center.x != k.v[3] || c.center.y != k.v[4] || c.center.z != k.v[5]) return false;
+    switch (c.impl()->kind) {
+        case Collider::Impl::Kind::box: {
+            const Vec3 s = static_cast<const BoxCollider&>(c).size;
+            return s.x == k.v[6] && s.y == k.v[7] && s.z == k.v[8];
+        }
+        case Collider::Impl::Kind::sphere: return static_cast<const SphereCollider&>(c).radius == k.v[6];
+        case Collider::Impl::Kind::capsule: {
+            auto& cap = static_cast<const CapsuleCollider&>(c);
+            return cap.radius == k.v[6] && cap.height == k.v[7];
+        }
+        case Collider::Impl::Kind::other: break;
+    }
+    return true;
+}
+
 std::unique_ptr<btCollisionShape> make_shape(const Collider& c, const ShapeKey& k) {
     const float sx = std::fabs(k.v[0]), sy = std::fabs(k.v[1]), sz = std::fabs(k.v[2]);
     switch (c.impl()->kind) {
@@ -80,15 +97,15 @@ Body::Body(btCollisionShape* shape) : bt(btRigidBody::btRigidBodyConstructionInf
 Body* Collider::Impl::carrier() {
     if (driver) {
         Body& b = driver->impl()->body;
-        return b.collider == solo.collider ? &b : nullptr;
+        return b.collider == self ? &b : nullptr;
     }
-    return solo.world ? &solo : nullptr;
+    return solo_placed() ? solo.get() : nullptr;
 }
 
 // --- Collider -------------------------------------------------------------
 
 Collider::Collider() : impl_(std::make_unique<Impl>()) {
-    impl_->solo.collider = this;
+    impl_->self = this;
     impl_->kind = Impl::Kind::other;
 }
 

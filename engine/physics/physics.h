@@ -8,9 +8,9 @@
 // objects; trigger-enter once per new pair where either is a trigger, to both.
 // A pair that stops touching and touches again reports again.
 //
-// Which pairs meet: a collider without a rigid body never meets another one
-// without a rigid body (they only stop bodies), and solid contacts are
-// reported only when at least one side has a non-kinematic rigid body.
+// Which pairs meet: two colliders that no rigid body owns never meet (they
+// only stop bodies), and solid contacts are reported only when at least one
+// side is the shape of a non-kinematic rigid body.
 //
 // A collider's body is the Rigidbody on its own object (its first live
 // collider gives the body its shape). Further colliders on that object, and

@@ -21,11 +21,15 @@ inline Vec3 to_vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline Quat to_quat(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
 // A value that changes whenever the world placement of `o` may have changed:
-// it mixes the transform versions of the object and all its ancestors.
+// it mixes the transform versions of the object and all its ancestors, root first,
+// so that a child's stamp is one step from its parent's.
+constexpr std::uint64_t kRootStamp = 0x9e3779b97f4a7c15ull;
+std::uint64_t stamp_under(std::uint64_t parent_stamp, const Object& o);
 std::uint64_t placement_stamp(const Object& o);
 
 // Collision filter groups. Fixed colliders never meet each other. kGroupOwned marks a
 // collider that belongs to a body (the pair filter looks closer only at those).
+// A collider body is fixed when no body owns it, kinematic when one does.
 enum : int { kGroupDynamic = 1, kGroupKinematic = 2, kGroupFixed = 4, kGroupOwned = 8 };
 
 // Bullet's user index of a body holds its collider's id (0: none), the second user
@@ -59,10 +63,12 @@ struct ShapeKey {
 
 struct Collider::Impl {
     enum class Kind { box, sphere, capsule, other };
-    Impl() : solo(nullptr) {}
+    Collider* self = nullptr;
     Kind kind = Kind::other;
     std::unique_ptr<btCollisionShape> shape;
-    Body solo;
+    // The collider's own body, made the first time no rigid body carries it.
+    std::unique_ptr<Body> solo;
+    bool solo_placed() const { return solo && solo->world; }
     Rigidbody* driver = nullptr;  // the Rigidbody whose body carries this shape
     std::uint32_t id = 0;         // per world, in order of first activation: pair keys and result order
     ShapeKey built;
@@ -75,6 +81,8 @@ struct Collider::Impl {
 // The key of c's shape at the given object scale, and a Bullet shape built from it.
 ShapeKey shape_key(const Collider& c, Vec3 scale);
 std::unique_ptr<btCollisionShape> make_shape(const Collider& c, const ShapeKey& key);
+// Whether c's fields (center and shape parameters) are still those of the key.
+bool shape_fields_match(const Collider& c, const ShapeKey& key);
 
 struct Rigidbody::Impl {
     Impl() : body(&empty) {}
@@ -87,6 +95,11 @@ struct Rigidbody::Impl {
         bool use_gravity = false, is_kinematic = false, freeze_rotation = false;
         Vec3 gravity;
         bool operator==(const Applied&) const = default;
+        bool matches(const Rigidbody& rb, float step, Vec3 g) const {
+            return mass == rb.mass && drag == rb.drag && angular_drag == rb.angular_drag && dt == step &&
+                   use_gravity == rb.use_gravity && is_kinematic == rb.is_kinematic &&
+                   freeze_rotation == rb.freeze_rotation && gravity == g;
+        }
     } applied;
     bool pending = false;  // waiting for the world to (re)build the body
 };
@@ -141,6 +154,7 @@ private:
     };
 
     void mark_pending(Rigidbody& rb);
+    void set_massless_kind(Body& b, Body::Kind kind);  // fixed or kinematic, for collider bodies
     void add_body(Body& b, Body::Kind kind);
     void remove_body(Body& b);
     void readd(Body& b);  // after a change of shape or kind, keeping the body's slot
@@ -149,12 +163,14 @@ private:
     void build_rigidbody(Rigidbody& rb);
     void apply_settings(Rigidbody& rb, float dt);
     void push_placement(Body& b);
+    void push_placement(Body& b, std::uint64_t stamp);
     // The last parent a body wrote through (bodies of one burst share their parent).
     struct ParentCache {
         const Object* parent = nullptr;
         std::uint64_t stamp = 0;
         Vec3 position, scale;
         Quat inverse_rotation;
+        bool plain = false;  // not turned, not scaled
     };
     void write_back(Body& b, ParentCache& cache);
     void set_owner(Body& b, Object* owner);

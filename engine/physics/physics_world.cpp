@@ -52,9 +52,7 @@ int group_of(Body::Kind k) {
     return kGroupFixed;
 }
 
-int group_of(const Body& b) {
-    return group_of(b.kind) | (b.kind == Body::Kind::fixed && b.owner ? kGroupOwned : 0);
-}
+int group_of(const Body& b) { return group_of(b.kind) | (!b.rigidbody && b.owner ? kGroupOwned : 0); }
 
 int mask_of(Body::Kind k) { return k == Body::Kind::fixed ? (kGroupDynamic | kGroupKinematic) : -1; }
 
@@ -74,11 +72,12 @@ Object* owner_of(const Collider& c) {
 
 }  // namespace
 
+std::uint64_t stamp_under(std::uint64_t parent_stamp, const Object& o) {
+    return mix(parent_stamp ^ mix(o.transform_version() * 0x100000001b3ull ^ reinterpret_cast<std::uintptr_t>(&o)));
+}
+
 std::uint64_t placement_stamp(const Object& o) {
-    std::uint64_t h = 0x9e3779b97f4a7c15ull;
-    for (const Object* p = &o; p; p = p->parent())
-        h = mix(h ^ mix(p->transform_version() * 0x100000001b3ull ^ reinterpret_cast<std::uintptr_t>(p)));
-    return h;
+    return stamp_under(o.parent() ? placement_stamp(*o.parent()) : kRootStamp, o);
 }
 
 bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -114,16 +113,31 @@ PhysicsWorld::Impl::~Impl() {
 
 // --- membership ------------------------------------------------------------
 
-void PhysicsWorld::Impl::add_body(Body& b, Body::Kind kind) {
+void PhysicsWorld::Impl::set_massless_kind(Body& b, Body::Kind kind) {
     b.kind = kind;
-    if (kind == Body::Kind::fixed) {
-        b.bt.setMassProps(0, btVector3(0, 0, 0));  // sets CF_STATIC_OBJECT
-        set_flag(b.bt, btCollisionObject::CF_KINEMATIC_OBJECT, false);
-    } else {
+    b.bt.setMassProps(0, btVector3(0, 0, 0));  // sets CF_STATIC_OBJECT
+    if (kind == Body::Kind::kinematic) {
+        // Bullet marks massless bodies static; a kinematic body must not be.
+        set_flag(b.bt, btCollisionObject::CF_STATIC_OBJECT, false);
+        set_flag(b.bt, btCollisionObject::CF_KINEMATIC_OBJECT, true);
         b.bt.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        set_flag(b.bt, btCollisionObject::CF_KINEMATIC_OBJECT, false);
+        b.bt.forceActivationState(ISLAND_SLEEPING);  // fixed bodies never need waking
+    }
+}
+
+void PhysicsWorld::Impl::add_body(Body& b, Body::Kind kind) {
+    if (b.rigidbody) {
+        b.kind = kind;  // mass and flags come from the body's settings
+        b.bt.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        set_massless_kind(b, kind);
     }
     tag(b);
     push_placement(b);
+    // Just placed: nothing has moved yet (a kinematic body takes its velocity from moves).
+    b.bt.setInterpolationWorldTransform(b.bt.getWorldTransform());
     world.addRigidBody(&b.bt, group_of(b), mask_of(kind));
     b.world = this;
     b.slot = int(bodies_.size());
@@ -154,6 +168,7 @@ void PhysicsWorld::Impl::readd(Body& b) {
 void PhysicsWorld::Impl::set_owner(Body& b, Object* owner) {
     if (b.owner == owner) return;
     b.owner = owner;
+    if (!b.rigidbody) set_massless_kind(b, owner ? Body::Kind::kinematic : Body::Kind::fixed);
     readd(b);  // new group, and pairs with the new owner's body dropped
 }
 
@@ -163,19 +178,25 @@ void PhysicsWorld::Impl::refresh_shape(Collider& c) {
     if (ci.shape && key == ci.built) return;
     ci.built = key;
     ci.shape = make_shape(c, key);
-    ci.solo.bt.setCollisionShape(ci.shape.get());
+    if (ci.solo) ci.solo->bt.setCollisionShape(ci.shape.get());
 }
 
 void PhysicsWorld::Impl::place_solo(Collider& c) {
     // Code often moves and scales a new object right after adding its collider.
     refresh_shape(c);
-    Body& b = c.impl()->solo;
+    auto& ci = *c.impl();
+    if (!ci.solo) {
+        ci.solo = std::make_unique<Body>(ci.shape.get());
+        ci.solo->collider = &c;
+    }
+    Body& b = *ci.solo;
     b.object = &c.object();
     b.owner = owner_of(c);
     b.offset = c.impl()->built.offset();
     b.bt.setCollisionShape(c.impl()->shape.get());
     set_flag(b.bt, btCollisionObject::CF_NO_CONTACT_RESPONSE, c.is_trigger());
-    add_body(b, Body::Kind::fixed);
+    // A collider that belongs to a body moves with it: kinematic. The rest is fixed.
+    add_body(b, b.owner ? Body::Kind::kinematic : Body::Kind::fixed);
 }
 
 void PhysicsWorld::Impl::collider_enabled(Collider& c) {
@@ -196,7 +217,7 @@ void PhysicsWorld::Impl::collider_disabled(Collider& c) {
         ci.pending = false;
         pending_colliders_.erase(std::find(pending_colliders_.begin(), pending_colliders_.end(), &c));
     }
-    remove_body(ci.solo);
+    if (ci.solo) remove_body(*ci.solo);
     if (Rigidbody* rb = ci.driver) {
         ci.driver = nullptr;
         auto& ri = *rb->impl();
@@ -230,8 +251,8 @@ void PhysicsWorld::Impl::rigidbody_disabled(Rigidbody& rb) {
         if (!c || !c->impl()->registered) continue;
         c->impl()->driver = nullptr;
         if (!rb.object().active_in_hierarchy()) continue;
-        if (c->impl()->solo.world) {
-            set_owner(c->impl()->solo, owner_of(*c));
+        if (c->impl()->solo_placed()) {
+            set_owner(*c->impl()->solo, owner_of(*c));
         } else {
             place_solo(*c);
         }
@@ -264,13 +285,13 @@ void PhysicsWorld::Impl::build_rigidbody(Rigidbody& rb) {
             continue;
         }
         ci.driver = nullptr;
-        if (!ci.solo.world) place_solo(*c);
-        else set_owner(ci.solo, &o);
+        if (!ci.solo_placed()) place_solo(*c);
+        else set_owner(*ci.solo, &o);
     }
     if (ri.primary && ri.primary != primary) {
         Collider* old = ri.primary;
         old->impl()->driver = nullptr;
-        if (old->impl()->registered && !old->impl()->solo.world) place_solo(*old);
+        if (old->impl()->registered && !old->impl()->solo_placed()) place_solo(*old);
     }
     ri.primary = primary;
 
@@ -279,7 +300,7 @@ void PhysicsWorld::Impl::build_rigidbody(Rigidbody& rb) {
     b.rigidbody = &rb;
     if (primary) {
         auto& ci = *primary->impl();
-        remove_body(ci.solo);
+        if (ci.solo) remove_body(*ci.solo);
         ci.driver = &rb;
         refresh_shape(*primary);
         b.collider = primary;
@@ -316,7 +337,6 @@ void PhysicsWorld::Impl::apply_settings(Rigidbody& rb, float dt) {
         set_flag(b.bt, btCollisionObject::CF_KINEMATIC_OBJECT, false);
     } else {
         b.bt.setMassProps(0, btVector3(0, 0, 0));
-        // Bullet marks massless bodies static; a kinematic body must not be.
         set_flag(b.bt, btCollisionObject::CF_STATIC_OBJECT, false);
         set_flag(b.bt, btCollisionObject::CF_KINEMATIC_OBJECT, true);
         b.bt.setInterpolationWorldTransform(b.bt.getWorldTransform());
@@ -343,11 +363,11 @@ void PhysicsWorld::Impl::rebuild_shape(Collider& c) {
     ci.built = shape_key(c, c.object().lossy_scale());
     auto old = std::move(ci.shape);  // freed once no body refers to it
     ci.shape = make_shape(c, ci.built);
-    ci.solo.bt.setCollisionShape(ci.shape.get());
-    if (ci.solo.world) {
-        ci.solo.offset = ci.built.offset();
-        readd(ci.solo);
-        push_placement(ci.solo);
+    if (ci.solo) ci.solo->bt.setCollisionShape(ci.shape.get());
+    if (ci.solo_placed()) {
+        ci.solo->offset = ci.built.offset();
+        readd(*ci.solo);
+        push_placement(*ci.solo);
     }
     if (ci.driver && ci.driver->impl()->primary == &c) {
         Rigidbody& rb = *ci.driver;
@@ -363,7 +383,9 @@ void PhysicsWorld::Impl::rebuild_shape(Collider& c) {
 
 // --- placement ---------------------------------------------------------------
 
-void PhysicsWorld::Impl::push_placement(Body& b) {
+void PhysicsWorld::Impl::push_placement(Body& b) { push_placement(b, placement_stamp(*b.object)); }
+
+void PhysicsWorld::Impl::push_placement(Body& b, std::uint64_t stamp) {
     const Object& o = *b.object;
     const Quat r = o.rotation();
     const btTransform t(to_bt(r), to_bt(o.position() + r * b.offset));
@@ -372,30 +394,43 @@ void PhysicsWorld::Impl::push_placement(Body& b) {
     // previous placement); anything else is placed outright.
     if (b.kind != Body::Kind::kinematic) b.bt.setInterpolationWorldTransform(t);
     if (b.world) world.updateSingleAabb(&b.bt);
-    b.stamp = placement_stamp(o);
+    b.stamp = stamp;
 }
 
 void PhysicsWorld::Impl::write_back(Body& b, ParentCache& cache) {
     Object& o = *b.object;
     const btTransform& t = b.bt.getWorldTransform();
     const Quat r = to_quat(t.getRotation());
-    const Vec3 p = to_vec(t.getOrigin()) - r * b.offset;
+    const Vec3 origin = to_vec(t.getOrigin());
+    const Vec3 p = b.offset == Vec3::zero() ? origin : origin - r * b.offset;
     const bool turn = !b.rigidbody->freeze_rotation;
     if (const Object* parent = o.parent()) {
         // The same arithmetic as Object::set_position / set_rotation, with the
         // parent's placement worked out once for all its children.
-        const std::uint64_t stamp = placement_stamp(*parent);
-        if (parent != cache.parent || stamp != cache.stamp) {
-            cache = {parent, stamp, parent->position(), parent->lossy_scale(), parent->rotation().inverse()};
+        if (parent != cache.parent) {
+            const Quat inverse = parent->rotation().inverse();
+            const Vec3 scale = parent->lossy_scale();
+            cache = {parent, placement_stamp(*parent), parent->position(), scale, inverse,
+                     inverse == Quat::identity() && scale == Vec3::one()};
         }
-        if (turn) o.set_local_rotation(cache.inverse_rotation * r);
-        const Vec3 d = cache.inverse_rotation * (p - cache.position);
-        o.set_local_position({safe_div(d.x, cache.scale.x), safe_div(d.y, cache.scale.y), safe_div(d.z, cache.scale.z)});
+        if (cache.plain) {
+            // An unturned, unscaled parent (a burst's holder): nothing to rotate or divide.
+            if (turn) o.set_local_rotation(r);
+            o.set_local_position(p - cache.position);
+        } else {
+            if (turn) o.set_local_rotation(cache.inverse_rotation * r);
+            const Vec3 d = cache.inverse_rotation * (p - cache.position);
+            o.set_local_position(
+                {safe_div(d.x, cache.scale.x), safe_div(d.y, cache.scale.y), safe_div(d.z, cache.scale.z)});
+        }
+        b.stamp = stamp_under(cache.stamp, o);
     } else {
-        if (turn) o.set_rotation(r);
-        o.set_position(p);
+        if (turn) o.set_local_rotation(r);
+        o.set_local_position(p);
+        b.stamp = stamp_under(kRootStamp, o);
     }
-    b.stamp = placement_stamp(o);
+    // A body that carries other objects just moved their parent.
+    if (o.child_count()) cache.parent = nullptr;
 }
 
 void PhysicsWorld::Impl::sync() {
@@ -405,7 +440,7 @@ void PhysicsWorld::Impl::sync() {
         Collider& c = *pending_colliders_[i];
         auto& ci = *c.impl();
         ci.pending = false;
-        if (ci.driver || ci.solo.world) continue;
+        if (ci.driver || ci.solo_placed()) continue;
         if (auto* rb = c.object().get_component<Rigidbody>(); rb && rb->is_live()) mark_pending(*rb);
         else place_solo(c);
     }
@@ -418,22 +453,36 @@ void PhysicsWorld::Impl::sync() {
         gravity_applied_ = owner.gravity;
         world.setGravity(to_bt(owner.gravity));
     }
+    // Nothing moves objects during this walk, so a parent's stamp holds for all its children.
+    const Object* last_parent = nullptr;
+    std::uint64_t last_parent_stamp = 0;
     // Slots stay put while we walk: rebuilds re-add in place.
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         Body& b = *bodies_[i];
         if (Collider* c = b.collider) {
-            auto& ci = *c->impl();
             // Shape fields and the trigger flag written by code.
-            if (!(shape_key(*c, ci.built.scale()) == ci.built)) rebuild_shape(*c);
+            if (!shape_fields_match(*c, c->impl()->built)) rebuild_shape(*c);
             if (c->is_trigger() == b.bt.hasContactResponse())
                 set_flag(b.bt, btCollisionObject::CF_NO_CONTACT_RESPONSE, c->is_trigger());
         }
-        if (b.rigidbody) apply_settings(*b.rigidbody, dt_);
-        if (placement_stamp(*b.object) != b.stamp) {
-            if (b.collider && !(b.object->lossy_scale() == b.collider->impl()->built.scale()))
-                rebuild_shape(*b.collider);
-            if (b.kind == Body::Kind::fixed && b.collider) set_owner(b, owner_of(*b.collider));
-            push_placement(b);
+        if (Rigidbody* rb = b.rigidbody; rb && !rb->impl()->applied.matches(*rb, dt_, owner.gravity))
+            apply_settings(*rb, dt_);
+
+        const Object& o = *b.object;
+        std::uint64_t stamp;
+        if (const Object* parent = o.parent()) {
+            if (parent != last_parent) {
+                last_parent = parent;
+                last_parent_stamp = placement_stamp(*parent);
+            }
+            stamp = stamp_under(last_parent_stamp, o);
+        } else {
+            stamp = stamp_under(kRootStamp, o);
+        }
+        if (stamp != b.stamp) {
+            if (b.collider && !(o.lossy_scale() == b.collider->impl()->built.scale())) rebuild_shape(*b.collider);
+            if (!b.rigidbody && b.collider) set_owner(b, owner_of(*b.collider));
+            push_placement(b, stamp);
         }
     }
 }

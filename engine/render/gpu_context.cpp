@@ -59,16 +59,28 @@ bool egl_context_on(GpuContext::Impl& impl, std::string& why) {
     EGLint major = 0, minor = 0;
     if (!eglInitialize(impl.display, &major, &minor)) return why = egl_error("eglInitialize"), false;
     if (!eglBindAPI(EGL_OPENGL_API)) return why = egl_error("eglBindAPI(OpenGL)"), false;
-    const EGLint config_attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                        EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                        EGL_DEPTH_SIZE, 24, EGL_NONE};
+    const EGLint config_attributes[] = {EGL_SURFACE_TYPE,
+                                        EGL_PBUFFER_BIT,
+                                        EGL_RENDERABLE_TYPE,
+                                        EGL_OPENGL_BIT,
+                                        EGL_RED_SIZE,
+                                        8,
+                                        EGL_GREEN_SIZE,
+                                        8,
+                                        EGL_BLUE_SIZE,
+                                        8,
+                                        EGL_ALPHA_SIZE,
+                                        8,
+                                        EGL_DEPTH_SIZE,
+                                        24,
+                                        EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(impl.display, config_attributes, &config, 1, &count) || count == 0)
         return why = egl_error("eglChooseConfig"), false;
-    const EGLint context_attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                         EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                         EGL_NONE};
+    const EGLint context_attributes[] = {
+        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
     impl.context = eglCreateContext(impl.display, config, EGL_NO_CONTEXT, context_attributes);
     if (impl.context == EGL_NO_CONTEXT) return why = egl_error("eglCreateContext(3.3 core)"), false;
     if (has_extension(eglQueryString(impl.display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context") &&

@@ -39,10 +39,14 @@ void list_editor(const char* name, std::vector<T>& values) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
         const std::string label = "[" + std::to_string(i) + "]";
-        if constexpr (std::is_same_v<T, int>) ImGui::DragInt(label.c_str(), &values[i]);
-        else if constexpr (std::is_same_v<T, float>) ImGui::DragFloat(label.c_str(), &values[i], 0.05f);
-        else if constexpr (std::is_same_v<T, std::string>) ImGui::InputText(label.c_str(), &values[i]);
-        else if constexpr (std::is_same_v<T, Vec3>) ImGui::DragFloat3(label.c_str(), &values[i].x, 0.05f);
+        if constexpr (std::is_same_v<T, int>)
+            ImGui::DragInt(label.c_str(), &values[i]);
+        else if constexpr (std::is_same_v<T, float>)
+            ImGui::DragFloat(label.c_str(), &values[i], 0.05f);
+        else if constexpr (std::is_same_v<T, std::string>)
+            ImGui::InputText(label.c_str(), &values[i]);
+        else if constexpr (std::is_same_v<T, Vec3>)
+            ImGui::DragFloat3(label.c_str(), &values[i].x, 0.05f);
         ImGui::PopID();
     }
     ImGui::TreePop();
@@ -80,9 +84,7 @@ private:
                               b.operation.c_str(), describe(b.arg).c_str());
         ImGui::TreePop();
     }
-    void show(const char* name, const RefSlot& r) {
-        ImGui::LabelText(name, "%s", describe(r.handle->raw()).c_str());
-    }
+    void show(const char* name, const RefSlot& r) { ImGui::LabelText(name, "%s", describe(r.handle->raw()).c_str()); }
     void show(const char* name, const RefListSlot& r) {
         const std::size_t n = r.size();
         if (!ImGui::TreeNode(name, "%s [%zu]", name, n)) return;
@@ -140,8 +142,10 @@ void Inspector::draw(Scene* scene, const FrameStats& last) {
     }
     ImGui::EndChild();
     if (ImGui::BeginChild("details", {0, 0}, true)) {
-        if (Object* o = selected_.get(); o && &o->scene() == scene) details(*o);
-        else ImGui::TextUnformatted("select an object");
+        if (Object* o = selected_.get(); o && &o->scene() == scene)
+            details(*o);
+        else
+            ImGui::TextUnformatted("select an object");
     }
     ImGui::EndChild();
     ImGui::End();

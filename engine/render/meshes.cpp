@@ -16,7 +16,9 @@ struct Builder {
         mesh.vertices.insert(mesh.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, u, v});
         return static_cast<std::uint16_t>(mesh.vertices.size() / MeshData::kFloatsPerVertex - 1);
     }
-    void triangle(std::uint16_t a, std::uint16_t b, std::uint16_t c) { mesh.indices.insert(mesh.indices.end(), {a, b, c}); }
+    void triangle(std::uint16_t a, std::uint16_t b, std::uint16_t c) {
+        mesh.indices.insert(mesh.indices.end(), {a, b, c});
+    }
     void quad(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) {
         triangle(a, b, c);
         triangle(a, c, d);
@@ -56,7 +58,8 @@ MeshData revolve(const std::vector<ProfilePoint>& profile) {
         for (int s = 0; s <= kSegments; ++s) {
             const float a = 2 * kPi * static_cast<float>(s) / kSegments;
             const float c = std::cos(a), sn = std::sin(a);
-            auto index = b.vertex({p.radius * c, p.y, p.radius * sn}, Vec3{p.normal_r * c, p.normal_y, p.normal_r * sn}.normalized(),
+            auto index = b.vertex({p.radius * c, p.y, p.radius * sn},
+                                  Vec3{p.normal_r * c, p.normal_y, p.normal_r * sn}.normalized(),
                                   static_cast<float>(s) / kSegments, length > 0 ? along[i] / length : 0);
             if (s == 0) first[i] = index;
         }
@@ -83,9 +86,9 @@ void arc(std::vector<ProfilePoint>& out, float radius, float centre_y, float fro
 MeshData cube() {
     Builder b;
     // Each face: its normal and two axes along it.
-    const Vec3 faces[6][3] = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-                              {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-                              {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}};
+    const Vec3 faces[6][3] = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                              {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+                              {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}};
     for (const auto& f : faces) {
         const Vec3 n = f[0], u = f[1], v = f[2];
         auto corner = [&](float su, float sv) { return n * 0.5f + u * (0.5f * su) + v * (0.5f * sv); };
@@ -127,9 +130,9 @@ bool primitive_from_name(std::string_view name, Primitive& out) {
         std::string_view name;
         Primitive p;
     };
-    static constexpr Entry kNames[] = {{"cube", Primitive::cube},         {"sphere", Primitive::sphere},
-                                       {"capsule", Primitive::capsule},   {"cylinder", Primitive::cylinder},
-                                       {"plane", Primitive::plane},       {"quad", Primitive::quad}};
+    static constexpr Entry kNames[] = {{"cube", Primitive::cube},       {"sphere", Primitive::sphere},
+                                       {"capsule", Primitive::capsule}, {"cylinder", Primitive::cylinder},
+                                       {"plane", Primitive::plane},     {"quad", Primitive::quad}};
     for (const auto& e : kNames)
         if (e.name == name) {
             out = e.p;
@@ -141,10 +144,15 @@ bool primitive_from_name(std::string_view name, Primitive& out) {
 MeshData make_mesh(Primitive p) {
     std::vector<ProfilePoint> profile;
     switch (p) {
-        case Primitive::cube: return cube();
-        case Primitive::plane: return plane();
-        case Primitive::quad: return quad();
-        case Primitive::sphere: arc(profile, 0.5f, 0, 0, kPi, kRings); break;
+        case Primitive::cube:
+            return cube();
+        case Primitive::plane:
+            return plane();
+        case Primitive::quad:
+            return quad();
+        case Primitive::sphere:
+            arc(profile, 0.5f, 0, 0, kPi, kRings);
+            break;
         case Primitive::capsule:
             arc(profile, 0.25f, 0.25f, 0, kPi / 2, kRings / 2);
             arc(profile, 0.25f, -0.25f, kPi / 2, kPi, kRings / 2);
@@ -159,10 +167,18 @@ MeshData make_mesh(Primitive p) {
 
 void primitive_bounds(Primitive p, Vec3& min, Vec3& max) {
     switch (p) {
-        case Primitive::plane: min = {-5, 0, -5}, max = {5, 0, 5}; return;
-        case Primitive::capsule: min = {-0.25f, -0.5f, -0.25f}, max = {0.25f, 0.5f, 0.25f}; return;
-        case Primitive::quad: min = {-0.5f, -0.5f, 0}, max = {0.5f, 0.5f, 0}; return;
-        default: min = {-0.5f, -0.5f, -0.5f}, max = {0.5f, 0.5f, 0.5f}; return;
+        case Primitive::plane:
+            min = {-5, 0, -5}, max = {5, 0, 5};
+            return;
+        case Primitive::capsule:
+            min = {-0.25f, -0.5f, -0.25f}, max = {0.25f, 0.5f, 0.25f};
+            return;
+        case Primitive::quad:
+            min = {-0.5f, -0.5f, 0}, max = {0.5f, 0.5f, 0};
+            return;
+        default:
+            min = {-0.5f, -0.5f, -0.5f}, max = {0.5f, 0.5f, 0.5f};
+            return;
     }
 }
 

@@ -38,8 +38,8 @@ OffscreenTarget::OffscreenTarget(int width, int height, int samples)
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolve_colour_);
         ok_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
-    if (!ok_) Log::error("cannot make an offscreen framebuffer of " + std::to_string(width_) + "x" +
-                         std::to_string(height_));
+    if (!ok_)
+        Log::error("cannot make an offscreen framebuffer of " + std::to_string(width_) + "x" + std::to_string(height_));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -37,7 +37,6 @@ private:
 std::vector<std::uint8_t> read_pixels(int width, int height);
 
 // Writes RGBA pixels (top row first) as a PNG, creating missing folders. False with the reason.
-bool write_png(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
-               std::string& why);
+bool write_png(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba, std::string& why);
 
 }  // namespace tamburo

@@ -38,7 +38,9 @@ PoseOffset torso(PoseKind pose, float t, Vec3 bottom, float height) {
     PoseOffset o;
     o.pivot = bottom;
     switch (pose) {
-        case PoseKind::idle: o.scale = {1, 1 + 0.025f * wave(t, 0.45f), 1}; break;
+        case PoseKind::idle:
+            o.scale = {1, 1 + 0.025f * wave(t, 0.45f), 1};
+            break;
         case PoseKind::walk:
             o.offset = {0, 0.035f * height * std::fabs(wave(t, kWalkHz / 2)), 0};
             o.rotation = about_x(4);
@@ -47,7 +49,8 @@ PoseOffset torso(PoseKind pose, float t, Vec3 bottom, float height) {
             o.offset = {0, 0.06f * height * std::fabs(wave(t, kRunHz / 2)), 0};
             o.rotation = about_x(14);
             break;
-        default: break;
+        default:
+            break;
     }
     return o;
 }
@@ -77,12 +80,16 @@ Part part_from_name(std::string_view object_name) {
         Part part;
     };
     // Either order reads: "LeftArm" and "ArmLeft"; hands swing as arms do.
-    static constexpr Entry kNames[] = {
-        {"body", "body", Part::body},           {"tail", "tail", Part::tail},
-        {"leftarm", "armleft", Part::left_arm}, {"lefthand", "handleft", Part::left_arm},
-        {"rightarm", "armright", Part::right_arm}, {"righthand", "handright", Part::right_arm},
-        {"leftleg", "legleft", Part::left_leg}, {"rightleg", "legright", Part::right_leg},
-        {"leftfoot", "footleft", Part::left_foot}, {"rightfoot", "footright", Part::right_foot}};
+    static constexpr Entry kNames[] = {{"body", "body", Part::body},
+                                       {"tail", "tail", Part::tail},
+                                       {"leftarm", "armleft", Part::left_arm},
+                                       {"lefthand", "handleft", Part::left_arm},
+                                       {"rightarm", "armright", Part::right_arm},
+                                       {"righthand", "handright", Part::right_arm},
+                                       {"leftleg", "legleft", Part::left_leg},
+                                       {"rightleg", "legright", Part::right_leg},
+                                       {"leftfoot", "footleft", Part::left_foot},
+                                       {"rightfoot", "footright", Part::right_foot}};
     for (const auto& e : kNames)
         if (n == e.a || n == e.b) return e.part;
     return Part::none;
@@ -107,13 +114,21 @@ PoseOffset model_pose(PoseKind pose, float t, Vec3 min, Vec3 max, bool has_body)
             o.scale = {1 - 0.06f * k, 1 + 0.1f * k, 1 - 0.06f * k};
             break;
         }
-        case PoseKind::fall: o.rotation = about_x(10 + 6 * wave(t, 1.5f)); break;
-        case PoseKind::roll: o.rotation = about_x(std::fmod(720 * t, 360.0f)); break;
-        case PoseKind::attack: o.rotation = about_y(360 * ease(t, 0.45f)); break;
+        case PoseKind::fall:
+            o.rotation = about_x(10 + 6 * wave(t, 1.5f));
+            break;
+        case PoseKind::roll:
+            o.rotation = about_x(std::fmod(720 * t, 360.0f));
+            break;
+        case PoseKind::attack:
+            o.rotation = about_y(360 * ease(t, 0.45f));
+            break;
         case PoseKind::tumble:
             // Knocked over backwards once, then swaying, dazed.
-            if (t < 0.6f) o.rotation = about_x(-360 * ease(t, 0.6f));
-            else o.rotation = about_z(7 * wave(t, 1.2f));
+            if (t < 0.6f)
+                o.rotation = about_x(-360 * ease(t, 0.6f));
+            else
+                o.rotation = about_z(7 * wave(t, 1.2f));
             break;
         case PoseKind::death: {
             // Falls over onto its left side, pivoting on its feet; lifted so that it lies on the ground.
@@ -168,22 +183,32 @@ PoseOffset part_pose(PoseKind pose, Part part, float t, float half_height, float
             break;
         }
         case PoseKind::jump:
-            if (arm) o.rotation = about_z(side * -120 * ease(t, 0.15f));
-            else o.rotation = about_x(left ? -35 : 20);
+            if (arm)
+                o.rotation = about_z(side * -120 * ease(t, 0.15f));
+            else
+                o.rotation = about_x(left ? -35 : 20);
             break;
         case PoseKind::fall:
         case PoseKind::tumble:
-            if (arm) o.rotation = about_z(side * -(110 + 30 * wave(t, 3)));
-            else o.rotation = about_x(side * 20 * wave(t, 2));
+            if (arm)
+                o.rotation = about_z(side * -(110 + 30 * wave(t, 3)));
+            else
+                o.rotation = about_x(side * 20 * wave(t, 2));
             break;
-        case PoseKind::roll: o.rotation = about_x(-70); break;  // tucked in
+        case PoseKind::roll:
+            o.rotation = about_x(-70);
+            break;  // tucked in
         case PoseKind::attack: {
             // A flying kick with the right leg, the left arm thrown forward.
             const float k = ease(t, 0.15f);
-            if (part == Part::right_leg) o.rotation = about_x(-85 * k);
-            else if (part == Part::left_arm) o.rotation = about_x(-80 * k);
-            else if (part == Part::right_arm) o.rotation = about_x(35 * k);
-            else o.rotation = about_x(15 * k);
+            if (part == Part::right_leg)
+                o.rotation = about_x(-85 * k);
+            else if (part == Part::left_arm)
+                o.rotation = about_x(-80 * k);
+            else if (part == Part::right_arm)
+                o.rotation = about_x(35 * k);
+            else
+                o.rotation = about_x(15 * k);
             break;
         }
         case PoseKind::death:

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -23,8 +22,8 @@ namespace tamburo {
 
 namespace {
 
-// Light is worked out per vertex: on llvmpipe the pixels are what costs, and
-// primitives lit by one far light look the same either way.
+// Light is worked out per pixel: llvmpipe shades pixels on every core but
+// vertices on one, so the vertex stage stays lean.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -39,52 +38,55 @@ layout(location = 9) in vec3 i_normal2;
 layout(location = 10) in vec4 i_colour;
 layout(location = 11) in vec4 i_params;
 uniform mat4 u_view_projection;
-uniform vec3 u_camera_position;
-uniform vec3 u_light_direction;
-uniform vec3 u_light_colour;
-uniform vec3 u_sky_ambient;
-uniform vec3 u_ground_ambient;
-uniform vec2 u_fog_range;
+out vec3 v_world;
+out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_colour;
-out vec3 v_light;
-out float v_fog;
+out float v_unlit;
 void main() {
     vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
-    vec3 to_camera = u_camera_position - world.xyz;
-    if (i_params.x > 0.5) {
-        v_light = vec3(1.0);
-    } else {
-        vec3 n = normalize(mat3(i_normal0, i_normal1, i_normal2) * a_normal);
-        // Seen from behind (a floor from below), a face is lit as its back.
-        if (dot(n, to_camera) < 0.0) n = -n;
-        float diffuse = max(dot(n, u_light_direction), 0.0);
-        vec3 ambient = mix(u_ground_ambient, u_sky_ambient, 0.5 + 0.5 * n.y);
-        vec3 h = normalize(u_light_direction + normalize(to_camera));
-        float specular = pow(max(dot(n, h), 0.0), 24.0) * 0.1;
-        v_light = ambient + u_light_colour * (diffuse + specular);
-    }
-    float fog = clamp((length(to_camera) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
-    v_fog = fog * fog;
+    v_world = world.xyz;
+    v_normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
     v_uv = a_uv;
     v_colour = i_colour;
+    v_unlit = i_params.x;
     gl_Position = u_view_projection * world;
 }
 )";
 
 const char* kLitFragment = R"(
+in vec3 v_world;
+in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_colour;
-in vec3 v_light;
-in float v_fog;
+in float v_unlit;
+uniform vec3 u_camera_position;
+uniform vec3 u_light_direction;
+uniform vec3 u_light_colour;
+uniform vec3 u_sky_ambient;
+uniform vec3 u_ground_ambient;
 uniform vec3 u_fog_colour;
+uniform vec2 u_fog_range;
 uniform sampler2D u_texture;
 uniform float u_textured;
 out vec4 o_colour;
 void main() {
     vec4 base = v_colour;
     if (u_textured > 0.5) base *= texture(u_texture, v_uv);
-    o_colour = vec4(mix(base.rgb * v_light, u_fog_colour, v_fog), base.a);
+    vec3 colour = base.rgb;
+    vec3 to_camera = u_camera_position - v_world;
+    if (v_unlit < 0.5) {
+        vec3 n = normalize(v_normal);
+        // Seen from behind (a floor from below), a face is lit as its back.
+        if (dot(n, to_camera) < 0.0) n = -n;
+        float diffuse = max(dot(n, u_light_direction), 0.0);
+        vec3 ambient = mix(u_ground_ambient, u_sky_ambient, 0.5 + 0.5 * n.y);
+        vec3 h = normalize(u_light_direction + normalize(to_camera));
+        float specular = pow(max(dot(n, h), 0.0), 24.0) * 0.1;
+        colour = colour * (ambient + u_light_colour * diffuse) + u_light_colour * specular;
+    }
+    float fog = clamp((length(to_camera) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
+    o_colour = vec4(mix(colour, u_fog_colour, fog * fog), base.a);
 }
 )";
 
@@ -157,11 +159,12 @@ bool pose_source(const Object& o, const Time& time, PoseKind& kind, float& t) {
             return true;
         }
         kind = PoseKind::idle;
-        for (const char* p : {"dead", "attack", "roll", "jump", "run", "walk"})
-            if (a->has_parameter(p) && a->get_bool(p)) {
-                kind = pose_kind(p);
-                break;
-            }
+        if (!a->has_graph())
+            for (const char* p : {"dead", "attack", "roll", "jump", "run", "walk"})
+                if (a->has_parameter(p) && a->get_bool(p)) {
+                    kind = pose_kind(p);
+                    break;
+                }
         t = static_cast<float>(time.time);
         return true;
     }
@@ -368,9 +371,8 @@ void SceneRenderer::draw(Scene& scene, int width, int height, TextureCache& text
     auto add_particles = [&](const ParticleSystem& ps) {
         for (const auto& p : ps.particles()) {
             const float life = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 0;
-            particle_data_.insert(particle_data_.end(), {p.position.x, p.position.y, p.position.z, p.size,
-                                                         ps.color.r, ps.color.g, ps.color.b,
-                                                         ps.color.a * (1 - life * life)});
+            particle_data_.insert(particle_data_.end(), {p.position.x, p.position.y, p.position.z, p.size, ps.color.r,
+                                                         ps.color.g, ps.color.b, ps.color.a * (1 - life * life)});
         }
     };
     auto visit = [&](auto&& self, const Object& o, const glm::mat4& parent, const PoseContext* ctx) -> void {
@@ -395,8 +397,8 @@ void SceneRenderer::draw(Scene& scene, int width, int height, TextureCache& text
                     primitive_bounds(p, lo, hi);
                     half = hi.y;
                 }
-                pose = pose_matrix(part_pose(ctx->kind, part, ctx->t, half * std::fabs(o.local_scale().y),
-                                             ctx->model_height));
+                pose = pose_matrix(
+                    part_pose(ctx->kind, part, ctx->t, half * std::fabs(o.local_scale().y), ctx->model_height));
             }
         }
         const glm::mat4 world = parent * local_matrix(o, pose);
@@ -449,8 +451,8 @@ void SceneRenderer::draw(Scene& scene, int width, int height, TextureCache& text
         std::copy_n(rest, 8, d + 25);
     }
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_data_.size() * sizeof(float)),
-                 instance_data_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_data_.size() * sizeof(float)), instance_data_.data(),
+                 GL_STREAM_DRAW);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -526,8 +528,8 @@ void SceneRenderer::draw(Scene& scene, int width, int height, TextureCache& text
                      particle_data_.data(), GL_STREAM_DRAW);
         glBindVertexArray(particle_vao_);
         const auto count = static_cast<GLsizei>(particle_data_.size() / kParticleFloats);
-        glDrawElementsInstanced(GL_TRIANGLES, meshes_[static_cast<int>(Primitive::quad)].index_count,
-                                GL_UNSIGNED_SHORT, nullptr, count);
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_[static_cast<int>(Primitive::quad)].index_count, GL_UNSIGNED_SHORT,
+                                nullptr, count);
         ++stats.scene_draw_calls;
         stats.particles = count;
     }

@@ -20,12 +20,12 @@ class TextureCache;
 
 // What one frame cost.
 struct FrameStats {
-    int draw_calls = 0;       // 3D and UI together
+    int draw_calls = 0;  // 3D and UI together
     int scene_draw_calls = 0;
     int ui_draw_calls = 0;
-    int objects = 0;          // mesh renderers drawn
+    int objects = 0;  // mesh renderers drawn
     int particles = 0;
-    bool camera = false;      // whether a camera showed the scene
+    bool camera = false;  // whether a camera showed the scene
 };
 
 class SceneRenderer {

@@ -54,8 +54,8 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
         }
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    Log::warning("sound is off: no sound device (" + why + "), and SDL's dummy driver failed too (" +
-                 SDL_GetError() + ")");
+    Log::warning("sound is off: no sound device (" + why + "), and SDL's dummy driver failed too (" + SDL_GetError() +
+                 ")");
     return nullptr;
 }
 
@@ -117,8 +117,7 @@ void SdlAudioBackend::mix(float* out, int frames) {
             const long a = static_cast<long>(v.position);
             const long b = a + 1 < clip_frames ? a + 1 : (loop ? 0 : a);
             const float t = static_cast<float>(v.position - static_cast<double>(a));
-            for (int c = 0; c < 2; ++c)
-                out[2 * i + c] += volume * (sample(a, c) + (sample(b, c) - sample(a, c)) * t);
+            for (int c = 0; c < 2; ++c) out[2 * i + c] += volume * (sample(a, c) + (sample(b, c) - sample(a, c)) * t);
             v.position += step;
         }
     }

@@ -39,10 +39,10 @@ public:
 private:
     SdlAudioBackend(unsigned device, int rate, bool sound_on);
     struct Voice {
-        AudioSource* source;                // forgotten before the source goes away
+        AudioSource* source;  // forgotten before the source goes away
         std::shared_ptr<AudioClip> clip;
-        double position = 0;                // in the clip's frames
-        float volume = 1;                   // one-shots: fixed when they start
+        double position = 0;  // in the clip's frames
+        float volume = 1;     // one-shots: fixed when they start
         bool one_shot = false;
     };
     unsigned device_;

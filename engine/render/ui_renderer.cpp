@@ -34,7 +34,7 @@ constexpr float kInspectorFontSize = 16;
 // A font file among the system's fonts (the XDG data folders), "" if there is none.
 std::string find_font(const std::string& file) {
     const char* xdg = std::getenv("XDG_DATA_DIRS");
-    std::string dirs = xdg && *xdg ? xdg : "/usr/local/share:/usr/share";
+    std::string dirs = xdg && *xdg ? xdg : "/usr/local/share:/usr/share";  // the XDG default
     std::size_t start = 0;
     while (start <= dirs.size()) {
         std::size_t end = dirs.find(':', start);
@@ -42,7 +42,8 @@ std::string find_font(const std::string& file) {
         const fs::path fonts = fs::path(dirs.substr(start, end - start)) / "fonts";
         start = end + 1;
         std::error_code ec;
-        if (fs::is_regular_file(fonts / "truetype" / "dejavu" / file, ec)) return (fonts / "truetype" / "dejavu" / file).string();
+        if (fs::is_regular_file(fonts / "truetype" / "dejavu" / file, ec))
+            return (fonts / "truetype" / "dejavu" / file).string();
         if (!fs::is_directory(fonts, ec)) continue;
         for (fs::recursive_directory_iterator it(fonts, fs::directory_options::skip_permission_denied, ec), last;
              it != last && !ec; it.increment(ec))
@@ -88,14 +89,18 @@ void draw_text(ImDrawList& dl, ImFont* font, float size, const Box& box, const s
     while (s < end) {
         const char* line_end = font->CalcWordWrapPositionA(scale, s, end, width);
         if (line_end == s) ++line_end;
+        // ImGui's word wrap runs on across a line break: the line ends there.
+        if (const char* newline = std::find(s, line_end, '\n'); newline < line_end) line_end = newline;
         const char* shown_end = line_end;
         while (shown_end > s && (shown_end[-1] == ' ' || shown_end[-1] == '\n')) --shown_end;
         const ImVec2 measured = font->CalcTextSizeA(size, FLT_MAX, 0, s, shown_end);
         lines.push_back({s, shown_end, measured.x});
         s = line_end;
         // A line broken at a newline or a space does not start with it.
-        if (s < end && *s == '\n') ++s;
-        else while (s < end && *s == ' ') ++s;
+        if (s < end && *s == '\n')
+            ++s;
+        else
+            while (s < end && *s == ' ') ++s;
     }
     const float line_height = size * 1.15f;
     float y = box.min.y + (box.height() - line_height * static_cast<float>(lines.size())) / 2;
@@ -103,8 +108,10 @@ void draw_text(ImDrawList& dl, ImFont* font, float size, const Box& box, const s
     const ImU32 shadow_col = IM_COL32(0, 0, 0, static_cast<int>(((col >> IM_COL32_A_SHIFT) & 0xFF) * 0.45f));
     for (const auto& line : lines) {
         float x = box.min.x;
-        if (align == "center") x = box.min.x + (box.width() - line.width) / 2;
-        else if (align == "right") x = box.max.x - line.width;
+        if (align == "center")
+            x = box.min.x + (box.width() - line.width) / 2;
+        else if (align == "right")
+            x = box.max.x - line.width;
         dl.AddText(font, size, {x + shadow, y + shadow}, shadow_col, line.begin, line.end);
         dl.AddText(font, size, {x, y}, col, line.begin, line.end);
         y += line_height;
@@ -135,8 +142,8 @@ struct Painter {
         if (fill <= 0) return;
         const float right = b.min.x + b.width() * fill;
         if (GLuint tex = textures.get(im.sprite)) {
-            dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(tex)), b.min, {right, b.max.y},
-                        {0, 0}, {fill, 1}, colour(im.color));
+            dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(tex)), b.min, {right, b.max.y}, {0, 0},
+                        {fill, 1}, colour(im.color));
         } else {
             dl.AddRectFilled(b.min, {right, b.max.y}, colour(im.color));
         }
@@ -228,11 +235,14 @@ UiRenderer::UiRenderer() {
     std::string bold = find_font("DejaVuSans-Bold.ttf");
     if (bold.empty()) bold = regular;
     if (!regular.empty()) io.Fonts->AddFontFromFileTTF(regular.c_str(), kInspectorFontSize);
-    if (!bold.empty()) text_font_ = io.Fonts->AddFontFromFileTTF(bold.c_str(), kTextAtlasSize);
+    // Latin-1 and general punctuation (dashes, quotes, the ellipsis).
+    static const ImWchar kTextGlyphs[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0};
+    if (!bold.empty()) text_font_ = io.Fonts->AddFontFromFileTTF(bold.c_str(), kTextAtlasSize, nullptr, kTextGlyphs);
     dejavu_ = text_font_ != nullptr;
     if (!dejavu_) {
-        Log::warning("no DejaVu Sans font among the system's fonts (package fonts-dejavu-core): "
-                     "UI text uses ImGui's built-in font");
+        Log::warning(
+            "no DejaVu Sans font among the system's fonts (package fonts-dejavu-core): "
+            "UI text uses ImGui's built-in font");
         io.Fonts->Clear();
         ImFontConfig config;
         config.SizePixels = 26;
@@ -254,9 +264,7 @@ UiRenderer::~UiRenderer() {
 
 bool UiRenderer::wants_mouse() const { return inspector_->open && context_ && ImGui::GetIO().WantCaptureMouse; }
 
-bool UiRenderer::wants_keyboard() const {
-    return inspector_->open && context_ && ImGui::GetIO().WantCaptureKeyboard;
-}
+bool UiRenderer::wants_keyboard() const { return inspector_->open && context_ && ImGui::GetIO().WantCaptureKeyboard; }
 
 void UiRenderer::draw(Scene* scene, int width, int height, float delta_seconds, const UiPointer& pointer,
                       TextureCache& textures, const FrameStats& last_frame, FrameStats& stats) {
@@ -271,17 +279,24 @@ void UiRenderer::draw(Scene* scene, int width, int height, float delta_seconds, 
     if (scene) {
         const float w = io.DisplaySize.x, h = io.DisplaySize.y;
         const Widget* hovered = pointer.mouse.x >= 0 ? UiPointer::target_at(pointer.mouse, *scene, w, h) : nullptr;
-        Painter paint{*ImGui::GetBackgroundDrawList(), text_font_, textures, pointer, hovered, w, h,
-                      h / kReferenceHeight};
+        Painter paint{
+            *ImGui::GetBackgroundDrawList(), text_font_, textures, pointer, hovered, w, h, h / kReferenceHeight};
         for (Widget* widget : widgets_in_draw_order(*scene)) {
-            if (auto* t = dynamic_cast<Text*>(widget)) paint.text(*t);
-            else if (auto* im = dynamic_cast<Image*>(widget)) paint.image(*im);
-            else if (auto* b = dynamic_cast<Button*>(widget)) paint.button(*b);
-            else if (auto* s = dynamic_cast<Slider*>(widget)) paint.slider(*s);
-            else if (auto* tg = dynamic_cast<Toggle*>(widget)) paint.toggle(*tg);
-            else if (auto* j = dynamic_cast<Joystick*>(widget)) paint.joystick(*j);
+            if (auto* t = dynamic_cast<Text*>(widget))
+                paint.text(*t);
+            else if (auto* im = dynamic_cast<Image*>(widget))
+                paint.image(*im);
+            else if (auto* b = dynamic_cast<Button*>(widget))
+                paint.button(*b);
+            else if (auto* s = dynamic_cast<Slider*>(widget))
+                paint.slider(*s);
+            else if (auto* tg = dynamic_cast<Toggle*>(widget))
+                paint.toggle(*tg);
+            else if (auto* j = dynamic_cast<Joystick*>(widget))
+                paint.joystick(*j);
         }
     }
+    if (overlay) overlay();
     inspector_->draw(scene, last_frame);
 
     ImGui::Render();

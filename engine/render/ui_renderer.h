@@ -6,6 +6,7 @@
 // with the screen's height, wrapped to their rectangle. Images show their
 // sprite (or their colour) filled from the left; buttons, sliders, toggles and
 // joysticks draw themselves in their colours, pressed ones darker.
+#include <functional>
 #include <memory>
 
 #include "engine/render/scene_renderer.h"
@@ -40,6 +41,12 @@ public:
     bool wants_mouse() const;
     bool wants_keyboard() const;
     bool has_dejavu() const { return dejavu_; }
+    // The font of the UI's texts (its atlas holds Latin-1 and general punctuation).
+    ImFont* text_font() const { return text_font_; }
+
+    // Drawn over the widgets and under the inspector, inside the UI pass's ImGui
+    // frame (the desktop's advert overlay); empty when nothing is drawn there.
+    std::function<void()> overlay;
 
 private:
     ImGuiContext* context_ = nullptr;

@@ -1,7 +1,9 @@
 #include "engine/scene/scene_file.h"
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -172,7 +174,7 @@ private:
             o->set_local_rotation(Quat::euler(vec3(*v, file, o->path(), "rotation")));
         if (auto v = spec.find("scale"); v != spec.end()) {
             if (v->is_number()) {
-                float s = v->get<float>();
+                float s = number(*v, file, o->path(), "scale");
                 o->set_local_scale({s, s, s});
             } else {
                 o->set_local_scale(vec3(*v, file, o->path(), "scale"));
@@ -268,14 +270,17 @@ private:
     Vec3 vec3(const json& v, const std::string& file, const std::string& path, const std::string& field) {
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             fail(file, path, field, "must be [x, y, z]");
-        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        // 1e39 is a JSON number but no float: it would arrive as infinity.
+        return {number(v[0], file, path, field), number(v[1], file, path, field), number(v[2], file, path, field)};
     }
 
     float number(const json& v, const std::string& file, const std::string& path, const std::string& field) {
         if (!v.is_number()) fail(file, path, field, "must be a number");
-        float f = v.get<float>();
-        if (!std::isfinite(f)) fail(file, path, field, "must be a finite number");
-        return f;
+        // Checked as a double: a number beyond the float range (1e39) has no float to become.
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            fail(file, path, field, "must be a finite number");
+        return static_cast<float>(d);
     }
 
     int integer(const json& v, const std::string& file, const std::string& path, const std::string& field) {
@@ -323,7 +328,7 @@ private:
                 } else if constexpr (std::is_same_v<T, Vec2*>) {
                     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
                         fail(file, path, field, "must be [x, y]");
-                    *slot = Vec2{v[0].get<float>(), v[1].get<float>()};
+                    *slot = Vec2{number(v[0], file, path, field), number(v[1], file, path, field)};
                 } else if constexpr (std::is_same_v<T, Vec3*>) {
                     *slot = vec3(v, file, path, field);
                 } else if constexpr (std::is_same_v<T, Quat*>) {
@@ -332,7 +337,8 @@ private:
                     if (!v.is_array() || (v.size() != 3 && v.size() != 4)) fail(file, path, field, "must be [r, g, b] or [r, g, b, a]");
                     for (auto& e : v)
                         if (!e.is_number()) fail(file, path, field, "colour parts must be numbers");
-                    *slot = Color{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+                    *slot = Color{number(v[0], file, path, field), number(v[1], file, path, field), number(v[2], file, path, field),
+                                  v.size() == 4 ? number(v[3], file, path, field) : 1.0f};
                 } else if constexpr (std::is_same_v<T, std::vector<int>*>) {
                     if (!v.is_array()) fail(file, path, field, "must be a list of whole numbers");
                     slot->clear();
@@ -520,7 +526,7 @@ bool build_scene(Engine& engine, Scene& scene, const std::string& text, const st
         try {
             json again = json::parse(text);
             (void)again;
-        } catch (const json::parse_error& e) {
+        } catch (const json::exception& e) {  // a parse_error, or out_of_range for a number like 1e400
             error = {file, "", "", std::string("not valid JSON: ") + e.what()};
             return false;
         }

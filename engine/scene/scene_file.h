@@ -1,6 +1,19 @@
 #pragma once
 // Scene files: JSON under content/scenes/<Name>.json, prefabs under
-// content/prefabs/<name>.json. See the README for the format.
+// content/prefabs/<name>.json; content/samples/ holds one small example of
+// each feature. In short:
+//   scene   {"objects": [object...], "comment": "..."}
+//   object  {"name", "tag", "active", "position": [x,y,z], "rotation": [x,y,z] (Euler degrees),
+//            "scale": s or [x,y,z], "components": [component...], "children": [object...]}
+//   component {"type": "RegisteredType", "enabled": bool, "<field>": value...}
+//   instance  {"prefab": "name", name/tag/active/placement, "components", "children",
+//              "overrides": {"path/in/prefab" or ".": {header keys, "components",
+//                            "set": {"Type" or "Type#N": {"<field>": value}}}}}
+//   reference "Absolute/Path", "./relative/to/the/prefab/root"; a component reference
+//             takes the first component of the field's type, "path#N" the Nth (from 0)
+//   binding   {"target": path, "call": "Type.Operation", "arg": value or {"object": path}}
+// Unknown keys, types and fields are errors; every error names the file, the
+// object path and the field. Nothing of a file that fails becomes a scene.
 #include <memory>
 #include <string>
 

@@ -27,7 +27,7 @@ constexpr int kMostLivesToBuyAt = 10;  // a purchase is allowed while the count 
 constexpr int kVideoBurgers = 100;     // burgers for a finished menu video
 constexpr float kVideosForBonus = 5.0f;
 constexpr int kVideoAttempts = 10;
-constexpr int kOfferVideoAbove = 9;    // lives above which starting a stage offers the video
+constexpr int kOfferVideoAbove = 9;  // lives above which starting a stage offers the video
 
 const char* const kStageScenes[] = {"",
                                     names::scene::Game_1,
@@ -259,8 +259,10 @@ void MainMenu::ChangePlayerSkin(int, const std::shared_ptr<Sprite>&) {}
 
 void MainMenu::Say(const char* english, const char* indonesian) {
     int language = engine().store().get_int(key::language);
-    if (language == 0) messageTxt->text = english;
-    else if (language == 1) messageTxt->text = indonesian;
+    if (language == 0)
+        messageTxt->text = english;
+    else if (language == 1)
+        messageTxt->text = indonesian;
 }
 
 void MainMenu::ShowCounters() {
@@ -275,7 +277,8 @@ void MainMenu::ShowVideoCounter() {
 
 void MainMenu::ShowNoLifeMessage() {
     // The same words in both languages.
-    messageTxt->text = "Tidak dapat melanjutkan permainan Health : " + std::to_string(engine().store().get_int(key::life));
+    messageTxt->text =
+        "Tidak dapat melanjutkan permainan Health : " + std::to_string(engine().store().get_int(key::life));
 }
 
 // --- starting a game or a stage -----------------------------------------------------
@@ -348,7 +351,8 @@ void MainMenu::BonusVideoReward() {
 void MainMenu::buyHealth() {
     ProgressStore& store = engine().store();
     if (store.get_int(key::life) > kMostLivesToBuyAt) {
-        Say("Health is enough, can't be added, can't add more", "Health sudah cukup, tidak dapat menambahkan lebih banyak");
+        Say("Health is enough, can't be added, can't add more",
+            "Health sudah cukup, tidak dapat menambahkan lebih banyak");
         return;
     }
     if (store.get_int(key::myBurger) < kLifePrice) {

@@ -31,7 +31,9 @@ void MenuRow::Layout() {
         const Vec2 to_min{areaMin.x + static_cast<float>(i) * (cell + gap), areaMin.y};
         const float sx = from_size.x != 0 ? cell / from_size.x : 1;
         const float sy = from_size.y != 0 ? height / from_size.y : 1;
-        auto place = [&](Vec2 p) { return Vec2{to_min.x + (p.x - from_min.x) * sx, to_min.y + (p.y - from_min.y) * sy}; };
+        auto place = [&](Vec2 p) {
+            return Vec2{to_min.x + (p.x - from_min.x) * sx, to_min.y + (p.y - from_min.y) * sy};
+        };
         for (Widget* w : widgets) {
             w->anchor_min = place(w->anchor_min);
             w->anchor_max = place(w->anchor_max);

@@ -15,7 +15,7 @@ class MenuRow : public Behaviour {
 public:
     Vec2 areaMin{0.1f, 0.4f};  // screen anchors (0..1) of the row
     Vec2 areaMax{0.9f, 0.6f};
-    float gap = 0.02f;         // between cells, in screen widths
+    float gap = 0.02f;  // between cells, in screen widths
 
     // Places every child in its cell now.
     void Layout();

@@ -49,10 +49,19 @@ void BarrelExplosion::Explode(Object* barrel) {
                    "; the barrel drops nothing");
     }
 
+    int rows = cubeInRow;
+    if (rows > kMaxCubeInRow) {
+        // cubeInRow^3 objects: a slip of the designer's finger would stall the game.
+        if (scene().report_once("BarrelExplosion/cubeInRow/" + object().path()))
+            Log::error("BarrelExplosion on \"" + object().path() + "\": cubeInRow " + std::to_string(cubeInRow) +
+                       " is more than " + std::to_string(kMaxCubeInRow) + "; bursting into " +
+                       std::to_string(kMaxCubeInRow) + " a row");
+        rows = kMaxCubeInRow;
+    }
     if (barrelTransform) {
-        for (int i = 0; i < cubeInRow; ++i)
-            for (int j = 0; j < cubeInRow; ++j)
-                for (int k = 0; k < cubeInRow; ++k) createPlace(*barrel, i, j, k);
+        for (int i = 0; i < rows; ++i)
+            for (int j = 0; j < rows; ++j)
+                for (int k = 0; k < rows; ++k) createPlace(*barrel, i, j, k);
     } else if (cubeInRow > 0 && scene().report_once("BarrelExplosion/no barrelTransform/" + object().path())) {
         Log::error("BarrelExplosion on \"" + object().path() +
                    "\": barrelTransform is empty; the barrel bursts without fragments");

@@ -48,6 +48,9 @@ public:
     // The offset taken off every fragment's grid position (read-out; set at scene start).
     Vec3 pivot() const { return cubePivot; }
 
+    // The most fragments along an axis; a larger cubeInRow is logged and cut to this.
+    static constexpr int kMaxCubeInRow = 16;
+
     void reflect(Reflector& r) override;
 
 protected:

@@ -46,6 +46,12 @@ void LootDrop::drop_entry(const LootEntry& entry, Object& position) {
 }
 
 void LootDrop::release(Object& item, const Handle<Object>& itemV, Object& position, int lengthItem) {
+    if (lengthItem > kMaxClones) {
+        // A damaged count (a scene value, or the saved "getBurger") must not stall the game.
+        Log::error(std::string(type_name()) + " on \"" + object().path() + "\": " + std::to_string(lengthItem) +
+                   " clones of \"" + item.name + "\" asked for; making " + std::to_string(kMaxClones));
+        lengthItem = kMaxClones;
+    }
     for (int x = 0; x < lengthItem; ++x) run(dropItemYield(&item, x, &position, lengthItem));
     if (item.name != names::object::Hambuger_Eat_Follow) return;
     if (Object* companion = itemV.get()) {

@@ -56,6 +56,9 @@ public:
     // Whether the loot-table object glides after `player` (read-out for tools and tests).
     bool gliding() const { return autoAcitveP; }
 
+    // The most clones one drop makes; a larger count is logged and cut to this.
+    static constexpr int kMaxClones = 1000;
+
 protected:
     // While true, this object glides towards `player`: 0.2 units a frame, not
     // scaled by the frame time. Copied from the chosen entry at each drop.

@@ -68,7 +68,8 @@ constexpr LanguageControl::Column kEnglish{
     .close = "Close",
     .ok = "OK",
     .language = "Language",
-    .informationUpdate = "Wait for the latest update for the next stage,  \n thank you for playing Tamburo hope you enjoy it",
+    .informationUpdate =
+        "Wait for the latest update for the next stage,  \n thank you for playing Tamburo hope you enjoy it",
 };
 
 constexpr LanguageControl::Column kIndonesian{
@@ -97,7 +98,8 @@ constexpr LanguageControl::Column kIndonesian{
     .close = "Tutup",
     .ok = "OK",
     .language = "Bahasa",
-    .informationUpdate = "Tunggu update terbaru untuk tahap selanjutnya, \n Terima kasih telah bermain Tamburo semoga anda menikmatinya",
+    .informationUpdate =
+        "Tunggu update terbaru untuk tahap selanjutnya, \n Terima kasih telah bermain Tamburo semoga anda menikmatinya",
 };
 
 constexpr int kEnglishIndex = 0;
@@ -184,7 +186,8 @@ void LanguageControl::SceneStart() {
             toggleIndo->set_on(true);
             LoadLanguageIndo();
             return;
-        default: return;  // an unknown language: the labels keep their scene texts
+        default:
+            return;  // an unknown language: the labels keep their scene texts
     }
 }
 

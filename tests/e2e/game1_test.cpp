@@ -3,14 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/store/store.h"
-#include "support/process.h"
-#include "support/temp_dir.h"
+#include "support/playthrough.h"
 
 namespace tamburo::test {
 namespace {
@@ -20,49 +17,6 @@ using json = nlohmann::json;
 
 const fs::path kContent = TAMBURO_CONTENT_DIR;
 
-// One headless run: its exit code, its console output and its trace events.
-struct Playthrough {
-    int exit_code = -1;
-    std::string output;
-    std::vector<json> events;
-
-    std::vector<json> of(const std::string& event) const {
-        std::vector<json> out;
-        for (auto& e : events)
-            if (e.value("event", "") == event) out.push_back(e);
-        return out;
-    }
-    std::vector<json> writes(const std::string& key) const {
-        std::vector<json> out;
-        for (auto& e : of("store"))
-            if (e.value("key", "") == key) out.push_back(e);
-        return out;
-    }
-    std::vector<std::string> scenes() const {
-        std::vector<std::string> out;
-        for (auto& e : of("scene")) out.push_back(e.value("name", ""));
-        return out;
-    }
-    std::vector<std::string> errors() const {
-        std::vector<std::string> out;
-        for (auto& e : of("log"))
-            if (e.value("level", "") == "error") out.push_back(e.value("text", ""));
-        return out;
-    }
-    // The frame of the first event matching, or -1.
-    long first_frame(const std::string& event, const std::string& field, const json& value) const {
-        for (auto& e : events)
-            if (e.value("event", "") == event && e.contains(field) && e[field] == value) return e.value("frame", -1L);
-        return -1;
-    }
-    std::string describe() const {
-        std::ostringstream s;
-        s << "exit " << exit_code << "\n--- output ---\n" << output << "\n--- trace ---\n";
-        for (auto& e : events) s << e.dump() << "\n";
-        return s.str();
-    }
-};
-
 // A player's saved progress as the stage finds it.
 struct Progress {
     int life = 3;
@@ -70,39 +24,17 @@ struct Progress {
     std::string nameScene = "Game_1";  // what the loading screen opens
 };
 
-Playthrough play(const std::string& scene, const std::vector<std::string>& extra, const Progress& progress) {
-    TempDir dir("tamburo-game1");
-    {
-        ProgressStore store(dir / "data");
+Playthrough play(const std::string& scene, std::vector<std::string> extra, const Progress& progress) {
+    extra.insert(extra.begin(), {"--scene", scene});
+    return play_headless(extra, [&](ProgressStore& store) {
         store.set_int("life", progress.life);
         store.set_int("myBurger", progress.myBurger);
         store.set_string("NameScene", progress.nameScene);
-    }
-    fs::path trace = dir / "trace.jsonl";
-    std::vector<std::string> args = {TAMBURO_TAMBURO_EXE, "--headless", "--scene", scene,
-                                     "--content", kContent.string(), "--data-dir", (dir / "data").string(),
-                                     "--trace", trace.string()};
-    args.insert(args.end(), extra.begin(), extra.end());
-    ProcessResult r = run_process(args);
-
-    Playthrough run;
-    run.exit_code = r.exit_code;
-    run.output = r.output;
-    std::istringstream lines(read_file(trace));
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty()) continue;
-        json e = json::parse(line, nullptr, false);
-        if (e.is_discarded()) {
-            ADD_FAILURE() << "a trace line is not JSON: " << line;
-            continue;
-        }
-        run.events.push_back(std::move(e));
-    }
-    return run;
+    });
 }
 
 Playthrough play_script(const std::string& script, const Progress& progress = {}) {
-    return play("Game_1", {"--script", (kContent / "scripts" / script).string()}, progress);
+    return play("Game_1", {"--script", content_script(script)}, progress);
 }
 
 TEST(Game1, EverySceneLoadsAndRunsFiveFrames) {

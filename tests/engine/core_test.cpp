@@ -2,6 +2,8 @@
 // searches, deferred destruction, cloning and missing references.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 

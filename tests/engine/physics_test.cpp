@@ -163,6 +163,32 @@ TEST_F(PhysicsTest, TriggerEnterOncePerPairToBoth) {
     EXPECT_EQ(zone_log->triggers.size(), 1u);
 }
 
+TEST_F(PhysicsTest, ChildColliderOfABodyFollowsItAndMeetsFixedZones) {
+    floor();
+    Object* zone = create_primitive(*scene, PrimitiveType::cube, "Zone");
+    zone->set_local_scale({4, 1, 4});
+    zone->set_position({0, 3, 0});
+    zone->get_component<Collider>()->set_trigger(true);
+    auto* zone_log = zone->add_component<ContactRecorder>();
+
+    Object* b = ball({0, 8, 0});
+    // A sensor hanging inside the body: it must not hold the body up or push it.
+    Object* sensor = scene->create("Sensor", b);
+    sensor->set_local_position({0, -0.2f, 0});
+    auto* sensor_collider = sensor->add_component<SphereCollider>();
+    sensor_collider->radius = 0.3f;
+    sensor_collider->set_trigger(true);
+    EXPECT_EQ(sensor_collider->attached_rigidbody(), b->get_component<Rigidbody>());
+    run_for(2.5f);
+
+    EXPECT_NEAR(b->position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(b->position().x, 0, 1e-3f);
+    EXPECT_NEAR(sensor->position().y, 0.3f, 0.05f);
+    // The zone felt the ball and its sensor, once each.
+    ASSERT_EQ(zone_log->triggers.size(), 2u);
+    EXPECT_EQ(zone_log->triggers[1], sensor_collider);
+}
+
 TEST_F(PhysicsTest, HeroRunsAtTheVelocitySetEveryFrameAndStaysUpright) {
     floor();
     Object* hero = scene->create("Hero");

@@ -1,5 +1,7 @@
 // The headless runner: its flags, its input scripts, and whole runs of the
 // tamburo program with their exit codes and traces.
+#include "app/runner/runner.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,12 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/runner/runner.h"
 #include "app/runner/script.h"
 #include "app/runner/trace.h"
-#include "engine/platform/platform.h"
 #include "engine/core/behaviour.h"
 #include "engine/engine.h"
+#include "engine/platform/platform.h"
 #include "engine/store/store.h"
 #include "engine/ui/input.h"
 #include "support/engine_fixture.h"
@@ -108,23 +109,24 @@ TEST(RunnerFlags, ValuesLandInTheOptionsAndDefaultsAreSet) {
 TEST(RunnerScript, GoodLinesParseAndSortByTime) {
     Script s;
     std::string error;
-    ASSERT_TRUE(parse_script("# a comment line\n"
-                             "\n"
-                             "2.5 click Canvas/Game Over/Retry   # paths keep their spaces\n"
-                             "0 stick 0.5 -1\n"
-                             "1 key space down\n"
-                             "1 key space up\n"
-                             "1.25 call GameControl.MinLife 1\n"
-                             "3 pointer click 10 20 Canvas/Area\n"
-                             "3 slider Canvas/Volume 0.25\n"
-                             "3 toggle Canvas/Sound off\n"
-                             "4 pause on\n"
-                             "4 network offline\n"
-                             "4 ad skipped\n"
-                             "4 release\n"
-                             "4 drag 3 4\n"
-                             "9 quit\n",
-                             s, error))
+    ASSERT_TRUE(
+        parse_script("# a comment line\n"
+                     "\n"
+                     "2.5 click Canvas/Game Over/Retry   # paths keep their spaces\n"
+                     "0 stick 0.5 -1\n"
+                     "1 key space down\n"
+                     "1 key space up\n"
+                     "1.25 call GameControl.MinLife 1\n"
+                     "3 pointer click 10 20 Canvas/Area\n"
+                     "3 slider Canvas/Volume 0.25\n"
+                     "3 toggle Canvas/Sound off\n"
+                     "4 pause on\n"
+                     "4 network offline\n"
+                     "4 ad skipped\n"
+                     "4 release\n"
+                     "4 drag 3 4\n"
+                     "9 quit\n",
+                     s, error))
         << error;
     ASSERT_EQ(s.commands.size(), 14u);
     std::vector<std::string> order;
@@ -217,14 +219,15 @@ TEST_F(ScriptPlayerTest, CommandsRunInTheFrameTheirTimeIsReached) {
         }
     };
     scene->find("T")->add_component<Watch>()->seen = &space_down_seen;
-    play("0.5 call RnTarget.Add 2\n"
-         "0.5 call RnTarget.Add 3\n"
-         "0.5 call RnTarget.Scale 0.25\n"
-         "0.5 call RnTarget.Say hello there\n"
-         "0.75 key space down\n"
-         "1.0 quit\n"
-         "2.0 call RnTarget.Add 100\n",
-         1000);
+    play(
+        "0.5 call RnTarget.Add 2\n"
+        "0.5 call RnTarget.Add 3\n"
+        "0.5 call RnTarget.Scale 0.25\n"
+        "0.5 call RnTarget.Say hello there\n"
+        "0.75 key space down\n"
+        "1.0 quit\n"
+        "2.0 call RnTarget.Add 100\n",
+        1000);
     EXPECT_EQ(target->total, 5);
     EXPECT_FLOAT_EQ(target->last_float, 0.25f);
     EXPECT_EQ(target->last_text, "hello there");
@@ -235,11 +238,12 @@ TEST_F(ScriptPlayerTest, CommandsRunInTheFrameTheirTimeIsReached) {
 
 TEST_F(ScriptPlayerTest, CommandsThatCannotActAreLoggedAndThePlayGoesOn) {
     auto* target = scene->create("T")->add_component<RnTarget>();
-    play("0 call Nobody.Add 1\n"
-         "0 call RnTarget.Subtract 1\n"
-         "0 call RnTarget.Add 99999999999999999999\n"
-         "0.1 call RnTarget.Add 4\n",
-         30);
+    play(
+        "0 call Nobody.Add 1\n"
+        "0 call RnTarget.Subtract 1\n"
+        "0 call RnTarget.Add 99999999999999999999\n"
+        "0.1 call RnTarget.Add 4\n",
+        30);
     EXPECT_EQ(log.count("script line 1 (call): no live Nobody"), 1) << log.all();
     EXPECT_EQ(log.count("script line 2 (call): RnTarget has no operation \"Subtract\""), 1) << log.all();
     EXPECT_EQ(target->total, 4) << "a number too large for a whole number does not add garbage";
@@ -253,11 +257,12 @@ TEST_F(ScriptPlayerTest, PlatformCommandsReachTheirServices) {
     };
     auto* watch = scene->create("W")->add_component<PauseWatch>();
     auto& adverts = dynamic_cast<ScriptedAdverts&>(engine.adverts());
-    play("0.1 network offline\n"
-         "0.1 ad unready\n"
-         "0.1 pause on\n"
-         "0.2 pause off\n",
-         5);
+    play(
+        "0.1 network offline\n"
+        "0.1 ad unready\n"
+        "0.1 pause on\n"
+        "0.2 pause off\n",
+        5);
     EXPECT_TRUE(engine.network().online()) << "nothing before its time";
     frames(10);
     EXPECT_FALSE(engine.network().online());
@@ -291,12 +296,14 @@ TEST(RunnerTrace, EveryEventIsOneJsonLineWithFrameAndTime) {
     auto t = read_trace(dir / "trace.jsonl");
     ASSERT_EQ(t.size(), 7u);
     EXPECT_EQ(t[0], (json{{"frame", 0}, {"t", 0.0}, {"event", "scene"}, {"name", "Stage"}}));
-    EXPECT_EQ(t[1], (json{{"frame", 1}, {"t", 0.5}, {"event", "store"}, {"key", "myBurger"}, {"type", "int"}, {"value", 3}}));
+    EXPECT_EQ(t[1],
+              (json{{"frame", 1}, {"t", 0.5}, {"event", "store"}, {"key", "myBurger"}, {"type", "int"}, {"value", 3}}));
     EXPECT_EQ(t[2]["type"], "float");
     EXPECT_EQ(t[2]["value"], 0.25);
     EXPECT_EQ(t[3]["type"], "string");
     EXPECT_EQ(t[3]["value"], "Game_2");
-    EXPECT_EQ(t[4], (json{{"frame", 1}, {"t", 0.5}, {"event", "log"}, {"level", "warning"}, {"text", "something odd"}}));
+    EXPECT_EQ(t[4],
+              (json{{"frame", 1}, {"t", 0.5}, {"event", "log"}, {"level", "warning"}, {"text", "something odd"}}));
     EXPECT_EQ(t[5], (json{{"frame", 1}, {"t", 0.5}, {"event", "ad"}, {"placement", "Banner_Android"}}));
     EXPECT_EQ(t[6], (json{{"frame", 1},
                           {"t", 0.5},
@@ -340,8 +347,8 @@ protected:
     // Runs tamburo with the content, data and trace of this test, then `args`
     // (a later flag wins over an earlier one).
     test::ProcessResult run(std::vector<std::string> args) {
-        std::vector<std::string> all = {TAMBURO_TAMBURO_EXE, "--headless", "--content", content.path().string(),
-                                        "--data-dir", data.path().string(), "--trace", trace_file().string()};
+        std::vector<std::string> all = {TAMBURO_TAMBURO_EXE, "--headless",         "--content", content.path().string(),
+                                        "--data-dir",        data.path().string(), "--trace",   trace_file().string()};
         all.insert(all.end(), args.begin(), args.end());
         return test::run_process(all);
     }
@@ -415,7 +422,8 @@ TEST_F(RunnerRun, EndEventHoldsEveryStoredKeyAndValue) {
 }
 
 TEST_F(RunnerRun, DamagedProgressFileIsMovedAsideAndTheRunGoesOn) {
-    data.write("progress.db", std::string("this is not a database, just a damaged save file ") + std::string(4096, 'x'));
+    data.write("progress.db",
+               std::string("this is not a database, just a damaged save file ") + std::string(4096, 'x'));
     auto r = run({"--frames", "3"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     bool moved = false;

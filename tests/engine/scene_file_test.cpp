@@ -1,6 +1,8 @@
 // Scene files and prefabs: what a valid file builds, and that every fault
 // names its file, object path and field. Then the scene manager: immediate
 // and asynchronous loads and the scene list.
+#include "engine/scene/scene_file.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,7 +14,6 @@
 #include "engine/core/scene.h"
 #include "engine/engine.h"
 #include "engine/scene/mesh_renderer.h"
-#include "engine/scene/scene_file.h"
 #include "support/engine_fixture.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
@@ -248,15 +249,20 @@ class SceneFileErrors : public SceneFileTest, public ::testing::WithParamInterfa
 
 TEST_P(SceneFileErrors, NameFileObjectAndField) {
     prefab("Lamp", R"({"name": "Lamp", "children": [{"name": "Bulb", "components": [{"type": "SfProbe"}]}]})");
-    prefab("BrokenLamp", R"({"name": "Lamp", "children": [{"name": "Bulb", "components": [{"type": "SfProbe", "cuont": 1}]}]})");
+    prefab("BrokenLamp",
+           R"({"name": "Lamp", "children": [{"name": "Bulb", "components": [{"type": "SfProbe", "cuont": 1}]}]})");
     const BadCase& c = GetParam();
     std::string err = load(c.scene);
     ASSERT_NE(err, "") << "the file loaded";
     EXPECT_EQ(err.rfind(c.file, 0), 0u) << err;
-    if (*c.object) EXPECT_NE(err.find(std::string("object \"") + c.object + "\""), std::string::npos) << err;
-    else EXPECT_EQ(err.find("object \""), std::string::npos) << err;
-    if (*c.field) EXPECT_NE(err.find(std::string("field \"") + c.field + "\""), std::string::npos) << err;
-    else EXPECT_EQ(err.find("field \""), std::string::npos) << err;
+    if (*c.object)
+        EXPECT_NE(err.find(std::string("object \"") + c.object + "\""), std::string::npos) << err;
+    else
+        EXPECT_EQ(err.find("object \""), std::string::npos) << err;
+    if (*c.field)
+        EXPECT_NE(err.find(std::string("field \"") + c.field + "\""), std::string::npos) << err;
+    else
+        EXPECT_EQ(err.find("field \""), std::string::npos) << err;
     EXPECT_NE(err.find(c.what), std::string::npos) << err;
     EXPECT_EQ(log.count(err), 1) << "the error is logged";
     EXPECT_EQ(engine.scene(), nullptr) << "nothing of a broken file becomes the scene";
@@ -266,7 +272,8 @@ const BadCase kBadCases[] = {
     {"BadJson", R"({"objects": [{"name": "A",, }]})", "scenes/Case.json", "", "", "not valid JSON"},
     {"NotAnObject", R"([1, 2])", "scenes/Case.json", "", "", "one JSON object"},
     {"UnknownTopKey", R"({"objects": [], "object": []})", "scenes/Case.json", "", "", "unknown key \"object\""},
-    {"UnknownType", R"({"objects": [{"name": "Root", "children": [{"name": "Child", "components": [{"type": "NoSuchThing"}]}]}]})",
+    {"UnknownType",
+     R"({"objects": [{"name": "Root", "children": [{"name": "Child", "components": [{"type": "NoSuchThing"}]}]}]})",
      "scenes/Case.json", "Root/Child", "type", "unknown component type \"NoSuchThing\""},
     {"ComponentWithoutType", R"({"objects": [{"name": "Root", "components": [{"count": 1}]}]})", "scenes/Case.json",
      "Root", "type", "needs a \"type\""},
@@ -300,8 +307,8 @@ const BadCase kBadCases[] = {
      R"({"objects": [{"name": "Root", "components": [{"type": "SfProbe", "partner": "Other"}]}, {"name": "Other"}]})",
      "scenes/Case.json", "Root", "SfProbe.partner", "no component of the field's type"},
     {"ComponentIndexPastTheEnd",
-     R"({"objects": [{"name": "Root", "components": [{"type": "SfProbe", "partner": "Root#1"}]}]})",
-     "scenes/Case.json", "Root", "SfProbe.partner", "at index 1"},
+     R"({"objects": [{"name": "Root", "components": [{"type": "SfProbe", "partner": "Root#1"}]}]})", "scenes/Case.json",
+     "Root", "SfProbe.partner", "at index 1"},
     {"ComponentIndexNotANumber",
      R"({"objects": [{"name": "Root", "components": [{"type": "SfProbe", "partner": "Root#first"}]}]})",
      "scenes/Case.json", "Root", "SfProbe.partner", "#first"},
@@ -469,7 +476,8 @@ TEST(Samples, PrefabSampleBuildsWhatItsCommentsSay) {
     EXPECT_EQ(s.find_all_with_tag("light").size(), 2u);
 
     ASSERT_TRUE(engine.load_scene_now("Objects")) << engine.last_content_error();
-    EXPECT_EQ(engine.scene()->find_all_with_tag("barrel").size(), 2u) << "the inactive crate and the hidden one are not seen";
+    EXPECT_EQ(engine.scene()->find_all_with_tag("barrel").size(), 2u)
+        << "the inactive crate and the hidden one are not seen";
     EXPECT_EQ(engine.scene()->find_path("Row")->child_count(), 3u);
 }
 

@@ -25,12 +25,13 @@ std::vector<fs::path> files_in(const fs::path& dir) {
     return out;
 }
 
-TEST(SceneFileFuzzRegressions, EveryKeptCrashNowLoadsOrExplainsItself) {
+TEST(SceneFileFuzzRegressions, EveryKeptCrashNowLoadsSoundlyOrExplainsItself) {
     for (const fs::path& file : files_in(TAMBURO_FUZZ_REGRESSIONS_DIR)) {
         if (file.filename() == "README.md") continue;
         SCOPED_TRACE(file.filename().string());
         const LoadOutcome out = load_bytes(test::read_file(file));
-        EXPECT_TRUE(out.errors_explained);
+        EXPECT_TRUE(out.errors_explained) << "a failed build gave no reason";
+        EXPECT_TRUE(out.numbers_finite) << "a number in the built scene is not finite";
     }
 }
 
@@ -47,13 +48,13 @@ TEST(SceneFileFuzzRegressions, EverySeedBuildsInItsOwnForm) {
         const LoadOutcome out = load_bytes(test::read_file(file));
         EXPECT_TRUE(out.scene_built);
         EXPECT_FALSE(out.entry_built);
-        EXPECT_TRUE(out.errors_explained);
+        EXPECT_TRUE(out.sound());
     }
     for (const fs::path& file : prefabs) {
         SCOPED_TRACE(file.filename().string());
         const LoadOutcome out = load_bytes(test::read_file(file));
         EXPECT_FALSE(out.scene_built);
-        EXPECT_TRUE(out.errors_explained);
+        EXPECT_TRUE(out.sound());
     }
 }
 

@@ -16,6 +16,10 @@ struct LoadOutcome {
     bool entry_built = false;
     // Both builds that failed said why (file, object path, field and what is wrong).
     bool errors_explained = true;
+    // Every placement and every number in the fields of a build that succeeded is finite.
+    bool numbers_finite = true;
+    // Whatever the loader made is sound: the fuzz target stops on anything else.
+    bool sound() const { return errors_explained && numbers_finite; }
 };
 
 // The engine every input is built in: content from the repository, the store in memory.

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,6 +90,8 @@ struct PickCase {
     std::vector<int> chosen;  // how many of the values of b choose each entry
 };
 
+void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
+
 class LootPickTest : public LootTest, public ::testing::WithParamInterface<PickCase> {};
 
 TEST_P(LootPickTest, EveryValueOfBChoosesByWeightWithTheFirstEntryTakingTheTie) {
@@ -144,6 +146,8 @@ struct ChanceCase {
     int min_drops, max_drops;  // out of 200 breaks
 };
 
+void PrintTo(const ChanceCase& c, std::ostream* os) { *os << "dropChange " << c.dropChange; }
+
 class LootChanceTest : public LootTest, public ::testing::WithParamInterface<ChanceCase> {};
 
 TEST_P(LootChanceTest, ADrawFromZeroToNineAtOrBelowDropChangeDrops) {
@@ -178,6 +182,8 @@ struct TimingCase {
     Kind kind;
     std::vector<float> waits;  // seconds after the drop at which each clone is made
 };
+
+void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
 
 class LootTimingTest : public LootTest, public ::testing::WithParamInterface<TimingCase> {
 protected:
@@ -429,6 +435,16 @@ TEST_F(LootTest, TheBreakerPrefabCarriesABurgerAndALifeEntryAndItsClonesKeepThem
     EXPECT_TRUE(copied->LootTable[0].item->is_descendant_of(copy));
     EXPECT_EQ(copied->LootTable[0].DropRarity, burger.DropRarity);
     EXPECT_EQ(copied->LootTable[1].lengthItem, life.lengthItem);
+}
+
+TEST_F(LootTest, AMisspelledLootEntryFieldIsAContentErrorNamingTheEntry) {
+    Scene bad(engine, "Bad");
+    ContentError error;
+    const std::string text = R"({"objects": [{"name": "Loot", "components": [
+        {"type": "DropItem", "LootTable": [{"name": "burgers", "DropRarity": 70}, {"name": "life", "weight": 30}]}]}]})";
+    EXPECT_FALSE(build_scene(engine, bad, text, "scenes/Bad.json", error));
+    EXPECT_EQ(error.field, "DropItem.LootTable[1].weight") << error.text();
+    EXPECT_EQ(error.object_path, "Loot");
 }
 
 }  // namespace

@@ -3,13 +3,13 @@
 // the menu's rewarded videos and the banner, the camera's turn between the
 // boards, the level and shop lists, the volume slider in the menu and in a
 // stage, and the level-select pictures.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/asset.h"
 #include "engine/core/object.h"
@@ -21,6 +21,7 @@
 #include "game/flow/banner_ads.h"
 #include "game/flow/image_stage.h"
 #include "game/flow/main_menu.h"
+#include "game/flow/menu_board.h"
 #include "game/flow/names.h"
 #include "support/game_fixture.h"
 
@@ -285,40 +286,90 @@ TEST_P(MenuFlow, WritesItsKeysThenLoadsTheNextScene) {
 
 const char* const kNoLife = "Tidak dapat melanjutkan permainan Health : 0";
 
-INSTANTIATE_TEST_SUITE_P(
-    MenuOperations, MenuFlow,
-    ::testing::Values(
-        FlowCase{.name = "StartGameIsANewGameFromStage1", .operation = &MainMenu::StartGame, .nextScene = "LoadScenes",
-                 .nameScene = "Game_1", .checkpoint = 0, .gameOver = 0, .healthBoss = 1.0f},
-        FlowCase{.name = "StartGameWithNoLifeRefuses", .operation = &MainMenu::StartGame, .life = 0, .message = kNoLife},
-        FlowCase{.name = "StartGameWithANegativeCountStillPlays", .operation = &MainMenu::StartGame, .life = -2,
-                 .nextScene = "LoadScenes", .nameScene = "Game_1", .checkpoint = 0, .gameOver = 0, .healthBoss = 1.0f},
-        FlowCase{.name = "StartGame1KeepsTheBossAndTheFlag", .operation = &MainMenu::StartGame1,
-                 .nextScene = "LoadScenes", .nameScene = "Game_1", .checkpoint = 0},
-        FlowCase{.name = "StartGame1PlaysEvenWithNoLife", .operation = &MainMenu::StartGame1, .life = 0,
-                 .nextScene = "LoadScenes", .nameScene = "Game_1", .checkpoint = 0},
-        FlowCase{.name = "StartGame2WhenUnlocked", .operation = &MainMenu::StartGame2, .unlocked = {{"Stage2", 1}},
-                 .nextScene = "LoadScenes", .nameScene = "Game_2", .checkpoint = 0},
-        FlowCase{.name = "StartGame3WhenLockedDoesNothing", .operation = &MainMenu::StartGame3,
-                 .unlocked = {{"Stage3", 0}}},
-        FlowCase{.name = "StartGame4RefillsTheBoss", .operation = &MainMenu::StartGame4, .unlocked = {{"Stage4", 1}},
-                 .nextScene = "LoadScenes", .nameScene = "Game_4", .checkpoint = 0, .healthBoss = 1.0f},
-        FlowCase{.name = "StartGame5WithTheKeyAt2DoesNothing", .operation = &MainMenu::StartGame5,
-                 .unlocked = {{"Stage5", 2}}},
-        FlowCase{.name = "StartGame8WhenUnlocked", .operation = &MainMenu::StartGame8, .unlocked = {{"Stage8", 1}},
-                 .nextScene = "LoadScenes", .nameScene = "Game_8", .checkpoint = 0},
-        FlowCase{.name = "StartGame9RefillsTheBoss", .operation = &MainMenu::StartGame9, .life = 0,
-                 .unlocked = {{"Stage9", 1}}, .nextScene = "LoadScenes", .nameScene = "Game_9", .checkpoint = 0,
-                 .healthBoss = 1.0f},
-        FlowCase{.name = "BonusWithFiveVideos", .operation = &MainMenu::BonusVideoReward, .videos = 5,
-                 .nextScene = "LoadScenes", .nameScene = "GameBonus", .videoReward = 0.0f},
-        FlowCase{.name = "BonusWithSevenVideosKeepsTwo", .operation = &MainMenu::BonusVideoReward, .videos = 7,
-                 .nextScene = "LoadScenes", .nameScene = "GameBonus", .videoReward = 2.0f},
-        FlowCase{.name = "BonusWithFourVideosAsksForOneMore", .operation = &MainMenu::BonusVideoReward, .videos = 4,
-                 .message = "Play Video 1x"},
-        FlowCase{.name = "BonusWithNoVideosAsksForFive", .operation = &MainMenu::BonusVideoReward,
-                 .message = "Play Video 5x"}),
-    [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(MenuOperations, MenuFlow,
+                         ::testing::Values(FlowCase{.name = "StartGameIsANewGameFromStage1",
+                                                    .operation = &MainMenu::StartGame,
+                                                    .nextScene = "LoadScenes",
+                                                    .nameScene = "Game_1",
+                                                    .checkpoint = 0,
+                                                    .gameOver = 0,
+                                                    .healthBoss = 1.0f},
+                                           FlowCase{.name = "StartGameWithNoLifeRefuses",
+                                                    .operation = &MainMenu::StartGame,
+                                                    .life = 0,
+                                                    .message = kNoLife},
+                                           FlowCase{.name = "StartGameWithANegativeCountStillPlays",
+                                                    .operation = &MainMenu::StartGame,
+                                                    .life = -2,
+                                                    .nextScene = "LoadScenes",
+                                                    .nameScene = "Game_1",
+                                                    .checkpoint = 0,
+                                                    .gameOver = 0,
+                                                    .healthBoss = 1.0f},
+                                           FlowCase{.name = "StartGame1KeepsTheBossAndTheFlag",
+                                                    .operation = &MainMenu::StartGame1,
+                                                    .nextScene = "LoadScenes",
+                                                    .nameScene = "Game_1",
+                                                    .checkpoint = 0},
+                                           FlowCase{.name = "StartGame1PlaysEvenWithNoLife",
+                                                    .operation = &MainMenu::StartGame1,
+                                                    .life = 0,
+                                                    .nextScene = "LoadScenes",
+                                                    .nameScene = "Game_1",
+                                                    .checkpoint = 0},
+                                           FlowCase{.name = "StartGame2WhenUnlocked",
+                                                    .operation = &MainMenu::StartGame2,
+                                                    .unlocked = {{"Stage2", 1}},
+                                                    .nextScene = "LoadScenes",
+                                                    .nameScene = "Game_2",
+                                                    .checkpoint = 0},
+                                           FlowCase{.name = "StartGame3WhenLockedDoesNothing",
+                                                    .operation = &MainMenu::StartGame3,
+                                                    .unlocked = {{"Stage3", 0}}},
+                                           FlowCase{.name = "StartGame4RefillsTheBoss",
+                                                    .operation = &MainMenu::StartGame4,
+                                                    .unlocked = {{"Stage4", 1}},
+                                                    .nextScene = "LoadScenes",
+                                                    .nameScene = "Game_4",
+                                                    .checkpoint = 0,
+                                                    .healthBoss = 1.0f},
+                                           FlowCase{.name = "StartGame5WithTheKeyAt2DoesNothing",
+                                                    .operation = &MainMenu::StartGame5,
+                                                    .unlocked = {{"Stage5", 2}}},
+                                           FlowCase{.name = "StartGame8WhenUnlocked",
+                                                    .operation = &MainMenu::StartGame8,
+                                                    .unlocked = {{"Stage8", 1}},
+                                                    .nextScene = "LoadScenes",
+                                                    .nameScene = "Game_8",
+                                                    .checkpoint = 0},
+                                           FlowCase{.name = "StartGame9RefillsTheBoss",
+                                                    .operation = &MainMenu::StartGame9,
+                                                    .life = 0,
+                                                    .unlocked = {{"Stage9", 1}},
+                                                    .nextScene = "LoadScenes",
+                                                    .nameScene = "Game_9",
+                                                    .checkpoint = 0,
+                                                    .healthBoss = 1.0f},
+                                           FlowCase{.name = "BonusWithFiveVideos",
+                                                    .operation = &MainMenu::BonusVideoReward,
+                                                    .videos = 5,
+                                                    .nextScene = "LoadScenes",
+                                                    .nameScene = "GameBonus",
+                                                    .videoReward = 0.0f},
+                                           FlowCase{.name = "BonusWithSevenVideosKeepsTwo",
+                                                    .operation = &MainMenu::BonusVideoReward,
+                                                    .videos = 7,
+                                                    .nextScene = "LoadScenes",
+                                                    .nameScene = "GameBonus",
+                                                    .videoReward = 2.0f},
+                                           FlowCase{.name = "BonusWithFourVideosAsksForOneMore",
+                                                    .operation = &MainMenu::BonusVideoReward,
+                                                    .videos = 4,
+                                                    .message = "Play Video 1x"},
+                                           FlowCase{.name = "BonusWithNoVideosAsksForFive",
+                                                    .operation = &MainMenu::BonusVideoReward,
+                                                    .message = "Play Video 5x"}),
+                         [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, LoadGameTurnsToTheLevelSelectOrWithNoLifeToTheShop) {
     struct Case {
@@ -381,7 +432,8 @@ TEST_F(MenuTest, WatchVideoWithNoAdvertReadyTriesTenTimesThenSaysSo) {
         int language;
         const char* message;
     };
-    for (Case c : {Case{0, "Failed to play video, try again later"}, Case{1, "Gagal memutar video, silakan coba lagi nanti"}}) {
+    for (Case c :
+         {Case{0, "Failed to play video, try again later"}, Case{1, "Gagal memutar video, silakan coba lagi nanti"}}) {
         SCOPED_TRACE(c.language);
         store().set_int(key::language, c.language);
         start_menu();
@@ -424,12 +476,13 @@ TEST_F(MenuTest, ASkippedOrFailedVideoRewardsNothing) {
         LogLevel level;
     };
     const Case cases[] = {
-        {Answer::skipped, 0, "Skipped the video - DO NOT REWARD", "The player skipped the video - DO NOT REWARD! : skipped",
-         LogLevel::warning},
+        {Answer::skipped, 0, "Skipped the video - DO NOT REWARD",
+         "The player skipped the video - DO NOT REWARD! : skipped", LogLevel::warning},
         {Answer::skipped, 1, "Gagal mendapatkan reward", "The player skipped the video - DO NOT REWARD! : skipped",
          LogLevel::warning},
         {Answer::failed, 0, "Failed to play video, try again later", "Video failed to show : failed", LogLevel::error},
-        {Answer::failed, 1, "Gagal memutar video, silakan coba lagi nanti", "Video failed to show : failed", LogLevel::error},
+        {Answer::failed, 1, "Gagal memutar video, silakan coba lagi nanti", "Video failed to show : failed",
+         LogLevel::error},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -562,6 +615,23 @@ TEST_F(MenuTest, TheCameraTurnsTowardsTheChosenBoardBySphericalInterpolation) {
     EXPECT_EQ(m.camera->position(), position) << "the camera turns in place";
 }
 
+TEST_F(MenuTest, ABoardsWidgetsShowOnlyWhileTheCameraFacesIt) {
+    start_menu();
+    Object* view = m.shopBoard->scene().create("ShopView");
+    auto* board = m.shopBoard->add_component<MenuBoard>();
+    board->view = view;
+    frames(1);
+    EXPECT_FALSE(view->active_self()) << "the camera looks at the main board";
+    m.menu->LookAtMenu(m.shopBoard);
+    frames(10);
+    EXPECT_FALSE(view->active_self()) << "still turning";
+    frames(120);
+    EXPECT_TRUE(view->active_self());
+    m.menu->LookAtMenu(m.levelBoard);
+    frames(10);
+    EXPECT_FALSE(view->active_self());
+}
+
 // --- the level and shop lists ----------------------------------------------------------------------
 
 TEST_F(MenuTest, TheLevelListHasAButtonPerLevelPictureThatOpensItsSceneAtOnce) {
@@ -610,24 +680,21 @@ TEST_F(MenuTest, AMissingLevelTemplateLeavesTheShopListAndTheRestOfTheMenuStandi
 
 // --- the volume slider inside a stage --------------------------------------------------------------
 
-TEST_F(MenuTest, InAStageTheMenuOnlyServesTheVolumeSlider) {
-    struct Case {
-        std::optional<float> saved;
-        float volume;
-    };
-    for (Case c : {Case{0.4f, 0.4f}, Case{std::nullopt, 1.0f}}) {
-        SCOPED_TRACE(c.volume);
+class StageVolumeTest : public GameTest {
+protected:
+    // A stage with the menu behaviour serving its volume slider (scene value 0.7).
+    void check(std::optional<float> saved, float expected) {
         store().set_int(key::life, 0);  // the menu's start rules must not run here
-        if (c.saved) store().set_float(key::musicVolume, *c.saved);
+        if (saved) store().set_float(key::musicVolume, *saved);
         Stage& st = build_stage("Game_1");
         auto* slider = st.scene->create("Volume")->add_component<Slider>();
         slider->set_value_without_notify(0.7f);
         auto* menu = st.scene->create("Menu")->add_component<MainMenu>();
         menu->volumeSlider = slider;
         frames(1);
-        EXPECT_FLOAT_EQ(slider->value(), c.volume);
-        EXPECT_FLOAT_EQ(store().get_float(key::musicVolume), c.volume);
-        EXPECT_FLOAT_EQ(st.bgmSource->volume(), c.volume);
+        EXPECT_FLOAT_EQ(slider->value(), expected);
+        EXPECT_FLOAT_EQ(store().get_float(key::musicVolume), expected);
+        EXPECT_FLOAT_EQ(st.bgmSource->volume(), expected);
         EXPECT_EQ(store().get_int(key::life), 0);
         EXPECT_FALSE(store().has_key(key::PlayGame));
 
@@ -637,7 +704,11 @@ TEST_F(MenuTest, InAStageTheMenuOnlyServesTheVolumeSlider) {
         EXPECT_FLOAT_EQ(st.bgmSource->volume(), 0.25f);
         EXPECT_EQ(log.errors(), 0) << log.all();
     }
-}
+};
+
+TEST_F(StageVolumeTest, InAStageTheMenuOnlyServesTheVolumeSlider) { check(0.4f, 0.4f); }
+
+TEST_F(StageVolumeTest, WithoutASavedVolumeTheStageSliderStartsAtFull) { check(std::nullopt, 1.0f); }
 
 // --- the level-select pictures ----------------------------------------------------------------------
 
@@ -688,7 +759,7 @@ TEST_F(ImageStageTest, PicturesWithoutTheirSourcesOrBeyondTheEighthKeepTheirScen
     frames(1);
     EXPECT_EQ(shown(stage, 0), "open 2");
     EXPECT_EQ(shown(stage, 1), "locked 3");
-    EXPECT_EQ(shown(stage, 2), "open 4");       // source 4 exists
+    EXPECT_EQ(shown(stage, 2), "open 4");         // source 4 exists
     EXPECT_EQ(shown(stage, 3), "scene picture");  // source 7 does not
     EXPECT_EQ(shown(stage, 8), "scene picture");  // a ninth picture is not a stage
 }

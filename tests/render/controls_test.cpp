@@ -1,14 +1,14 @@
 // The desktop's controls: keys, mouse, fingers and game controllers turned
 // into what a phone player does with the on-screen widgets.
-#include "render_fixture.h"
-
 #include "app/desktop/controls.h"
+
 #include "engine/core/binding.h"
 #include "engine/core/scene.h"
 #include "engine/platform/platform.h"
 #include "engine/render/inspector.h"
 #include "engine/ui/input.h"
 #include "engine/ui/widgets.h"
+#include "render_fixture.h"
 
 namespace tamburo::test {
 namespace {

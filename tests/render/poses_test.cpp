@@ -1,7 +1,7 @@
 // Procedural poses: what a model of primitives does in each animator state.
-#include <gtest/gtest.h>
-
 #include "engine/render/poses.h"
+
+#include <gtest/gtest.h>
 
 namespace tamburo::test {
 namespace {
@@ -17,11 +17,20 @@ TEST(Poses, PoseNamesReadAsTheirKind) {
         const char* name;
         PoseKind kind;
     };
-    for (const Case& c : {Case{"idle", PoseKind::idle}, {"walk", PoseKind::walk}, {"run", PoseKind::run},
-                          {"rush", PoseKind::run}, {"jump", PoseKind::jump}, {"hop", PoseKind::jump},
-                          {"roll", PoseKind::roll}, {"attack", PoseKind::attack}, {"fallWall", PoseKind::tumble},
-                          {"fall", PoseKind::fall}, {"death", PoseKind::death}, {"Dead", PoseKind::death},
-                          {"", PoseKind::idle}, {"celebrate", PoseKind::idle}})
+    for (const Case& c : {Case{"idle", PoseKind::idle},
+                          {"walk", PoseKind::walk},
+                          {"run", PoseKind::run},
+                          {"rush", PoseKind::run},
+                          {"jump", PoseKind::jump},
+                          {"hop", PoseKind::jump},
+                          {"roll", PoseKind::roll},
+                          {"attack", PoseKind::attack},
+                          {"fallWall", PoseKind::tumble},
+                          {"fall", PoseKind::fall},
+                          {"death", PoseKind::death},
+                          {"Dead", PoseKind::death},
+                          {"", PoseKind::idle},
+                          {"celebrate", PoseKind::idle}})
         EXPECT_EQ(pose_kind(c.name), c.kind) << c.name;
 }
 
@@ -30,9 +39,15 @@ TEST(Poses, PartsAreFoundByTheirNamesInEitherOrder) {
         const char* name;
         Part part;
     };
-    for (const Case& c : {Case{"Body", Part::body}, {"LeftLeg", Part::left_leg}, {"LegLeft", Part::left_leg},
-                          {"arm_right", Part::right_arm}, {"HandLeft", Part::left_arm}, {"FootRight", Part::right_foot},
-                          {"Tail", Part::tail}, {"Torso", Part::none}, {"EyeLeft", Part::none}})
+    for (const Case& c : {Case{"Body", Part::body},
+                          {"LeftLeg", Part::left_leg},
+                          {"LegLeft", Part::left_leg},
+                          {"arm_right", Part::right_arm},
+                          {"HandLeft", Part::left_arm},
+                          {"FootRight", Part::right_foot},
+                          {"Tail", Part::tail},
+                          {"Torso", Part::none},
+                          {"EyeLeft", Part::none}})
         EXPECT_EQ(part_from_name(c.name), c.part) << c.name;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // Offscreen drawing for tests: one GL context for the whole test program, a
 // renderer and a small framebuffer per test, and pixels read back by position.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/render/render.h"
 #include "support/engine_fixture.h"

@@ -1,11 +1,10 @@
 // The 3D pass, checked by the colours of a few pixels of small known scenes.
-#include "render_fixture.h"
-
 #include "engine/anim/animator.h"
 #include "engine/core/scene.h"
 #include "engine/particles/particle_system.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/mesh_renderer.h"
+#include "render_fixture.h"
 
 namespace tamburo::test {
 namespace {

@@ -6,9 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "render_fixture.h"
-
 #include "app/desktop/desktop.h"
+#include "render_fixture.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -81,8 +80,8 @@ TEST(ScreenshotsDue, FramesAskedForByTheFlags) {
         std::vector<std::string> files;
     };
     const fs::path every30 = fs::path("shots") / "frame_000030.png", every60 = fs::path("shots") / "frame_000060.png";
-    for (const Case& c : {Case{1, {}}, Case{29, {}}, Case{30, {every30.string()}},
-                          Case{60, {every60.string(), "last.png"}}}) {
+    for (const Case& c :
+         {Case{1, {}}, Case{29, {}}, Case{30, {every30.string()}}, Case{60, {every60.string(), "last.png"}}}) {
         EXPECT_EQ(screenshots_due(o, c.frame), c.files) << c.frame;
     }
     o.frames = -1;  // the last frame is not known beforehand: the runner takes it at the end
@@ -102,8 +101,8 @@ TEST(OffscreenRun, TheExecutableWritesTheFrameAskedForWithoutADisplay) {
     dir.write("content/scenes/Tiny.json", kTinyScene);
     const fs::path shot = dir / "out" / "shot.png";
     auto run = run_process({TAMBURO_TAMBURO_EXE, "--headless", "--content", (dir / "content").string(), "--data-dir",
-                            (dir / "data").string(), "--scene", "Tiny", "--frames", "5", "--screenshot",
-                            shot.string(), "--screenshot-every", "2", (dir / "every").string()});
+                            (dir / "data").string(), "--scene", "Tiny", "--frames", "5", "--screenshot", shot.string(),
+                            "--screenshot-every", "2", (dir / "every").string()});
     ASSERT_EQ(run.exit_code, 0) << run.output;
     Decoded png;
     ASSERT_TRUE(is_png(shot, png)) << run.output;

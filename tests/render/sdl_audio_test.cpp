@@ -1,12 +1,13 @@
 // The desktop's sound: sources mixed at their volume, looped or not, clips
 // resampled; without a sound device the game still starts, silently.
-#include <cstdlib>
+#include "engine/render/sdl_audio.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/audio/audio.h"
 #include "engine/core/scene.h"
-#include "engine/render/sdl_audio.h"
 #include "support/engine_fixture.h"
 
 namespace tamburo::test {

@@ -1,8 +1,9 @@
 // Pointers (mouse and fingers) acting on widgets, as a player's touches do.
+#include "engine/render/ui_pointer.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
-#include "engine/render/ui_pointer.h"
 #include "engine/ui/widgets.h"
 #include "support/engine_fixture.h"
 

@@ -1,9 +1,8 @@
 // The UI pass: widgets are drawn at their rectangles, over the 3D picture.
-#include "render_fixture.h"
-
 #include "engine/core/scene.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widgets.h"
+#include "render_fixture.h"
 
 namespace tamburo::test {
 namespace {
@@ -56,7 +55,8 @@ TEST_F(UiRenderTest, ButtonsFollowTheScreenSize) {
     const auto pixels = big.read_rgba();
     auto big_pixel = [&](float ax, float ay) {
         const auto i = (static_cast<std::size_t>((1 - ay) * big.height()) * big.width() +
-                        static_cast<std::size_t>(ax * big.width())) * 4;
+                        static_cast<std::size_t>(ax * big.width())) *
+                       4;
         return Rgb{pixels[i], pixels[i + 1], pixels[i + 2]};
     };
     EXPECT_PRED3(near, big_pixel(0.75f, 0.75f), (Rgb{255, 255, 255}), 10);

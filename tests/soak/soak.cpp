@@ -75,6 +75,7 @@ struct Options {
     std::uint32_t seed = 1;
     fs::path content = TAMBURO_CONTENT_DIR;
     bool verbose = false;
+    std::string program = "soak";  // how this program was started, for the replay line
 };
 
 // What a failure prints so that the run can be replayed.
@@ -294,7 +295,7 @@ std::string integrity_check(const fs::path& file) {
 
 // One scene, in this process. 0 when every check held.
 int soak_scene(const Options& o) {
-    g_replay = "soak --scene " + o.scene + " --frames " + std::to_string(o.frames) + " --seed " + std::to_string(o.seed);
+    g_replay = o.program + " --scene " + o.scene + " --frames " + std::to_string(o.frames) + " --seed " + std::to_string(o.seed);
     std::fprintf(stderr, "soak: scene %s, %ld frames, seed %u\n", o.scene.c_str(), o.frames, o.seed);
     Log::set_echo(o.verbose);
 
@@ -385,7 +386,7 @@ int soak_every_scene(const Options& o) {
     std::sort(scenes.begin(), scenes.end());
     int failed = 0;
     for (const std::string& scene : scenes) {
-        std::vector<std::string> args = {"/proc/self/exe", "--scene", scene, "--frames", std::to_string(o.frames),
+        std::vector<std::string> args = {o.program, "--scene", scene, "--frames", std::to_string(o.frames),
                                          "--seed", std::to_string(o.seed), "--content", o.content.string()};
         if (o.verbose) args.push_back("--verbose");
         std::vector<char*> argv;
@@ -394,13 +395,15 @@ int soak_every_scene(const Options& o) {
         std::fflush(stdout);
         pid_t pid = 0;
         int status = 0;
-        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) != pid) {
+        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0 ||
+            waitpid(pid, &status, 0) != pid) {
             std::fprintf(stderr, "soak: cannot start the run of %s\n", scene.c_str());
             ++failed;
         } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "soak: %s seed %u FAILED (%s %d); replay with: soak --scene %s --frames %ld --seed %u\n",
+            std::fprintf(stderr, "soak: %s seed %u FAILED (%s %d); replay with: %s --scene %s --frames %ld --seed %u\n",
                          scene.c_str(), o.seed, WIFEXITED(status) ? "exit status" : "signal",
-                         WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status), scene.c_str(), o.frames, o.seed);
+                         WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status), o.program.c_str(), scene.c_str(),
+                         o.frames, o.seed);
             ++failed;
         }
     }
@@ -448,6 +451,7 @@ bool parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     using namespace tamburo::soak;
     Options o;
+    o.program = argv[0];
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: soak [--scene NAME] [--frames N] [--seed N] [--content DIR] [--verbose]\n"

@@ -6,8 +6,8 @@
 namespace tamburo::test {
 
 struct ProcessResult {
-    int exit_code = -1;   // -1 when the program did not exit normally (a crash)
-    std::string output;   // stdout and stderr together
+    int exit_code = -1;  // -1 when the program did not exit normally (a crash)
+    std::string output;  // stdout and stderr together
 };
 
 // args[0] is the program's path. Nothing is read from a shell.

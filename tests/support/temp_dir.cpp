@@ -1,11 +1,11 @@
 #include "support/temp_dir.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
-
-#include <unistd.h>
 
 namespace tamburo::test {
 

@@ -1,0 +1,179 @@
+// Barrels, their loot and the hidden life of the first stage, played through
+// the real tamburo program, headless, from the scripts in content/scripts/.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/store/store.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+namespace tamburo::test {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+const fs::path kContent = TAMBURO_CONTENT_DIR;
+constexpr int kLootBurgers = 5;  // the flying burgers of the breaker's burger entry
+constexpr int kStartLives = 3;
+
+// One headless run of a script in "Game_1": its trace, read back.
+struct Playthrough {
+    int exit_code = -1;
+    std::string output;
+    std::vector<json> events;
+
+    std::vector<json> writes(const std::string& key) const {
+        std::vector<json> out;
+        for (auto& e : events)
+            if (e.value("event", "") == "store" && e.value("key", "") == key) out.push_back(e);
+        return out;
+    }
+    // The last value written to an integer key, if any.
+    std::optional<int> last_int(const std::string& key) const {
+        auto w = writes(key);
+        if (w.empty()) return std::nullopt;
+        return w.back()["value"].get<int>();
+    }
+    std::vector<std::string> problems() const {
+        std::vector<std::string> out;
+        for (auto& e : events)
+            if (e.value("event", "") == "log" && e.value("level", "") != "info") out.push_back(e.value("text", ""));
+        return out;
+    }
+    std::string describe() const {
+        std::ostringstream s;
+        s << "exit " << exit_code << "\n--- output ---\n" << output << "\n--- trace ---\n";
+        for (auto& e : events) s << e.dump() << "\n";
+        return s.str();
+    }
+};
+
+// Plays `script` in "Game_1" from `content` with the saved progress in
+// data_dir (a fresh player with 3 lives when the store is new).
+Playthrough play(const fs::path& data_dir, const std::string& script, const fs::path& content = kContent) {
+    {
+        ProgressStore store(data_dir);
+        if (!store.has_key("life")) store.set_int("life", kStartLives);
+    }
+    const fs::path trace = data_dir / "trace.jsonl";
+    fs::remove(trace);
+    ProcessResult r = run_process({TAMBURO_TAMBURO_EXE, "--headless", "--scene", "Game_1", "--content", content.string(),
+                                   "--data-dir", data_dir.string(), "--trace", trace.string(), "--script",
+                                   (kContent / "scripts" / script).string()});
+    Playthrough run;
+    run.exit_code = r.exit_code;
+    run.output = r.output;
+    std::istringstream lines(read_file(trace));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) run.events.push_back(json::parse(line, nullptr, false));
+    return run;
+}
+
+// A copy of the game's content whose breaker's loot table is changed by
+// `change` (given the DropItem component of prefabs/breaker.json), so that a
+// run drops what the test needs, whatever the seeded generator rolls.
+fs::path content_with_loot(const TempDir& dir, const std::string& name, const std::function<void(json&)>& change) {
+    const fs::path copy = dir / name;
+    fs::copy(kContent, copy, fs::copy_options::recursive);
+    const fs::path file = copy / "prefabs" / "breaker.json";
+    json breaker = json::parse(read_file(file));
+    json* drop_item = nullptr;
+    for (auto& child : breaker["children"])
+        if (child.value("name", "") == "LootTable")
+            for (auto& c : child["components"])
+                if (c.value("type", "") == "DropItem") drop_item = &c;
+    if (!drop_item) {
+        ADD_FAILURE() << "prefabs/breaker.json has no DropItem on its LootTable";
+        return copy;
+    }
+    change(*drop_item);
+    dir.write(fs::relative(file, dir.path()), breaker.dump(2));
+    return copy;
+}
+
+// The breaker's table cut down to one entry: 0 the burgers, 1 the life.
+std::function<void(json&)> only_entry(std::size_t i) {
+    return [i](json& d) { d["LootTable"] = json::array({d["LootTable"].at(i)}); };
+}
+void no_loot(json& d) { d["dropChange"] = -1; }
+
+TEST(LootE2E, TheBurgersOfABrokenBarrelFlyToTheHeroAndAreBanked) {
+    TempDir dir("tamburo-loot");
+    // The hero breaks the barrel beside the start and never reaches the path's
+    // burgers: all it banks is what the barrel dropped.
+    Playthrough burgers = play(dir / "burgers", "game1_loot.txt", content_with_loot(dir, "burgers", only_entry(0)));
+    ASSERT_EQ(burgers.exit_code, 0) << burgers.describe();
+    EXPECT_TRUE(burgers.problems().empty()) << burgers.describe();
+    EXPECT_EQ(burgers.last_int("getBurger"), kLootBurgers) << "every flying burger reached the hero\n" << burgers.describe();
+    EXPECT_FALSE(burgers.last_int("life")) << burgers.describe();
+
+    Playthrough life = play(dir / "life", "game1_loot.txt", content_with_loot(dir, "life", only_entry(1)));
+    ASSERT_EQ(life.exit_code, 0) << life.describe();
+    EXPECT_TRUE(life.problems().empty()) << life.describe();
+    EXPECT_EQ(life.last_int("getBurger"), 0) << life.describe();
+    EXPECT_EQ(life.last_int("life"), kStartLives + 1) << "the dropped life was taken\n" << life.describe();
+
+    // The game's own table drops one or the other.
+    Playthrough real = play(dir / "real", "game1_loot.txt");
+    ASSERT_EQ(real.exit_code, 0) << real.describe();
+    EXPECT_TRUE(real.problems().empty()) << real.describe();
+    const bool got_burgers = real.last_int("getBurger") == kLootBurgers && !real.last_int("life");
+    const bool got_life = real.last_int("getBurger") == 0 && real.last_int("life") == kStartLives + 1;
+    EXPECT_TRUE(got_burgers || got_life) << real.describe();
+}
+
+TEST(LootE2E, TheWayToTheFinishBreaksTheBarrelBesideThePathAndEatsItsBurgers) {
+    TempDir dir("tamburo-loot");
+    Playthrough with = play(dir / "with", "game1_finish.txt", content_with_loot(dir, "with", only_entry(0)));
+    Playthrough without = play(dir / "without", "game1_finish.txt", content_with_loot(dir, "without", no_loot));
+    for (const Playthrough* run : {&with, &without}) {
+        ASSERT_EQ(run->exit_code, 0) << run->describe();
+        EXPECT_TRUE(run->problems().empty()) << run->describe();
+        ASSERT_EQ(run->writes("getBurger").size(), 1u) << "the stage is finished once\n" << run->describe();
+        EXPECT_EQ(run->last_int("Stage2"), 1) << run->describe();
+        ASSERT_FALSE(run->writes("checkpoint").empty()) << run->describe();
+        EXPECT_EQ(run->writes("checkpoint").front()["value"], 1) << "the checkpoint was taken on the way\n"
+                                                                 << run->describe();
+    }
+    const int path_burgers = *without.last_int("getBurger");
+    EXPECT_GE(path_burgers, 3) << without.describe();
+    EXPECT_EQ(*with.last_int("getBurger"), path_burgers + kLootBurgers)
+        << "the barrel's burgers are eaten and banked on top of the path's\n" << with.describe();
+    EXPECT_EQ(with.writes("myBurger").back()["value"], path_burgers + kLootBurgers);
+
+    // With the game's own table the run finishes the same way, with or without the loot burgers.
+    Playthrough real = play(dir / "real", "game1_finish.txt");
+    ASSERT_EQ(real.exit_code, 0) << real.describe();
+    EXPECT_TRUE(real.problems().empty()) << real.describe();
+    const int banked = real.last_int("getBurger").value_or(-1);
+    EXPECT_TRUE(banked == path_burgers || banked == path_burgers + kLootBurgers) << real.describe();
+}
+
+TEST(LootE2E, TheHiddenLifeOfTheFirstStageIsTakenOnceForGood) {
+    TempDir dir("tamburo-life");
+    Playthrough first = play(dir.path(), "game1_hidden_life.txt");
+    ASSERT_EQ(first.exit_code, 0) << first.describe();
+    EXPECT_TRUE(first.problems().empty()) << first.describe();
+    auto states = first.writes("Stage1_Life1");
+    ASSERT_EQ(states.size(), 2u) << first.describe();
+    EXPECT_EQ(states[0]["value"], 0) << "the first visit is remembered";
+    EXPECT_EQ(states[1]["value"], 1) << "then the life is taken";
+    EXPECT_EQ(first.last_int("life"), kStartLives + 1) << first.describe();
+
+    // The same walk again: the life is gone, nothing is written, no life is won.
+    Playthrough second = play(dir.path(), "game1_hidden_life.txt");
+    ASSERT_EQ(second.exit_code, 0) << second.describe();
+    EXPECT_TRUE(second.writes("Stage1_Life1").empty()) << second.describe();
+    EXPECT_FALSE(second.last_int("life")) << second.describe();
+}
+
+}  // namespace
+}  // namespace tamburo::test

@@ -1,0 +1,159 @@
+// The loading screen: which picture each target scene gets, the progress
+// display, and a real load through "LoadScenes" that switches before the bar
+// is full.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/widgets.h"
+#include "game/flow/loading_bar.h"
+#include "game/flow/names.h"
+#include "support/game_fixture.h"
+
+namespace tamburo::test {
+namespace {
+
+namespace key = names::key;
+
+TEST(LoadingPicture, EarlyStagesAndTrainingShowTheFirstLaterStagesAndTheBonusTheSecond) {
+    struct Case {
+        const char* scene;
+        int picture;
+    };
+    const Case cases[] = {{"Game_1", 0}, {"Game_2", 0}, {"Game_3", 0}, {"Game_4", 0}, {"LearnSkill", 0}, {"Game_5", 1},
+                          {"Game_6", 1}, {"Game_7", 1}, {"Game_8", 1}, {"Game_9", 1}, {"GameBonus", 1}};
+    for (const Case& c : cases) EXPECT_EQ(LoadingBar::picture_for(c.scene), c.picture) << c.scene;
+}
+
+TEST(LoadingProgress, TheBarTakesAtLeast23FramesToFillHoweverFastTheLoad) {
+    struct Case {
+        float engine_progress;
+        int frames_to_fill;
+    };
+    // The engine reports at most 1: 0.9 / 20 a frame at best; 0.81 / 20 while it reports 0.9.
+    for (Case c : {Case{1.0f, 23}, Case{0.9f, 25}}) {
+        float shown = 0;
+        int frames = 0;
+        while (shown < 1.0f && frames < 1000) {
+            shown = LoadingBar::advance_shown(shown, c.engine_progress);
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames_to_fill) << "engine progress " << c.engine_progress;
+    }
+    EXPECT_FLOAT_EQ(LoadingBar::advance_shown(0.5f, -1.0f), 0.5f) << "a negative progress never empties the bar";
+}
+
+TEST(LoadingProgress, TheTextShowsTheWholePercentAndNeverMoreThan100) {
+    struct Case {
+        float shown;
+        const char* text;
+    };
+    for (Case c : {Case{0, "0%"}, Case{0.376f, "37%"}, Case{0.999f, "99%"}, Case{1.0f, "100%"}, Case{1.035f, "100%"}})
+        EXPECT_EQ(LoadingBar::progress_text(c.shown), c.text) << c.shown;
+}
+
+class LoadingTest : public GameTest {
+protected:
+    // A loading screen built by hand with two candidate pictures (or none).
+    LoadingBar& build(const std::string& target, bool with_pictures = true) {
+        store().set_string(key::NameScene, target);
+        Scene& s = engine.start_empty_scene(names::scene::LoadScenes);
+        bar = s.create("Loading")->add_component<LoadingBar>();
+        text = s.create("Text")->add_component<Text>();
+        slider = s.create("Bar")->add_component<Slider>();
+        picture = s.create("Picture")->add_component<Image>();
+        picture->sprite = sprite("scene picture");
+        bar->loadingText = text;
+        bar->sliderBar = slider;
+        bar->newImage = picture;
+        if (with_pictures) {
+            for (const char* name : {"day", "night"}) {
+                auto* img = s.create(name)->add_component<Image>();
+                img->sprite = sprite(name);
+                bar->images.push_back(img);
+            }
+        }
+        return *bar;
+    }
+    static std::shared_ptr<Sprite> sprite(const std::string& name) {
+        auto s = std::make_shared<Sprite>();
+        s->name = name;
+        return s;
+    }
+
+    LoadingBar* bar = nullptr;
+    Text* text = nullptr;
+    Slider* slider = nullptr;
+    Image* picture = nullptr;
+};
+
+TEST_F(LoadingTest, TheScreenShowsThePictureOfTheSavedTargetAndStartsLoadingAtOnce) {
+    struct Case {
+        const char* target;
+        const char* picture;
+    };
+    for (Case c : {Case{"Game_1", "day"}, Case{"LearnSkill", "day"}}) {
+        SCOPED_TRACE(c.target);
+        build(c.target);
+        frames(1);
+        EXPECT_EQ(bar->scene_to_load(), c.target);
+        EXPECT_EQ(picture->sprite->name, c.picture);
+        EXPECT_TRUE(bar->loading_started());
+        EXPECT_TRUE(slider->object().active_self());
+        EXPECT_EQ(LoadingBar::current.get(), bar);
+        frames(6);
+        EXPECT_EQ(engine.active_scene_name(), c.target);
+    }
+}
+
+TEST_F(LoadingTest, WithNoPicturesTheSceneKeepsItsOwnAndTheLoadStillProceeds) {
+    build("Game_1", /*with_pictures*/ false);
+    frames(1);
+    EXPECT_EQ(picture->sprite->name, "scene picture");
+    frames(6);
+    EXPECT_EQ(engine.active_scene_name(), "Game_1");
+}
+
+TEST_F(LoadingTest, AMissingProgressBarDoesNotStopTheLoad) {
+    build("Game_1");
+    slider->object().destroy();
+    bar->sliderBar.reset();
+    frames(8);
+    EXPECT_EQ(engine.active_scene_name(), "Game_1");
+}
+
+TEST_F(LoadingTest, AFastLoadReplacesTheLoadingScreenWhileTheBarIsStillLow) {
+    // The real loading screen, opening the real first stage.
+    store().set_string(key::NameScene, names::scene::Game_1);
+    ASSERT_TRUE(engine.load_scene_now(names::scene::LoadScenes));
+    Scene* loading = engine.scene();
+    std::vector<float> values;
+    std::string last_text;
+    for (int frame = 0; frame < 60 && engine.scene() == loading; ++frame) {
+        frames(1);
+        if (engine.scene() != loading) break;
+        LoadingBar* screen = LoadingBar::current.get();
+        ASSERT_NE(screen, nullptr);
+        values.push_back(screen->sliderBar->value());
+        last_text = screen->loadingText->text;
+        EXPECT_TRUE(screen->sliderBar->object().active_self());
+    }
+    EXPECT_EQ(engine.active_scene_name(), names::scene::Game_1);
+    ASSERT_FALSE(values.empty());
+    EXPECT_LT(values.size(), 23u) << "the stage is there long before the bar could fill";
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        EXPECT_GE(values[i], values[i - 1]);
+        EXPECT_LE(values[i] - values[i - 1], 0.9f / 20 + 1e-6f);
+    }
+    EXPECT_LT(values.back(), 0.5f);
+    EXPECT_EQ(last_text, LoadingBar::progress_text(values.back()));
+    EXPECT_EQ(log.errors(), 0) << log.all();
+}
+
+}  // namespace
+}  // namespace tamburo::test

@@ -1,0 +1,95 @@
+#include "support/playthrough.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "engine/store/store.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+namespace tamburo::test {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+std::vector<json> Playthrough::of(const std::string& event) const {
+    std::vector<json> out;
+    for (auto& e : events)
+        if (e.value("event", "") == event) out.push_back(e);
+    return out;
+}
+
+std::vector<json> Playthrough::writes(const std::string& key) const {
+    std::vector<json> out;
+    for (auto& e : of("store"))
+        if (e.value("key", "") == key) out.push_back(e);
+    return out;
+}
+
+std::vector<std::string> Playthrough::scenes() const {
+    std::vector<std::string> out;
+    for (auto& e : of("scene")) out.push_back(e.value("name", ""));
+    return out;
+}
+
+std::vector<std::string> Playthrough::errors() const {
+    std::vector<std::string> out;
+    for (auto& e : of("log"))
+        if (e.value("level", "") == "error") out.push_back(e.value("text", ""));
+    return out;
+}
+
+json Playthrough::store() const {
+    auto end = of("end");
+    return end.empty() ? json::object() : end.back().value("store", json::object());
+}
+
+long Playthrough::first_frame(const std::string& event, const std::string& field, const json& value) const {
+    for (auto& e : events)
+        if (e.value("event", "") == event && e.contains(field) && e[field] == value) return e.value("frame", -1L);
+    return -1;
+}
+
+std::string Playthrough::describe() const {
+    std::ostringstream s;
+    s << "exit " << exit_code << "\n--- output ---\n" << output << "\n--- trace ---\n";
+    for (auto& e : events) s << e.dump() << "\n";
+    return s.str();
+}
+
+Playthrough play_headless(const std::vector<std::string>& extra, const std::function<void(ProgressStore&)>& prepare) {
+    TempDir dir("tamburo-play");
+    if (prepare) {
+        ProgressStore store(dir / "data");
+        prepare(store);
+    }
+    fs::path trace = dir / "trace.jsonl";
+    std::vector<std::string> args = {TAMBURO_TAMBURO_EXE, "--headless",          "--content",
+                                     TAMBURO_CONTENT_DIR, "--data-dir",          (dir / "data").string(),
+                                     "--trace",           trace.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ProcessResult r = run_process(args);
+
+    Playthrough run;
+    run.exit_code = r.exit_code;
+    run.output = r.output;
+    std::istringstream lines(read_file(trace));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) continue;
+        json e = json::parse(line, nullptr, false);
+        if (e.is_discarded()) {
+            ADD_FAILURE() << "a trace line is not JSON: " << line;
+            continue;
+        }
+        run.events.push_back(std::move(e));
+    }
+    return run;
+}
+
+std::string content_script(const std::string& name) {
+    return (fs::path(TAMBURO_CONTENT_DIR) / "scripts" / name).string();
+}
+
+}  // namespace tamburo::test
