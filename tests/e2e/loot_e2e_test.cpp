@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/store/store.h"
+#include "support/playthrough.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -24,57 +25,13 @@ const fs::path kContent = TAMBURO_CONTENT_DIR;
 constexpr int kLootBurgers = 5;  // the flying burgers of the breaker's burger entry
 constexpr int kStartLives = 3;
 
-// One headless run of a script in "Game_1": its trace, read back.
-struct Playthrough {
-    int exit_code = -1;
-    std::string output;
-    std::vector<json> events;
-
-    std::vector<json> writes(const std::string& key) const {
-        std::vector<json> out;
-        for (auto& e : events)
-            if (e.value("event", "") == "store" && e.value("key", "") == key) out.push_back(e);
-        return out;
-    }
-    // The last value written to an integer key, if any.
-    std::optional<int> last_int(const std::string& key) const {
-        auto w = writes(key);
-        if (w.empty()) return std::nullopt;
-        return w.back()["value"].get<int>();
-    }
-    std::vector<std::string> problems() const {
-        std::vector<std::string> out;
-        for (auto& e : events)
-            if (e.value("event", "") == "log" && e.value("level", "") != "info") out.push_back(e.value("text", ""));
-        return out;
-    }
-    std::string describe() const {
-        std::ostringstream s;
-        s << "exit " << exit_code << "\n--- output ---\n" << output << "\n--- trace ---\n";
-        for (auto& e : events) s << e.dump() << "\n";
-        return s.str();
-    }
-};
-
-// Plays `script` in "Game_1" from `content` with the saved progress in
+// Plays `script` in "Game_1" from `content`, with the saved progress in
 // data_dir (a fresh player with 3 lives when the store is new).
 Playthrough play(const fs::path& data_dir, const std::string& script, const fs::path& content = kContent) {
-    {
-        ProgressStore store(data_dir);
-        if (!store.has_key("life")) store.set_int("life", kStartLives);
-    }
-    const fs::path trace = data_dir / "trace.jsonl";
-    fs::remove(trace);
-    ProcessResult r = run_process({TAMBURO_TAMBURO_EXE, "--headless", "--scene", "Game_1", "--content", content.string(),
-                                   "--data-dir", data_dir.string(), "--trace", trace.string(), "--script",
-                                   (kContent / "scripts" / script).string()});
-    Playthrough run;
-    run.exit_code = r.exit_code;
-    run.output = r.output;
-    std::istringstream lines(read_file(trace));
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty()) run.events.push_back(json::parse(line, nullptr, false));
-    return run;
+    PlaySetup setup{.content = content, .data_dir = data_dir, .prepare = [](ProgressStore& store) {
+                        if (!store.has_key("life")) store.set_int("life", kStartLives);
+                    }};
+    return play_headless({"--scene", "Game_1", "--script", content_script(script)}, setup);
 }
 
 // A copy of the game's content whose breaker's loot table is changed by

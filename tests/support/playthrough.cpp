@@ -41,6 +41,19 @@ std::vector<std::string> Playthrough::errors() const {
     return out;
 }
 
+std::vector<std::string> Playthrough::problems() const {
+    std::vector<std::string> out;
+    for (auto& e : of("log"))
+        if (e.value("level", "") != "info") out.push_back(e.value("text", ""));
+    return out;
+}
+
+std::optional<int> Playthrough::last_int(const std::string& key) const {
+    auto w = writes(key);
+    if (w.empty()) return std::nullopt;
+    return w.back()["value"].get<int>();
+}
+
 json Playthrough::store() const {
     auto end = of("end");
     return end.empty() ? json::object() : end.back().value("store", json::object());
@@ -59,16 +72,16 @@ std::string Playthrough::describe() const {
     return s.str();
 }
 
-Playthrough play_headless(const std::vector<std::string>& extra, const std::function<void(ProgressStore&)>& prepare) {
+Playthrough play_headless(const std::vector<std::string>& extra, const PlaySetup& setup) {
     TempDir dir("tamburo-play");
-    if (prepare) {
-        ProgressStore store(dir / "data");
-        prepare(store);
+    const fs::path data_dir = setup.data_dir.empty() ? dir / "data" : setup.data_dir;
+    if (setup.prepare) {
+        ProgressStore store(data_dir);
+        setup.prepare(store);
     }
     fs::path trace = dir / "trace.jsonl";
-    std::vector<std::string> args = {TAMBURO_TAMBURO_EXE, "--headless",          "--content",
-                                     TAMBURO_CONTENT_DIR, "--data-dir",          (dir / "data").string(),
-                                     "--trace",           trace.string()};
+    std::vector<std::string> args = {TAMBURO_TAMBURO_EXE,     "--headless", "--content", setup.content.string(),
+                                     "--data-dir",            data_dir.string(), "--trace", trace.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     ProcessResult r = run_process(args);
 

@@ -1,7 +1,9 @@
 #pragma once
 // One headless run of the real tamburo program, and what its trace says.
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,10 @@ struct Playthrough {
     std::vector<nlohmann::json> writes(const std::string& key) const;
     std::vector<std::string> scenes() const;
     std::vector<std::string> errors() const;
+    // Warning and error lines: what a clean run never logs.
+    std::vector<std::string> problems() const;
+    // The last value written to an integer key, if any was.
+    std::optional<int> last_int(const std::string& key) const;
     // The saved progress in the closing event.
     nlohmann::json store() const;
     // The frame of the first event whose field equals value, or -1.
@@ -29,10 +35,22 @@ struct Playthrough {
     std::string describe() const;
 };
 
-// Runs `tamburo --headless --content <content> --data-dir <fresh dir> --trace <file>` plus `args`,
-// after `prepare` has written the saved progress the run should find.
-Playthrough play_headless(const std::vector<std::string>& args,
-                          const std::function<void(ProgressStore&)>& prepare = {});
+// Where a run plays and what it finds there.
+struct PlaySetup {
+    std::filesystem::path content = TAMBURO_CONTENT_DIR;
+    // The saved progress's folder; empty: a fresh one, removed after the run.
+    // A folder given here is kept, so that a second run finds what the first saved.
+    std::filesystem::path data_dir;
+    // Writes the saved progress the run should find.
+    std::function<void(ProgressStore&)> prepare;
+};
+
+// Runs `tamburo --headless --content <content> --data-dir <data dir> --trace <file>` plus `args`.
+Playthrough play_headless(const std::vector<std::string>& args, const PlaySetup& setup);
+inline Playthrough play_headless(const std::vector<std::string>& args,
+                                 const std::function<void(ProgressStore&)>& prepare = {}) {
+    return play_headless(args, PlaySetup{.prepare = prepare});
+}
 
 // content/scripts/<name>
 std::string content_script(const std::string& name);
