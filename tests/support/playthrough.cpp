@@ -85,9 +85,13 @@ Playthrough play_headless(const std::vector<std::string>& extra, const PlaySetup
     args.insert(args.end(), extra.begin(), extra.end());
     ProcessResult r = run_process(args);
 
+    return read_trace(trace, r);
+}
+
+Playthrough read_trace(const std::filesystem::path& trace, const ProcessResult& process) {
     Playthrough run;
-    run.exit_code = r.exit_code;
-    run.output = r.output;
+    run.exit_code = process.exit_code;
+    run.output = process.output;
     std::istringstream lines(read_file(trace));
     for (std::string line; std::getline(lines, line);) {
         if (line.empty()) continue;

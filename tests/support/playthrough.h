@@ -13,6 +13,8 @@ class ProgressStore;
 
 namespace tamburo::test {
 
+struct ProcessResult;
+
 struct Playthrough {
     int exit_code = -1;
     std::string output;                 // the program's console output
@@ -51,6 +53,9 @@ inline Playthrough play_headless(const std::vector<std::string>& args,
                                  const std::function<void(ProgressStore&)>& prepare = {}) {
     return play_headless(args, PlaySetup{.prepare = prepare});
 }
+
+// A run of the program that has ended, read back from its trace file.
+Playthrough read_trace(const std::filesystem::path& trace, const ProcessResult& process);
 
 // content/scripts/<name>
 std::string content_script(const std::string& name);

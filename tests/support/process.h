@@ -1,5 +1,8 @@
 #pragma once
-// Runs a program as a child process and waits for it (runner end-to-end tests).
+// Runs a program as a child process and waits for it (runner end-to-end tests),
+// or leaves one running in the background (a virtual X server).
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -12,5 +15,22 @@ struct ProcessResult {
 
 // args[0] is the program's path. Nothing is read from a shell.
 ProcessResult run_process(const std::vector<std::string>& args);
+
+// A program running in the background, its output thrown away, until stop()
+// or the destructor ends it.
+class BackgroundProcess {
+public:
+    explicit BackgroundProcess(const std::vector<std::string>& args);
+    ~BackgroundProcess() { stop(); }
+    BackgroundProcess(const BackgroundProcess&) = delete;
+    BackgroundProcess& operator=(const BackgroundProcess&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // Asks it to end (SIGTERM) and waits for it.
+    void stop();
+
+private:
+    pid_t pid_ = -1;
+};
 
 }  // namespace tamburo::test

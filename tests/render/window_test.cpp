@@ -1,0 +1,99 @@
+// The game in a window, as a player meets it: under a virtual X server, the
+// tamburo program opens its window at the main menu, a mouse click on "Start
+// Game" takes it through the loading screen into the first stage, and F12
+// writes a screenshot. The input comes from outside, through the X server.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "support/playthrough.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+namespace tamburo::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A display number nobody else on this machine uses.
+std::string free_display() {
+    for (int n = 200 + getpid() % 300;; ++n)
+        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+            return ":" + std::to_string(n);
+}
+
+// Waits for `ready` for up to `limit`, polling.
+bool wait_for(const std::function<bool()>& ready, std::chrono::milliseconds limit) {
+    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+        if (ready()) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return ready();
+}
+
+ProcessResult xdotool(const std::vector<std::string>& args) {
+    std::vector<std::string> command = {"/usr/bin/xdotool"};
+    command.insert(command.end(), args.begin(), args.end());
+    return run_process(command);
+}
+
+TEST(WindowTest, AWindowUnderAVirtualXServerAnswersTheMouseAndTheKeys) {
+    ASSERT_TRUE(fs::exists("/usr/bin/Xvfb") && fs::exists("/usr/bin/xdotool"))
+        << "the window test needs the Debian packages xvfb and xdotool";
+    const std::string display = free_display();
+    BackgroundProcess x_server({"/usr/bin/Xvfb", display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(x_server.started());
+    const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
+    ASSERT_TRUE(wait_for([&] { return fs::exists(socket); }, 10s)) << "Xvfb did not start on " << display;
+    setenv("DISPLAY", display.c_str(), 1);
+
+    TempDir dir("tamburo-window");
+    const fs::path trace = dir / "trace.jsonl", shots = dir / "shots";
+    std::string player_problem;
+    // The player, on a thread of its own while the game runs: it waits for the
+    // window, clicks the main board's start button (its rectangle's centre on
+    // the 1280 x 720 screen), then presses F12 in the stage.
+    std::thread player([&] {
+        const bool window = wait_for([] { return xdotool({"search", "--onlyvisible", "--name", "^Tamburo$"}).exit_code == 0; },
+                                     20s);
+        if (!window) {
+            player_problem = "no window named Tamburo appeared";
+            return;
+        }
+        std::this_thread::sleep_for(1s);
+        if (xdotool({"mousemove", "640", "299", "click", "1"}).exit_code != 0) player_problem = "xdotool could not click";
+        std::this_thread::sleep_for(1500ms);
+        if (xdotool({"key", "F12"}).exit_code != 0) player_problem = "xdotool could not press F12";
+    });
+    // About seven seconds at the window's sixty frames a second.
+    const ProcessResult game =
+        run_process({TAMBURO_TAMBURO_EXE, "--frames", "420", "--content", TAMBURO_CONTENT_DIR, "--data-dir",
+                     (dir / "data").string(), "--trace", trace.string(), "--screenshot-every", "100000", shots.string()});
+    player.join();
+    const Playthrough run = read_trace(trace, game);
+
+    ASSERT_EQ(run.exit_code, 0) << run.describe();
+    EXPECT_EQ(player_problem, "");
+    const auto scenes = run.scenes();
+    EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "LoadScenes", "Game_1"}))
+        << "the click on Start Game leads through the loading screen into the stage\n"
+        << run.describe();
+    bool screenshot_logged = false;
+    for (const auto& e : run.of("log"))
+        if (e.value("text", "").starts_with("screenshot of frame")) screenshot_logged = true;
+    EXPECT_TRUE(screenshot_logged) << run.describe();
+    const bool png_written =
+        fs::exists(shots) && std::any_of(fs::directory_iterator(shots), fs::directory_iterator(), [](const auto& e) {
+            return e.path().filename().string().starts_with("tamburo-") && e.path().extension() == ".png";
+        });
+    EXPECT_TRUE(png_written) << "F12 writes tamburo-<frame>.png into the screenshot folder";
+}
+
+}  // namespace
+}  // namespace tamburo::test
