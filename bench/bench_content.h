@@ -145,4 +145,14 @@ private:
     int errors_ = 0;
 };
 
+// Runs the registered benchmarks, one line each; 0 when none failed, 2 on a bad flag.
+inline int run_benchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    LineReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.errors() == 0 ? 0 : 1;
+}
+
 }  // namespace tamburo::bench

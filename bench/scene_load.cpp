@@ -56,10 +56,5 @@ int main(int argc, char** argv) {
             ->Iterations(kLoads)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-    LineReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return reporter.errors() == 0 ? 0 : 1;
+    return run_benchmarks(argc, argv);
 }

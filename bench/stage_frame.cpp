@@ -75,10 +75,5 @@ int main(int argc, char** argv) {
             ->Iterations(kFrames)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-    LineReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return reporter.errors() == 0 ? 0 : 1;
+    return run_benchmarks(argc, argv);
 }

@@ -22,7 +22,6 @@ sys.dont_write_bytecode = True  # nothing left behind in scripts/
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_sprites  # noqa: E402  (after the path is set)
 
-OUT = make_sprites.OUT
 GOLD = (240, 200, 80, 255)
 
 
@@ -51,27 +50,7 @@ def pictures():
 
 
 def main(argv):
-    check = "--check" in argv
-    stale = []
-    for rel, canvas in sorted(pictures().items()):
-        data = canvas.png()
-        path = os.path.join(OUT, rel)
-        if check:
-            try:
-                with open(path, "rb") as f:
-                    if f.read() != data:
-                        stale.append(rel)
-            except OSError:
-                stale.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-        print("wrote sprites/" + rel)
-    if check and stale:
-        print("out of date: " + ", ".join(stale))
-        return 1
-    return 0
+    return make_sprites.write_pictures(pictures(), argv)
 
 
 if __name__ == "__main__":

@@ -377,10 +377,12 @@ def pictures():
     return out
 
 
-def main(argv):
+def write_pictures(pictures_by_path, argv):
+    """Writes each picture under content/sprites/, or with --check only
+    compares them with what is on disk. Returns the exit status."""
     check = "--check" in argv
     stale = []
-    for rel, canvas in sorted(pictures().items()):
+    for rel, canvas in sorted(pictures_by_path.items()):
         data = canvas.png()
         path = os.path.join(OUT, rel)
         if check:
@@ -399,6 +401,10 @@ def main(argv):
         print("out of date: " + ", ".join(stale))
         return 1
     return 0
+
+
+def main(argv):
+    return write_pictures(pictures(), argv)
 
 
 if __name__ == "__main__":

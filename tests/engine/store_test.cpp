@@ -3,6 +3,7 @@
 #include "engine/store/store.h"
 
 #include "engine/core/log.h"
+#include "support/store_files.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -32,51 +33,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using Value = ProgressStore::Value;
+using test::integrity_check;
+using test::random_bytes;
+using test::run_sql;
+using test::write_bytes;
 
 // --- helpers ---------------------------------------------------------------
 
 std::string read_bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_bytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string random_bytes(std::size_t n, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::string bytes(n, '\0');
-    for (char& c : bytes) c = static_cast<char>(rng() & 0xff);
-    return bytes;
-}
-
-// Runs a fixed script against a file with a connection of our own.
-void run_sql(const fs::path& file, const char* script) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* err = nullptr;
-    int rc = sqlite3_exec(db, script, nullptr, nullptr, &err);
-    std::string message = err ? err : "";
-    sqlite3_free(err);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-}
-
-std::string integrity_check(const fs::path& file) {
-    sqlite3* db = nullptr;
-    std::string result = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
-        result = st && sqlite3_step(st) == SQLITE_ROW
-                     ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0))
-                     : std::string("error: ") + sqlite3_errmsg(db);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return result;
 }
 
 // Bit-exact equality, so -0.0f, denormals and infinities count.

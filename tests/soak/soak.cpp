@@ -46,6 +46,7 @@
 #include "engine/ui/input.h"
 #include "engine/ui/ui_script.h"
 #include "engine/ui/widgets.h"
+#include "support/store_files.h"
 #include "support/temp_dir.h"
 
 // Sanitizer builds: a report still says how to replay the run.
@@ -66,6 +67,7 @@ namespace tamburo::soak {
 namespace {
 
 namespace fs = std::filesystem;
+using test::integrity_check;
 
 constexpr float kDt = 1.0f / 60.0f;
 
@@ -275,22 +277,6 @@ std::string non_finite(Scene& s) {
         }
     }
     return "";
-}
-
-std::string integrity_check(const fs::path& file) {
-    sqlite3* db = nullptr;
-    std::string result = "cannot be opened";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        else
-            result = sqlite3_errmsg(db);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return result;
 }
 
 // One scene, in this process. 0 when every check held.
