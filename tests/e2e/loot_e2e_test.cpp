@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -34,26 +35,38 @@ Playthrough play(const fs::path& data_dir, const std::string& script, const fs::
     return play_headless({"--scene", "Game_1", "--script", content_script(script)}, setup);
 }
 
+// Edits one JSON file (a scene or prefab) of a content folder in place.
+void edit_json(const fs::path& content, const fs::path& rel, const std::function<void(json&)>& change) {
+    json file = json::parse(read_file(content / rel));
+    change(file);
+    std::ofstream(content / rel, std::ios::trunc) << file.dump(2);
+}
+
+// A copy of the game's content in which `change` has edited one file.
+fs::path content_with(const TempDir& dir, const std::string& name, const fs::path& rel,
+                      const std::function<void(json&)>& change) {
+    const fs::path copy = dir / name;
+    fs::copy(kContent, copy, fs::copy_options::recursive);
+    edit_json(copy, rel, change);
+    return copy;
+}
+
 // A copy of the game's content whose breaker's loot table is changed by
 // `change` (given the DropItem component of prefabs/breaker.json), so that a
 // run drops what the test needs, whatever the seeded generator rolls.
 fs::path content_with_loot(const TempDir& dir, const std::string& name, const std::function<void(json&)>& change) {
-    const fs::path copy = dir / name;
-    fs::copy(kContent, copy, fs::copy_options::recursive);
-    const fs::path file = copy / "prefabs" / "breaker.json";
-    json breaker = json::parse(read_file(file));
-    json* drop_item = nullptr;
-    for (auto& child : breaker["children"])
-        if (child.value("name", "") == "LootTable")
-            for (auto& c : child["components"])
-                if (c.value("type", "") == "DropItem") drop_item = &c;
-    if (!drop_item) {
-        ADD_FAILURE() << "prefabs/breaker.json has no DropItem on its LootTable";
-        return copy;
-    }
-    change(*drop_item);
-    dir.write(fs::relative(file, dir.path()), breaker.dump(2));
-    return copy;
+    return content_with(dir, name, "prefabs/breaker.json", [&](json& breaker) {
+        json* drop_item = nullptr;
+        for (auto& child : breaker["children"])
+            if (child.value("name", "") == "LootTable")
+                for (auto& c : child["components"])
+                    if (c.value("type", "") == "DropItem") drop_item = &c;
+        if (!drop_item) {
+            ADD_FAILURE() << "prefabs/breaker.json has no DropItem on its LootTable";
+            return;
+        }
+        change(*drop_item);
+    });
 }
 
 // The breaker's table cut down to one entry: 0 the burgers, 1 the life.
@@ -112,6 +125,35 @@ TEST(LootE2E, TheWayToTheFinishBreaksTheBarrelBesideThePathAndEatsItsBurgers) {
     EXPECT_TRUE(real.problems().empty()) << real.describe();
     const int banked = real.last_int("getBurger").value_or(-1);
     EXPECT_TRUE(banked == path_burgers || banked == path_burgers + kLootBurgers) << real.describe();
+}
+
+TEST(LootE2E, TheBounceDrumThrowsTheHeroUpOntoTheHighRockWhereItsBurgersAre) {
+    TempDir dir("tamburo-bounce");
+    // The drum breaks as it throws the hero: its loot is kept out of the count.
+    const fs::path drum = content_with_loot(dir, "drum", no_loot);
+    Playthrough bounce = play(dir / "bounce", "game1_bounce.txt", drum);
+    ASSERT_EQ(bounce.exit_code, 0) << bounce.describe();
+    EXPECT_TRUE(bounce.problems().empty()) << bounce.describe();
+    EXPECT_EQ(bounce.last_int("getBurger"), 3) << "the three burgers on top of the rock\n" << bounce.describe();
+    EXPECT_FALSE(bounce.last_int("life")) << "no life is lost on the way\n" << bounce.describe();
+
+    // The same run without the drum: the rock's side stops the hero, and the burgers stay up there.
+    const fs::path no_drum = content_with_loot(dir, "no_drum", no_loot);
+    edit_json(no_drum, "scenes/Game_1.json", [](json& scene) {
+        for (auto& o : scene["objects"])
+            if (o.value("name", "") == "HighLedge") {
+                auto& children = o["children"];
+                for (auto it = children.begin(); it != children.end(); ++it)
+                    if (it->value("name", "") == "BounceBarrel") {
+                        children.erase(it);
+                        return;
+                    }
+            }
+        ADD_FAILURE() << "Game_1 has no HighLedge/BounceBarrel";
+    });
+    Playthrough walk = play(dir / "walk", "game1_bounce.txt", no_drum);
+    ASSERT_EQ(walk.exit_code, 0) << walk.describe();
+    EXPECT_EQ(walk.last_int("getBurger"), 0) << walk.describe();
 }
 
 TEST(LootE2E, TheHiddenLifeOfTheFirstStageIsTakenOnceForGood) {
