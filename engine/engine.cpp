@@ -166,6 +166,9 @@ void Engine::tick(float dt) {
 
     Scene* scene = scene_.get();
     if (scene) {
+        // 0. scene-start code of what became live since the last frame (a scene
+        // just loaded, say), before any fixed step or input can reach it
+        scene->run_pending_starts();
         // 1. fixed steps due
         fixed_accumulator_ += time.delta_time;
         int steps = 0;

@@ -102,6 +102,10 @@ public:
     // Runs creation and activation hooks of everything built so far.
     void start();
     bool started() const { return started_; }
+    // Scene-start code of everything that became live since it last ran. The
+    // frame runs it first, so that input never reaches a behaviour that has
+    // not started, even when a stopped clock skips the fixed steps.
+    void run_pending_starts();
     void fixed_step(float dt);   // frame step 1
     void update();               // frame step 3
     void resume_sequences();     // frame step 4
@@ -119,7 +123,6 @@ public:
 
 private:
     void add_system(std::type_index type, std::unique_ptr<SceneSystem> s);
-    void run_pending_starts();
     void free_object(Object* o);
     friend class Object;
 

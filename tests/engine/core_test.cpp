@@ -236,6 +236,21 @@ TEST_F(CoreTest, StartComesBeforeTheFirstFixedStep) {
     EXPECT_EQ(journal, (Journal{"A.start", "A.fixed", "A.update", "A.late"}));
 }
 
+TEST_F(CoreTest, InputOfAFrameWithTheClockStoppedReachesOnlyStartedBehaviours) {
+    // A stage loaded while the clock stands (left from a pause) gets a button
+    // press in its first frame: the behaviour has started by then.
+    engine.time.time_scale = 0;
+    Object* o = probe_object("A");
+    journal.clear();
+    engine.on_input = [&] { journal.push_back("input"); };
+    frames(1);
+    engine.on_input = nullptr;
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.front(), "A.start");
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "input"), 1);
+    EXPECT_TRUE(o->get_component<CoreProbe>()->is_live());
+}
+
 TEST_F(CoreTest, FrameRunsFixedStepsThenUpdateThenSequencesThenLateCode) {
     struct Order : Behaviour {
         const char* type_name() const override { return "CoreOrder"; }
