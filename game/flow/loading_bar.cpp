@@ -67,7 +67,16 @@ Sequence LoadingBar::LoadNewScene(std::string sceneName) {
         sliderBar->set_value(shown);
         co_await next_frame();
     }
-    if (op->failed) Log::error("the loading screen could not open \"" + sceneName + "\"");
+    if (!op->failed) co_return;
+    // A stage that is not there (its name missing from the saved progress, or
+    // its file not shipped) would leave the player on this screen for good:
+    // the main menu is where they can choose again.
+    if (sceneName == names::scene::MainMenu) {
+        Log::error("the loading screen could not open \"" + sceneName + "\"");
+        co_return;
+    }
+    Log::error("the loading screen could not open \"" + sceneName + "\"; back to the main menu");
+    engine().load_scene(names::scene::MainMenu);
 }
 
 void LoadingBar::reflect(Reflector& r) {

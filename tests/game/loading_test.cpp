@@ -14,6 +14,7 @@
 #include "game/flow/loading_bar.h"
 #include "game/flow/names.h"
 #include "support/game_fixture.h"
+#include "support/log_capture.h"
 
 namespace tamburo::test {
 namespace {
@@ -125,6 +126,17 @@ TEST_F(LoadingTest, AMissingProgressBarDoesNotStopTheLoad) {
     bar->sliderBar.reset();
     frames(8);
     EXPECT_EQ(engine.active_scene_name(), "Game_1");
+}
+
+TEST_F(LoadingTest, AStageThatIsNotThereSendsThePlayerBackToTheMenu) {
+    for (const char* target : {"Game_404", ""}) {
+        SCOPED_TRACE(target);
+        LogCapture log;
+        build(target);
+        frames(8);
+        EXPECT_EQ(engine.active_scene_name(), names::scene::MainMenu);
+        EXPECT_EQ(log.count("the loading screen could not open \"" + std::string(target) + "\"; back to the main menu"), 1);
+    }
 }
 
 TEST_F(LoadingTest, AFastLoadReplacesTheLoadingScreenWhileTheBarIsStillLow) {
