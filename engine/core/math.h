@@ -118,6 +118,8 @@ float move_towards(float current, float target, float max_delta);
 float delta_angle(float current, float target);
 // Nearest integer; x.5 goes to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 int round_to_int(float v);
+// a + b, held at the ends of int's range instead of wrapping round (saved counts).
+int add_clamped(int a, int b);
 bool approximately(float a, float b);
 
 }  // namespace tamburo

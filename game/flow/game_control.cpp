@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/engine.h"
@@ -91,8 +92,12 @@ void GameControl::ShowLife() { lifeTxt->text = std::to_string(life); }
 
 // --- scene start and every frame ------------------------------------------------
 
+// `current` from creation on: behaviours whose scene-start code runs before
+// this one's still find the stage controller.
+void GameControl::awake() { current = this; }
+
 void GameControl::start() {
-    // `current` first: a stage whose music is missing must still count its deaths.
+    // Again at scene start: of several stage controllers, the last one started is reached.
     current = this;
     boolOption = false;
     ChangeBGM(gameClip, true);
@@ -115,7 +120,7 @@ void GameControl::ResetCountdown() {
 
 void GameControl::update() {
     Engine& e = engine();
-    bgmSource->set_volume(e.store().get_float(key::musicVolume));
+    if (AudioSource* music = Music()) music->set_volume(e.store().get_float(key::musicVolume));
 
     // The stage halts while the connection is missing; the panel's own buttons go on.
     if (!e.network().online()) {
@@ -318,7 +323,8 @@ void GameControl::Finished() {
     }
     ProgressStore& store = engine().store();
     store.set_int(key::getBurger, score);
-    store.set_int(key::myBurger, store.get_int(key::myBurger) + score);
+    // A count at the top of the range stays there instead of wrapping round into a debt.
+    store.set_int(key::myBurger, add_clamped(store.get_int(key::myBurger), score));
     store.save();
     ChangeBGM(gameFinishClip, false);
     stageCompletePanel->set_active(true);
@@ -463,16 +469,28 @@ void GameControl::Options() {
 
 // --- music ------------------------------------------------------------------------------
 
+// A stage without its music source plays silent; lives, panels and the clock go on.
+AudioSource* GameControl::Music() {
+    AudioSource* music = bgmSource.get();
+    if (!music && scene().report_once("GameControl/bgmSource/" + object().path()))
+        Log::warning("GameControl on \"" + object().path() + "\": bgmSource is not set; the stage plays without music");
+    return music;
+}
+
 void GameControl::ChangeBGM(const std::shared_ptr<AudioClip>& clip, bool isLoop) {
-    bgmSource->clip = clip;
-    bgmSource->set_loop(isLoop);
-    bgmSource->play();
+    AudioSource* music = Music();
+    if (!music) return;
+    music->clip = clip;
+    music->set_loop(isLoop);
+    music->play();
 }
 
 void GameControl::PauseBGM(const std::shared_ptr<AudioClip>& clip, bool isLoop) {
-    bgmSource->clip = clip;
-    bgmSource->set_loop(isLoop);
-    bgmSource->stop();
+    AudioSource* music = Music();
+    if (!music) return;
+    music->clip = clip;
+    music->set_loop(isLoop);
+    music->stop();
 }
 
 }  // namespace tamburo

@@ -92,6 +92,7 @@ public:
     void reflect(Reflector& r) override;
 
 protected:
+    void awake() override;
     void start() override;
     void update() override;
     void on_application_pause(bool paused) override { OnApplicationPause(paused); }
@@ -111,6 +112,8 @@ private:
     bool boolGameOver = false;  // a game-over advert may give a life back
     bool boolOption = false;    // the options panel, opened from the pause panel, is showing
 
+    // The music source, or nullptr (reported once) when the stage has none.
+    AudioSource* Music();
     void PauseBGM(const std::shared_ptr<AudioClip>& clip, bool isLoop);
     void ShowAd(const std::string& placement);
     // The plain advert of the cycle: interstitial or "video", flipping the cycle.

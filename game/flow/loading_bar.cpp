@@ -59,21 +59,30 @@ void LoadingBar::update() {
 }
 
 Sequence LoadingBar::LoadNewScene(std::string sceneName) {
+    // A target of this very screen would open it again and again, for ever.
+    if (sceneName == names::scene::LoadScenes) {
+        BackToMenu(sceneName);
+        co_return;
+    }
     std::shared_ptr<AsyncLoad> op = engine().load_scene_async(sceneName);
     float shown = 0;
     while (!op->done) {
         shown = advance_shown(shown, op->progress);
-        loadingText->text = progress_text(shown);
-        sliderBar->set_value(shown);
+        // Without its text or bar the screen still has to see the load through.
+        guarded("LoadNewScene", [this, shown] { loadingText->text = progress_text(shown); });
+        guarded("LoadNewScene", [this, shown] { sliderBar->set_value(shown); });
         co_await next_frame();
     }
-    if (!op->failed) co_return;
+    if (op->failed) BackToMenu(sceneName);
+}
+
+void LoadingBar::BackToMenu(const std::string& sceneName) {
     // A stage that is not there (its name missing from the saved progress, or
     // its file not shipped) would leave the player on this screen for good:
     // the main menu is where they can choose again.
     if (sceneName == names::scene::MainMenu) {
         Log::error("the loading screen could not open \"" + sceneName + "\"");
-        co_return;
+        return;
     }
     Log::error("the loading screen could not open \"" + sceneName + "\"; back to the main menu");
     engine().load_scene(names::scene::MainMenu);

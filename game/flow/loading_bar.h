@@ -49,6 +49,9 @@ protected:
 private:
     bool loadScene = false;
     std::string loadSceneName;
+
+    // The target cannot be opened: back to the main menu, with an error line.
+    void BackToMenu(const std::string& sceneName);
 };
 
 }  // namespace tamburo

@@ -7,6 +7,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/engine.h"
@@ -43,7 +44,12 @@ const char* const kStageScenes[] = {"",
 // The store side of a finished menu video: 100 burgers and one more video
 // towards the bonus stage.
 void BankVideoReward(ProgressStore& store) {
-    store.set_int(key::myBurger, store.get_int(key::myBurger) + kVideoBurgers);
+    // A count already at the top of the range stays there instead of wrapping round into a debt.
+    const int burgers = store.get_int(key::myBurger);
+    const int banked = add_clamped(burgers, kVideoBurgers);
+    if (banked != burgers + static_cast<long long>(kVideoBurgers))
+        Log::warning("MainMenu: the burger count is full; it stays at its limit");
+    store.set_int(key::myBurger, banked);
     store.save();
     store.set_float(key::videoReward, store.get_float(key::videoReward) + 1.0f);
     store.save();
@@ -126,7 +132,7 @@ void MainMenu::ServeStageSlider() {
     // Quietly: the slider's own binding would only write the same value again.
     volumeSlider->set_value_without_notify(saved);
     float volume = volumeSlider->value();
-    GameControl::current->bgmSource->set_volume(volume);
+    if (AudioSource* music = GameControl::current->bgmSource.get()) music->set_volume(volume);
     store.set_float(key::musicVolume, volume);
     store.save();
 }
@@ -445,8 +451,8 @@ void MainMenu::updateVolume() {
     store.save();
     if (InMenu())
         bgm->set_volume(volume);
-    else
-        GameControl::current->bgmSource->set_volume(volume);
+    else if (AudioSource* music = GameControl::current->bgmSource.get())
+        music->set_volume(volume);
 }
 
 void MainMenu::LookAtMenu(Object* menuTransform) { cameraDiseredLookAt = menuTransform; }

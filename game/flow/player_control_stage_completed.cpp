@@ -1,6 +1,8 @@
 #include "game/flow/player_control_stage_completed.h"
 
+#include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/scene.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/store/store.h"
@@ -11,16 +13,27 @@ namespace tamburo {
 
 void PlayerControlStageCompleted::reflect(Reflector& r) { r.field("eatSFX", eatSFX); }
 
-void PlayerControlStageCompleted::start() { eatSFX->stop(); }
+// Without its sound the collector eats in silence.
+AudioSource* PlayerControlStageCompleted::Sound() {
+    AudioSource* sfx = eatSFX.get();
+    if (!sfx && scene().report_once("PlayerControlStageCompleted/eatSFX/" + object().path()))
+        Log::warning("PlayerControlStageCompleted on \"" + object().path() +
+                     "\": eatSFX is not set; burgers are eaten without a sound");
+    return sfx;
+}
+
+void PlayerControlStageCompleted::start() {
+    if (AudioSource* sfx = Sound()) sfx->stop();
+}
 
 void PlayerControlStageCompleted::update() {
-    eatSFX->set_volume(engine().store().get_float(names::key::musicVolume));
+    if (AudioSource* sfx = Sound()) sfx->set_volume(engine().store().get_float(names::key::musicVolume));
 }
 
 void PlayerControlStageCompleted::on_trigger_enter(Collider& other) {
     Object& burger = other.object();
     if (burger.tag != names::tag::eat) return;
-    eatSFX->play();
+    if (AudioSource* sfx = Sound()) sfx->play();
     GameControl::current->AddScore(1);
     burger.destroy();
 }

@@ -17,6 +17,10 @@ protected:
     void start() override;
     void update() override;
     void on_trigger_enter(Collider& other) override;
+
+private:
+    // The eating sound, or nullptr (reported once) when it is not set.
+    AudioSource* Sound();
 };
 
 }  // namespace tamburo

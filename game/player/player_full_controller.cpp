@@ -91,10 +91,7 @@ void PlayerFullController::start() {
     collisionEvents.clear();
     CollisionEvents = {};
     AttackParticle = hero.get_component_in_children<ParticleSystem>(true);
-    if (auto* particles = AttackParticle.get())
-        particles->stop();
-    else
-        ReportOnce("the hero has no attack particle system");
+    SetAttackBurst(false);
     attackBool = false;
     attackDelay = false;
     finish = false;
@@ -111,7 +108,7 @@ void PlayerFullController::update() {
         // The celebration: repeated every frame until the scene is left; the
         // finish report itself is made once (FinishedRoutine checks finishLoop).
         animator->set_bool(param::attack, true);
-        AttackParticle->play();
+        SetAttackBurst(true);
         run(AttackRoutine());
         attackBool = false;
         Vec3 v = rigidbody->velocity();
@@ -178,7 +175,7 @@ void PlayerFullController::PlaceCamera() {
 void PlayerFullController::PerformAttack() {
     PlaySound(attackSFX);
     animator->set_bool(param::attack, true);
-    AttackParticle->play();
+    SetAttackBurst(true);
     run(AttackRoutine());
     attackBool = false;
 }
@@ -342,7 +339,7 @@ void PlayerFullController::on_particle_collision(Object& other) {
 Sequence PlayerFullController::AttackRoutine() {
     co_await wait(1.5f);
     animator->set_bool(param::attack, false);
-    AttackParticle->stop();
+    SetAttackBurst(false);
     // The clearing belongs to the hero: it ends with the hero, not with the breaker.
     if (barrelReady) run(BarrelExplosion::current->barrelDestroy());
 }
@@ -383,6 +380,18 @@ AudioSource* PlayerFullController::Sound(const Handle<AudioSource>& sfx) {
 
 void PlayerFullController::PlaySound(const Handle<AudioSource>& sfx) {
     if (auto* s = Sound(sfx)) s->play();
+}
+
+void PlayerFullController::SetAttackBurst(bool playing) {
+    ParticleSystem* particles = AttackParticle.get();
+    if (!particles) {
+        ReportOnce("the hero has no attack particle system; its attacks stay unseen");
+        return;
+    }
+    if (playing)
+        particles->play();
+    else
+        particles->stop();
 }
 
 void PlayerFullController::ReportOnce(const std::string& what) {

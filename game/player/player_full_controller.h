@@ -111,6 +111,9 @@ private:
     // Sounds are dressing: a stage without one of them stays silent (logged once) and plays on.
     AudioSource* Sound(const Handle<AudioSource>& sfx);
     void PlaySound(const Handle<AudioSource>& sfx);
+    // The attack burst is dressing as well: without it an attack still runs its
+    // course (the "attack" window, the clearing, the finish), only unseen.
+    void SetAttackBurst(bool playing);
     // Logs a missing piece of the scene once (the name says which).
     void ReportOnce(const std::string& what);
     std::set<std::string> reported_;

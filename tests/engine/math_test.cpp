@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <vector>
 
 namespace tamburo {
@@ -423,6 +425,14 @@ TEST(MathQuat, AngleBetweenRotations) {
 }
 
 // ------------------------------------------------------------------ scalars
+
+TEST(MathScalars, AddClampedHoldsAtTheEndsOfTheRange) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int a, b, expected;
+    } cases[] = {{2, 3, 5}, {kMax - 1, 3, kMax}, {kMax, kMax, kMax}, {kMin + 1, -3, kMin}, {kMax, kMin, -1}};
+    for (const auto& c : cases) EXPECT_EQ(add_clamped(c.a, c.b), c.expected) << c.a << " + " << c.b;
+}
 
 TEST(MathScalars, RoundToIntSendsHalvesToEven) {
     struct Case {

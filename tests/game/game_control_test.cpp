@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/anim/animator.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -523,6 +525,48 @@ TEST_F(GameControlTest, FinishBanksTheStageBurgers) {
     EXPECT_TRUE(gc.clock_stopped());
 }
 
+TEST_F(GameControlTest, AFullBurgerCountStaysFullInsteadOfWrappingRound) {
+    store().set_int(key::myBurger, std::numeric_limits<int>::max() - 1);
+    GameControl& gc = start_stage("Game_2", 3);
+    for (int i = 0; i < 3; ++i) gc.AddScore(1);
+    gc.Finished();
+    EXPECT_EQ(store().get_int(key::getBurger), 3);
+    EXPECT_EQ(store().get_int(key::myBurger), std::numeric_limits<int>::max());
+}
+
+// Behaviours that start before the stage controller in the same frame still find it.
+TEST_F(GameControlTest, StageControllerIsReachableBeforeAnySceneStartCode) {
+    build_stage("Game_1");
+    EXPECT_EQ(GameControl::current.get(), stage.control);
+}
+
+// A stage whose music source is missing plays silent, and everything else goes on.
+TEST_F(GameControlTest, StageWithoutMusicStillCountsDeathsAndRunsItsPanels) {
+    store().set_int(key::checkpoint, 1);
+    store().set_int(key::life, 3);
+    build_stage("Game_1").control->bgmSource.reset();
+    add_checkpoint({0, 0, 0});
+    add_hero<PlayerFullController>();
+    frames(30);
+    GameControl& gc = *stage.control;
+    EXPECT_GT(gc.clock(), 0) << "the clock runs";
+    EXPECT_EQ(gc.life, 3);
+
+    gc.MinLife(1);
+    EXPECT_EQ(store().get_int(key::life), 2);
+    EXPECT_TRUE(stage.gameControlPanel->active_self());
+    gc.Continue();
+    EXPECT_FALSE(stage.gameControlPanel->active_self());
+    gc.Pause();
+    EXPECT_TRUE(stage.pausePnl->active_self());
+    EXPECT_EQ(engine.time.time_scale, 0);
+    gc.Resume();
+    EXPECT_EQ(engine.time.time_scale, 1);
+    gc.Finished();
+    EXPECT_TRUE(stage.stageCompletePanel->active_self());
+    EXPECT_EQ(log.count("bgmSource"), 1) << log.all();
+}
+
 TEST_F(GameControlTest, StageStartShowsSavedLivesAndStartsTheMusic) {
     for (int saved : {4, 0, -2}) {
         GameControl& gc = start_stage("Game_1", saved);
@@ -719,6 +763,25 @@ TEST_F(GameControlTest, CollectorEatsBurgersEnteringItsTrigger) {
     frames(1);
     EXPECT_TRUE(burger_left.empty()) << "the eaten burger is destroyed";
     EXPECT_FALSE(pickup_left.empty());
+}
+
+TEST_F(GameControlTest, CollectorWithoutItsSoundStillEatsBurgers) {
+    GameControl& gc = start_stage("Game_5", 3);
+    Object* collector = stage.scene->create("Collector");
+    collector->add_component<BoxCollider>()->set_trigger(true);
+    collector->add_component<PlayerControlStageCompleted>();
+    Object* burger = stage.scene->create("Burger");
+    burger->tag = names::tag::eat;
+    burger->set_position({100, 0, 0});
+    auto* burger_shape = burger->add_component<SphereCollider>();
+    frames(2);
+
+    Handle<Object> burger_left = burger;
+    collector->send_trigger_enter(*burger_shape);
+    EXPECT_EQ(gc.score, 1);
+    frames(1);
+    EXPECT_TRUE(burger_left.empty());
+    EXPECT_EQ(log.count("eatSFX"), 1) << log.all();
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // A small stage for the hero's tests: a wide floor, the stick, the touch
 // field, the main camera, the two dialog cameras and a wired stage controller
 // holding 3 lives; spawn_hero() adds the hero with its capsule, rigid body,
-// animator ("hero"), "MagicPlayer" particles and five sounds.
+// animator ("hero"), "MagicPlayer" particles (unless told not to) and five sounds.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,8 +62,8 @@ protected:
         return o;
     }
 
-    // The hero with its feet at `at`.
-    PlayerFullController* spawn_hero(Vec3 at = {0, 0, 0}) {
+    // The hero with its feet at `at`; without `burst` it has no attack particles.
+    PlayerFullController* spawn_hero(Vec3 at = {0, 0, 0}, bool burst = true) {
         Scene& s = *stage.scene;
         hero = s.create(names::object::Player);
         hero->tag = names::tag::Player;
@@ -77,9 +77,11 @@ protected:
         body->settings_changed();
         animator = hero->add_component<Animator>();
         animator->controller = "hero";
-        particles = s.create(names::object::MagicPlayer, hero)->add_component<ParticleSystem>();
-        particles->rate = 50;
-        particles->looping = true;
+        if (burst) {
+            particles = s.create(names::object::MagicPlayer, hero)->add_component<ParticleSystem>();
+            particles->rate = 50;
+            particles->looping = true;
+        }
         for (AudioSource** sfx : {&barrelSFX, &eatSFX, &lifeSFX, &jumpSFX, &attackSFX}) {
             *sfx = hero->add_component<AudioSource>();
             (*sfx)->clip = make_clip("sfx", 10);

@@ -128,14 +128,25 @@ TEST_F(LoadingTest, AMissingProgressBarDoesNotStopTheLoad) {
     EXPECT_EQ(engine.active_scene_name(), "Game_1");
 }
 
-TEST_F(LoadingTest, AStageThatIsNotThereSendsThePlayerBackToTheMenu) {
-    for (const char* target : {"Game_404", ""}) {
-        SCOPED_TRACE(target);
+TEST_F(LoadingTest, AStageThatCannotBeOpenedSendsThePlayerBackToTheMenu) {
+    struct Case {
+        const char* target;
+        bool bare;  // the screen has lost its text and its bar
+    };
+    // The loading screen itself as the target would only reopen itself.
+    for (Case c : {Case{"Game_404", false}, Case{"", false}, Case{"LoadScenes", false}, Case{"Game_404", true}}) {
+        SCOPED_TRACE(::testing::Message() << '"' << c.target << '"' << (c.bare ? " without text and bar" : ""));
         LogCapture log;
-        build(target);
+        build(c.target);
+        if (c.bare) {
+            bar->loadingText.reset();
+            bar->sliderBar.reset();
+        }
         frames(8);
         EXPECT_EQ(engine.active_scene_name(), names::scene::MainMenu);
-        EXPECT_EQ(log.count("the loading screen could not open \"" + std::string(target) + "\"; back to the main menu"), 1);
+        EXPECT_EQ(
+            log.count("the loading screen could not open \"" + std::string(c.target) + "\"; back to the main menu"), 1)
+            << log.all();
     }
 }
 

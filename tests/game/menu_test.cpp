@@ -5,6 +5,7 @@
 // stage, and the level-select pictures.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -465,6 +466,20 @@ TEST_F(MenuTest, AFinishedVideoGivesOneHundredBurgersAndCountsTowardsTheBonus) {
     EXPECT_EQ(m.rewardVideoText->text, "Bonus 3x");
     EXPECT_EQ(message(), "You got 100 Burgers");
     EXPECT_TRUE(m.breakSFX->is_playing());
+}
+
+TEST_F(MenuTest, AFinishedVideoNeverWrapsTheBurgerCountRound) {
+    const int most = std::numeric_limits<int>::max();
+    for (int burgers : {most - 100, most - 99, most}) {
+        SCOPED_TRACE(burgers);
+        store().set_float(key::videoReward, 0.0f);
+        start_menu(3, burgers);
+        m.menu->watchVideo();
+        frames(1);
+        EXPECT_EQ(store().get_int(key::myBurger), most);
+        EXPECT_EQ(m.scoreCountTxt->text, std::to_string(most));
+        EXPECT_FLOAT_EQ(store().get_float(key::videoReward), 1.0f) << "the video still counts";
+    }
 }
 
 TEST_F(MenuTest, ASkippedOrFailedVideoRewardsNothing) {

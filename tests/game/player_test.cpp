@@ -239,6 +239,27 @@ TEST_F(HeroStageTest, AnAttackLasts1_5sAndASecondPressWithinThemIsIgnored) {
     EXPECT_TRUE(attackSFX->is_playing());
 }
 
+TEST_F(HeroStageTest, AHeroWithoutAnAttackBurstStillAttacksRunsAndFinishes) {
+    spawn_hero({0, 0, 0}, /*burst*/ false);
+    settle();
+    player->Attack();
+    frames(1);
+    ASSERT_TRUE(animator->get_bool(param::attack));
+    EXPECT_TRUE(attackSFX->is_playing());
+    run_for(1.6f);
+    EXPECT_FALSE(animator->get_bool(param::attack));  // the attack ran its course
+
+    joystick->set_input({0, 1});
+    frames(5);
+    EXPECT_FLOAT_EQ(animator->get_float(param::speed), 1);  // the animation choice is free again
+
+    hero->send_collision_enter({thing("Finish", tag::Finish), nullptr, {}, {}});
+    run_for(1.05f);
+    EXPECT_TRUE(stage.stageCompletePanel->active_self());
+    EXPECT_EQ(log.count("the hero has no attack particle system"), 1) << log.all();
+    EXPECT_EQ(log.errors(), 0) << log.all();
+}
+
 // --- deaths ----------------------------------------------------------------------------
 
 TEST_F(HeroStageTest, FallingBelowTheStageCostsExactlyOneLife) {
