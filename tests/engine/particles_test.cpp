@@ -78,7 +78,9 @@ TEST_F(ParticlesTest, ABurstAtABoxReportsOneHitToEachSide) {
         frames(60);
         EXPECT_EQ(box_log->hits, std::vector<std::string>(k.reports, "MagicPlayer")) << k.what;
         EXPECT_EQ(emitter_log->hits, std::vector<std::string>(k.reports, "Barrel")) << k.what;
-        if (k.kill) EXPECT_EQ(p->particle_count(), 0u) << k.what;
+        if (k.kill) {
+            EXPECT_EQ(p->particle_count(), 0u) << k.what;
+        }
         target->destroy();
         p->object().destroy();
         frames(1);
@@ -204,7 +206,9 @@ TEST_F(ParticlesTest, ParticlesFlyInsideTheSpreadConeUnderGravity) {
             widest = std::max(widest, a);
             EXPECT_NEAR(q.velocity.length(), 10, 1e-3);
         }
-        if (spread > 0) EXPECT_GT(widest, spread * 0.8f) << spread;
+        if (spread > 0) {
+            EXPECT_GT(widest, spread * 0.8f) << spread;
+        }
         p->object().destroy();
         frames(1);
     }

@@ -289,7 +289,9 @@ TEST_P(BarrelSparkTest, TheSparksBreakABarrelWhenTheHeroIsWithinOneAndAHalfAlong
     EXPECT_EQ(!barrel->active_self(), c.breaks);
     EXPECT_EQ(fragments->child_count(), c.breaks ? 1u : 0u);
     EXPECT_EQ(breaker_sound->is_playing(), c.breaks);
-    if (c.breaks) EXPECT_EQ(breaker_sound->clip, stage.barrellClip) << "the stage controller's barrel sound";
+    if (c.breaks) {
+        EXPECT_EQ(breaker_sound->clip, stage.barrellClip) << "the stage controller's barrel sound";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, BarrelSparkTest,

@@ -79,8 +79,12 @@ TEST_P(LanguageAtStart, AppliesTheSavedLanguageOnlyWhereItsToggleIs) {
     EXPECT_TRUE(store().has_key(key::language));
     EXPECT_EQ(store().get_int(key::language), c.languageAfter);
     EXPECT_EQ(startLabel->text, c.label);
-    if (c.withEng) EXPECT_EQ(eng->is_on(), c.engOn);
-    if (c.withIndo) EXPECT_EQ(indo->is_on(), c.indoOn);
+    if (c.withEng) {
+        EXPECT_EQ(eng->is_on(), c.engOn);
+    }
+    if (c.withIndo) {
+        EXPECT_EQ(indo->is_on(), c.indoOn);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -51,7 +51,9 @@ struct PlaySetup {
 Playthrough play_headless(const std::vector<std::string>& args, const PlaySetup& setup);
 inline Playthrough play_headless(const std::vector<std::string>& args,
                                  const std::function<void(ProgressStore&)>& prepare = {}) {
-    return play_headless(args, PlaySetup{.prepare = prepare});
+    PlaySetup setup;
+    setup.prepare = prepare;
+    return play_headless(args, setup);
 }
 
 // A run of the program that has ended, read back from its trace file.
