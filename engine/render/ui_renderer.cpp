@@ -202,7 +202,8 @@ struct Painter {
                       IM_COL32(255, 255, 255, 255));
     }
 
-    // A joystick with an image of its own shows the image at rest and a knob where it is pushed.
+    // A joystick with an image of its own draws only its knob over the image:
+    // at the centre at rest, out towards the push while it is pushed.
     void joystick(const Joystick& j) {
         const Box b = box_of(j, screen_w, screen_h);
         const ImVec2 c = b.centre();
@@ -213,7 +214,6 @@ struct Painter {
             dl.AddCircleFilled(c, radius, IM_COL32(255, 255, 255, 45), 48);
             dl.AddCircle(c, radius, IM_COL32(255, 255, 255, 120), 48, std::max(1.5f, 3 * scale));
         }
-        if (pictured && !pushed) return;
         // The screen's y grows downwards, the stick's upwards.
         const ImVec2 knob{c.x + j.Horizontal() * radius * 0.6f, c.y - j.Vertical() * radius * 0.6f};
         dl.AddCircleFilled(knob, radius * 0.3f, IM_COL32(255, 255, 255, pushed ? 225 : 150), 32);

@@ -90,6 +90,28 @@ TEST_F(UiRenderTest, AnImageShowsItsSpriteFilledFromTheLeft) {
     EXPECT_PRED3(near, at(0.75f, 0.5f), kSkyRgb, 2);
 }
 
+TEST_F(UiRenderTest, APicturedJoystickShowsItsKnobAtRestAndWherePushed) {
+    // A square stick over the middle of the screen, its base picture dark.
+    auto* base = widget<Image>("Stick", {0.25f, 0.25f}, {0.75f, 0.75f});
+    base->color = {0, 0, 0, 1};
+    auto* stick = base->object().add_component<Joystick>();
+    stick->anchor_min = base->anchor_min;
+    stick->anchor_max = base->anchor_max;
+    stick->layer = 1;
+    auto light = [](Rgb p) { return p.r > 100 && p.g > 100 && p.b > 100; };
+    // Half the height of the screen across; the knob goes 0.6 of the radius out.
+    const float reach = 0.6f * 0.25f * kHeight / kWidth;
+
+    draw();
+    EXPECT_TRUE(light(at(0.5f, 0.5f))) << "the knob sits at the centre at rest";
+    EXPECT_FALSE(light(at(0.5f + reach, 0.5f)));
+
+    stick->set_input({1, 0});
+    draw();
+    EXPECT_TRUE(light(at(0.5f + reach, 0.5f))) << "pushed right, the knob is out to the right";
+    EXPECT_FALSE(light(at(0.5f, 0.5f)));
+}
+
 TEST_F(UiRenderTest, HigherLayersDrawOnTop) {
     auto* top = widget<Image>("Top", {0, 0}, {1, 1}, /*layer*/ 1);
     top->color = {0, 0, 1, 1};
