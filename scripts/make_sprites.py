@@ -345,12 +345,16 @@ def icon_clock():
 
 
 def panel_background():
-    c = Canvas(64, 64)
-    c.rect(0, 0, 64, 64, (30, 40, 70, 220))
-    c.rect(0, 0, 64, 3, (255, 255, 255, 200))
-    c.rect(0, 61, 64, 64, (255, 255, 255, 200))
-    c.rect(0, 0, 3, 64, (255, 255, 255, 200))
-    c.rect(61, 0, 64, 64, (255, 255, 255, 200))
+    # Drawn large, so that a panel stretched over most of the screen keeps a
+    # thin, sharp frame instead of a wide blurred one.
+    size, frame = 384, 5
+    c = Canvas(size, size)
+    c.rect(0, 0, size, size, (30, 40, 70, 225))
+    light = (250, 240, 215, 235)
+    c.rect(0, 0, size, frame, light)
+    c.rect(0, size - frame, size, size, light)
+    c.rect(0, 0, frame, size, light)
+    c.rect(size - frame, 0, size, size, light)
     return c
 
 
