@@ -28,6 +28,11 @@ void Behaviour::guarded(const char* callback, const std::function<void()>& fn) {
     }
 }
 
+void Behaviour::warn_once(const std::string& text) {
+    const std::string line = std::string(type_name()) + " on \"" + object().path() + "\": " + text;
+    if (scene().report_once(line)) Log::warning(line);
+}
+
 void Behaviour::call_start() {
     if (started_) return;
     started_ = true;

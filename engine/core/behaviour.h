@@ -45,6 +45,18 @@ public:
     // Runs fn behind the callback boundary, naming this behaviour and the callback.
     void guarded(const char* callback, const std::function<void()>& fn);
 
+    // A warning naming this behaviour and its object, logged once per scene load:
+    // "<Type> on "<path>": <text>".
+    void warn_once(const std::string& text);
+    // The target of a reference the behaviour can do without, or nullptr when it
+    // is empty, with one warning: "<field> is not set; <without>".
+    template <class T>
+    T* optional(const Handle<T>& ref, const std::string& without) {
+        T* target = ref.get();
+        if (!target) warn_once(std::string(ref.name()) + " is not set; " + without);
+        return target;
+    }
+
 protected:
     // Once, before the first frame in which the behaviour is live.
     virtual void start() {}

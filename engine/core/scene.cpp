@@ -219,6 +219,13 @@ std::vector<Object*> Scene::find_all_with_tag(std::string_view tag) const {
     return out;
 }
 
+std::vector<Object*> Scene::find_all_named(std::string_view name) const {
+    std::vector<Object*> out;
+    for (auto* o : walk_live())
+        if (o->name == name) out.push_back(o);
+    return out;
+}
+
 std::vector<Object*> Scene::walk_all() const {
     std::vector<Object*> out;
     out.reserve(objects_.size());

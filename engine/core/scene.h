@@ -63,6 +63,7 @@ public:
     Object* find(std::string_view name_or_path) const;
     Object* find_with_tag(std::string_view tag) const;
     std::vector<Object*> find_all_with_tag(std::string_view tag) const;
+    std::vector<Object*> find_all_named(std::string_view name) const;
     // Any object, active or not, by absolute path.
     Object* find_path(std::string_view path) const;
     template <class T>

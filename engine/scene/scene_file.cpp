@@ -68,7 +68,7 @@ public:
                 fail(file, "", "", "unknown key \"" + key + "\" (expected \"objects\")");
         auto it = doc.find("objects");
         if (it == doc.end() || !it->is_array()) fail(file, "", "", "\"objects\" must be a list of objects");
-        for (auto& spec : *it) build_object(spec, file, nullptr, nullptr, 0);
+        for (auto& entry : *it) build_object(entry, file, nullptr, nullptr, 0);
         resolve();
     }
 
@@ -77,8 +77,8 @@ public:
         Object* holder = scene_.create("<loading>", nullptr);
         holder->set_active(false);
         try {
-            json spec = {{"prefab", prefab}};
-            Object* o = build_object(spec, "prefabs/" + prefab + ".json", holder, nullptr, 0);
+            json entry = {{"prefab", prefab}};
+            Object* o = build_object(entry, "prefabs/" + prefab + ".json", holder, nullptr, 0);
             resolve();
             o->set_parent(parent, false);
             holder->destroy();
@@ -109,39 +109,39 @@ private:
         return prefabs_[name] = std::move(doc);
     }
 
-    Object* build_object(const json& spec, const std::string& file, Object* parent, Object* base, int depth) {
+    Object* build_object(const json& entry, const std::string& file, Object* parent, Object* base, int depth) {
         // Where an error points before the object exists: its parent's path and its own name.
         std::string own = "?";
-        if (spec.is_object())
-            if (auto n = spec.find("name"); n != spec.end() && n->is_string()) own = n->get<std::string>();
+        if (entry.is_object())
+            if (auto n = entry.find("name"); n != entry.end() && n->is_string()) own = n->get<std::string>();
         std::string where = parent ? parent->path() + "/" + own : own;
-        if (!spec.is_object()) fail(file, where, "", "an object entry must be a JSON object");
-        if (auto n = spec.find("name"); n != spec.end() && !n->is_string()) fail(file, where, "name", "must be a string");
+        if (!entry.is_object()) fail(file, where, "", "an object entry must be a JSON object");
+        if (auto n = entry.find("name"); n != entry.end() && !n->is_string()) fail(file, where, "name", "must be a string");
         if (depth > kMaxPrefabDepth) fail(file, where, "prefab", "prefabs nest too deep (a prefab that contains itself?)");
         if (tree_depth_ > kMaxTreeDepth) fail(file, where, "children", "objects nest too deep");
 
         Object* o = nullptr;
-        if (auto p = spec.find("prefab"); p != spec.end()) {
+        if (auto p = entry.find("prefab"); p != entry.end()) {
             if (!p->is_string()) fail(file, where, "prefab", "must be a prefab name");
             std::string name = p->get<std::string>();
             const json& doc = prefab_doc(name, file, where);
             std::string pfile = "prefabs/" + name + ".json";
             // The prefab's own tree, relative references resolved against its root.
             o = build_object(doc, pfile, parent, nullptr, depth + 1);
-            apply_header(o, spec, file, /*instance=*/true);
-            if (auto ov = spec.find("overrides"); ov != spec.end()) apply_overrides(o, *ov, file);
+            apply_header(o, entry, file, /*instance=*/true);
+            if (auto ov = entry.find("overrides"); ov != entry.end()) apply_overrides(o, *ov, file);
         } else {
             o = scene_.create(own == "?" ? "Object" : own, parent);
             o->set_active(false);  // dormant until the header says otherwise; the scene is not started
-            apply_header(o, spec, file, false);
+            apply_header(o, entry, file, false);
         }
         if (!base) base = o;
         // Components and children listed on an instance are added to the prefab's.
-        if (auto cs = spec.find("components"); cs != spec.end()) {
+        if (auto cs = entry.find("components"); cs != entry.end()) {
             if (!cs->is_array()) fail(file, o->path(), "components", "must be a list");
             for (auto& c : *cs) add_component(o, c, file, base);
         }
-        if (auto ch = spec.find("children"); ch != spec.end()) {
+        if (auto ch = entry.find("children"); ch != entry.end()) {
             if (!ch->is_array()) fail(file, o->path(), "children", "must be a list");
             ++tree_depth_;
             for (auto& c : *ch) build_object(c, file, o, base, depth);
@@ -150,29 +150,29 @@ private:
         return o;
     }
 
-    void apply_header(Object* o, const json& spec, const std::string& file, bool instance) {
+    void apply_header(Object* o, const json& entry, const std::string& file, bool instance) {
         static const std::set<std::string> known = {"name", "tag", "active", "position", "rotation", "scale",
                                                     "components", "children", "prefab", "overrides", "comment"};
-        for (auto& [key, v] : spec.items())
+        for (auto& [key, v] : entry.items())
             if (!known.count(key)) fail(file, o->path(), key, "unknown object key");
-        if (auto v = spec.find("name"); v != spec.end()) {
+        if (auto v = entry.find("name"); v != entry.end()) {
             if (!v->is_string()) fail(file, o->path(), "name", "must be a string");
             o->name = v->get<std::string>();
         }
-        if (auto v = spec.find("tag"); v != spec.end()) {
+        if (auto v = entry.find("tag"); v != entry.end()) {
             if (!v->is_string()) fail(file, o->path(), "tag", "must be a string");
             o->tag = v->get<std::string>();
         }
-        if (auto v = spec.find("active"); v != spec.end()) {
+        if (auto v = entry.find("active"); v != entry.end()) {
             if (!v->is_boolean()) fail(file, o->path(), "active", "must be true or false");
             o->set_active(v->get<bool>());
         } else if (!instance) {
             o->set_active(true);
         }
-        if (auto v = spec.find("position"); v != spec.end()) o->set_local_position(vec3(*v, file, o->path(), "position"));
-        if (auto v = spec.find("rotation"); v != spec.end())
+        if (auto v = entry.find("position"); v != entry.end()) o->set_local_position(vec3(*v, file, o->path(), "position"));
+        if (auto v = entry.find("rotation"); v != entry.end())
             o->set_local_rotation(Quat::euler(vec3(*v, file, o->path(), "rotation")));
-        if (auto v = spec.find("scale"); v != spec.end()) {
+        if (auto v = entry.find("scale"); v != entry.end()) {
             if (v->is_number()) {
                 float s = number(*v, file, o->path(), "scale");
                 o->set_local_scale({s, s, s});
@@ -225,26 +225,26 @@ private:
         }
     }
 
-    void add_component(Object* o, const json& spec, const std::string& file, Object* base) {
-        if (!spec.is_object()) fail(file, o->path(), "components", "a component must be an object");
-        auto t = spec.find("type");
-        if (t == spec.end() || !t->is_string()) fail(file, o->path(), "type", "a component needs a \"type\"");
+    void add_component(Object* o, const json& entry, const std::string& file, Object* base) {
+        if (!entry.is_object()) fail(file, o->path(), "components", "a component must be an object");
+        auto t = entry.find("type");
+        if (t == entry.end() || !t->is_string()) fail(file, o->path(), "type", "a component needs a \"type\"");
         std::string type = t->get<std::string>();
         auto c = ComponentRegistry::create(type);
         if (!c) fail(file, o->path(), "type", "unknown component type \"" + type + "\"");
         Component* raw = o->attach(std::move(c));
-        assign_fields(*raw, spec, file, base, true);
+        assign_fields(*raw, entry, file, base, true);
     }
 
-    // Assigns every field named in spec; unknown names are errors.
-    void assign_fields(Component& comp, const json& spec, const std::string& file, Object* base, bool skip_type) {
-        if (!spec.is_object()) fail(file, comp.object().path(), comp.type_name(), "fields must be an object");
+    // Assigns every field named in entry; unknown names are errors.
+    void assign_fields(Component& comp, const json& entry, const std::string& file, Object* base, bool skip_type) {
+        if (!entry.is_object()) fail(file, comp.object().path(), comp.type_name(), "fields must be an object");
         struct Collector : Reflector {
             std::vector<std::pair<const char*, FieldRef>> fields;
             void visit(const char* name, FieldRef ref) override { fields.emplace_back(name, ref); }
         } col;
         comp.reflect(col);
-        for (auto& [key, value] : spec.items()) {
+        for (auto& [key, value] : entry.items()) {
             if (skip_type && key == "type") continue;
             if (key == "comment") continue;
             if (key == "enabled") {

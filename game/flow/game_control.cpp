@@ -470,12 +470,7 @@ void GameControl::Options() {
 // --- music ------------------------------------------------------------------------------
 
 // A stage without its music source plays silent; lives, panels and the clock go on.
-AudioSource* GameControl::Music() {
-    AudioSource* music = bgmSource.get();
-    if (!music && scene().report_once("GameControl/bgmSource/" + object().path()))
-        Log::warning("GameControl on \"" + object().path() + "\": bgmSource is not set; the stage plays without music");
-    return music;
-}
+AudioSource* GameControl::Music() { return optional(bgmSource, "the stage plays without music"); }
 
 void GameControl::ChangeBGM(const std::shared_ptr<AudioClip>& clip, bool isLoop) {
     AudioSource* music = Music();

@@ -14,13 +14,7 @@ namespace tamburo {
 void PlayerControlStageCompleted::reflect(Reflector& r) { r.field("eatSFX", eatSFX); }
 
 // Without its sound the collector eats in silence.
-AudioSource* PlayerControlStageCompleted::Sound() {
-    AudioSource* sfx = eatSFX.get();
-    if (!sfx && scene().report_once("PlayerControlStageCompleted/eatSFX/" + object().path()))
-        Log::warning("PlayerControlStageCompleted on \"" + object().path() +
-                     "\": eatSFX is not set; burgers are eaten without a sound");
-    return sfx;
-}
+AudioSource* PlayerControlStageCompleted::Sound() { return optional(eatSFX, "burgers are eaten without a sound"); }
 
 void PlayerControlStageCompleted::start() {
     if (AudioSource* sfx = Sound()) sfx->stop();

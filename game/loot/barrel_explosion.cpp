@@ -112,11 +112,9 @@ void BarrelExplosion::on_particle_collision(Object& other) {
         // A stage without its controller still breaks the barrel, silently.
         if (GameControl* control = GameControl::current.get()) {
             if (barrelSFX) ChangeBarrel(control->barrellClip);
-            else if (scene().report_once("BarrelExplosion/no barrelSFX/" + object().path()))
-                Log::warning("BarrelExplosion on \"" + object().path() + "\": barrelSFX is empty; the break is silent");
-        } else if (scene().report_once("BarrelExplosion/no GameControl")) {
-            Log::warning("BarrelExplosion on \"" + object().path() +
-                         "\": no stage controller (GameControl.current) to give the barrel sound");
+            else warn_once("barrelSFX is empty; the break is silent");
+        } else {
+            warn_once("no stage controller (GameControl.current) to give the barrel sound");
         }
         Explode(&object());
         object().set_active(false);

@@ -82,9 +82,9 @@ void PlayerFullController::start() {
     rigidbody = hero.get_component<Rigidbody>();
     animator = hero.get_component<Animator>();
     pCollider = hero.get_component<Collider>();
-    if (rigidbody.empty()) ReportOnce("the hero has no rigid body");
-    if (animator.empty()) ReportOnce("the hero has no animator");
-    if (pCollider.empty()) ReportOnce("the hero has no collider");
+    if (rigidbody.empty()) warn_once("the hero has no rigid body");
+    if (animator.empty()) warn_once("the hero has no animator");
+    if (pCollider.empty()) warn_once("the hero has no collider");
 
     jumpBool = true;
     fallWall = false;
@@ -163,7 +163,7 @@ void PlayerFullController::update() {
 void PlayerFullController::PlaceCamera() {
     Camera* camera = Camera::main(scene());
     if (!camera) {
-        ReportOnce("the stage has no main camera to place");
+        warn_once("the stage has no main camera to place");
         return;
     }
     Object& hero = object();
@@ -374,7 +374,7 @@ Sequence PlayerFullController::AttackDelay() {
 
 AudioSource* PlayerFullController::Sound(const Handle<AudioSource>& sfx) {
     AudioSource* s = sfx.get();
-    if (!s) ReportOnce(std::string("sound \"") + sfx.name() + "\" is not set; it stays silent");
+    if (!s) warn_once(std::string("sound \"") + sfx.name() + "\" is not set; it stays silent");
     return s;
 }
 
@@ -385,7 +385,7 @@ void PlayerFullController::PlaySound(const Handle<AudioSource>& sfx) {
 void PlayerFullController::SetAttackBurst(bool playing) {
     ParticleSystem* particles = AttackParticle.get();
     if (!particles) {
-        ReportOnce("the hero has no attack particle system; its attacks stay unseen");
+        warn_once("the hero has no attack particle system; its attacks stay unseen");
         return;
     }
     if (playing)
@@ -394,8 +394,5 @@ void PlayerFullController::SetAttackBurst(bool playing) {
         particles->stop();
 }
 
-void PlayerFullController::ReportOnce(const std::string& what) {
-    if (reported_.insert(what).second) Log::warning("PlayerFullController on \"" + object().path() + "\": " + what);
-}
 
 }  // namespace tamburo

@@ -10,7 +10,6 @@
 // The stage controller's continue writes finishLoop, fallWall, pCollider and
 // the animator's "dead" parameter, then calls Jump() and Attack().
 #include <array>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -114,9 +113,6 @@ private:
     // The attack burst is dressing as well: without it an attack still runs its
     // course (the "attack" window, the clearing, the finish), only unseen.
     void SetAttackBurst(bool playing);
-    // Logs a missing piece of the scene once (the name says which).
-    void ReportOnce(const std::string& what);
-    std::set<std::string> reported_;
 };
 
 }  // namespace tamburo

@@ -92,12 +92,7 @@ protected:
         return emitter;
     }
 
-    std::vector<Object*> live(const std::string& name) const {
-        std::vector<Object*> out;
-        for (Object* o : stage.scene->walk_live())
-            if (o->name == name) out.push_back(o);
-        return out;
-    }
+    std::vector<Object*> live(const std::string& name) const { return stage.scene->find_all_named(name); }
 
     Object* fragments = nullptr;
     Object* loot_template = nullptr;
@@ -433,9 +428,7 @@ TEST_F(HeroBarrelTest, AnAttackThatBreaksABarrelClearsItsFragmentsFourAndAHalfSe
     EXPECT_TRUE(barrelSFX->is_playing());
     EXPECT_EQ(fragments->child_count(), 27u);
     frames(1);
-    int drops = 0;
-    for (Object* o : stage.scene->walk_live()) drops += o->name == "Loot";
-    EXPECT_EQ(drops, 2);
+    EXPECT_EQ(stage.scene->find_all_named("Loot").size(), 2u);
 
     frames(frames_for(4.5f) - 3);
     EXPECT_EQ(fragments->child_count(), 27u);

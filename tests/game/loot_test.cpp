@@ -68,12 +68,7 @@ protected:
     }
 
     // Live objects of that name (the clones; the templates are not live).
-    std::vector<Object*> live(const std::string& name) const {
-        std::vector<Object*> out;
-        for (Object* o : scene->walk_live())
-            if (o->name == name) out.push_back(o);
-        return out;
-    }
+    std::vector<Object*> live(const std::string& name) const { return scene->find_all_named(name); }
 
     Scene* scene = nullptr;
     Object* templates = nullptr;
