@@ -10,6 +10,7 @@
 // <key> ("Game_1" -> "game1_fall.txt", "MainMenu" -> "mainmenu_shop.txt").
 // A measurement with a script is labelled "<scene>:<script stem>".
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -18,8 +19,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/store/store.h"
 
@@ -134,7 +133,8 @@ public:
             }
             std::printf("%s", name.c_str());
             for (const auto& [figure, counter] : run.counters)
-                std::printf(counter.value < 10 ? " %s=%.2f" : " %s=%.1f", figure.c_str(), static_cast<double>(counter.value));
+                std::printf(counter.value < 10 ? " %s=%.2f" : " %s=%.1f", figure.c_str(),
+                            static_cast<double>(counter.value));
             std::printf("\n");
         }
         std::fflush(stdout);

@@ -4,14 +4,14 @@
 // process of its own (this program started again with --child), which reports
 // its resident high-water mark (VmHWM of /proc/self/status) at the end:
 //     peak_memory Game_1 vmhwm_mib=21.4
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "app/runner/runner.h"
 #include "bench/bench_content.h"

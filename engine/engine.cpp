@@ -142,7 +142,9 @@ void Engine::advance_async() {
             async_->progress = 0.6f;
             break;
         }
-        case 2: async_->progress = 0.9f; break;
+        case 2:
+            async_->progress = 0.9f;
+            break;
         default: {
             auto next = std::move(st.scene);
             auto op = async_;

@@ -28,7 +28,7 @@ struct EngineConfig {
     std::filesystem::path content_dir;  // holds scenes/, prefabs/, sprites/, sounds/
     std::filesystem::path data_dir;     // where progress.db lives; empty keeps the store in memory
     std::uint32_t seed = 1;
-    std::optional<bool> network;        // forced reachability; nullopt = the real check
+    std::optional<bool> network;  // forced reachability; nullopt = the real check
 };
 
 // An asynchronous scene load: progress rises over several frames, then the

@@ -53,7 +53,8 @@ bool parse_args(int argc, char** argv, RunOptions& o, std::string& error, bool& 
             if (!value(o.scene)) return false;
         } else if (a == "--frames") {
             if (!value(v)) return false;
-            if (!number(v, d) || d < 0 || d > 1e12 || d != std::floor(d)) return error = "--frames takes a whole number", false;
+            if (!number(v, d) || d < 0 || d > 1e12 || d != std::floor(d))
+                return error = "--frames takes a whole number", false;
             o.frames = static_cast<long>(d);
         } else if (a == "--dt") {
             if (!value(v)) return false;
@@ -143,8 +144,10 @@ int run_headless(const RunOptions& o) {
     std::string first = o.scene;
     if (first.empty()) {
         auto names = engine.scene_names();
-        if (engine.has_scene("MainMenu")) first = "MainMenu";
-        else if (!names.empty()) first = names.front();
+        if (engine.has_scene("MainMenu"))
+            first = "MainMenu";
+        else if (!names.empty())
+            first = names.front();
     }
     if (first.empty() || !engine.has_scene(first)) {
         Log::error("no scene \"" + first + "\" in " + (config.content_dir / "scenes").string());

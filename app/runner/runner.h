@@ -12,16 +12,16 @@ class Engine;
 
 struct RunOptions {
     bool headless = false;
-    std::string scene;              // "" = "MainMenu" if it exists, else the first scene
-    long frames = -1;               // -1 = until the script quits, else 36,000
+    std::string scene;  // "" = "MainMenu" if it exists, else the first scene
+    long frames = -1;   // -1 = until the script quits, else 36,000
     double dt = 1.0 / 60.0;
     std::string script_file;
     std::string trace_file;
-    std::string data_dir;           // "" = the default data directory
-    std::string content_dir;        // "" = the repository's content/
+    std::string data_dir;     // "" = the default data directory
+    std::string content_dir;  // "" = the repository's content/
     std::uint32_t seed = 1;
-    std::optional<bool> network;    // default online
-    std::string screenshot;         // offscreen PNG of the last frame
+    std::optional<bool> network;  // default online
+    std::string screenshot;       // offscreen PNG of the last frame
     int screenshot_every = 0;
     std::string screenshot_dir;
     // Hooks of the desktop and offscreen runners; empty in plain headless runs.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <limits>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -27,10 +27,9 @@ struct CommandShape {
 
 const std::map<std::string, CommandShape>& shapes() {
     static const std::map<std::string, CommandShape> s = {
-        {"stick", {2, 2}},   {"release", {0, 0}}, {"drag", {2, 2}},    {"click", {1, -1}},
-        {"call", {1, -1}},   {"key", {2, 2}},     {"pointer", {4, -1}}, {"slider", {2, -1}},
-        {"toggle", {2, -1}}, {"pause", {1, 1}},   {"network", {1, 1}}, {"ad", {1, 1}},
-        {"quit", {0, 0}},
+        {"stick", {2, 2}},   {"release", {0, 0}},  {"drag", {2, 2}},    {"click", {1, -1}},  {"call", {1, -1}},
+        {"key", {2, 2}},     {"pointer", {4, -1}}, {"slider", {2, -1}}, {"toggle", {2, -1}}, {"pause", {1, 1}},
+        {"network", {1, 1}}, {"ad", {1, 1}},       {"quit", {0, 0}},
     };
     return s;
 }
@@ -59,8 +58,10 @@ bool call_argument(const std::string& v, OpArg& out) {
         out = static_cast<int>(i);
         return true;
     }
-    if (is_number(v)) out = to_float(v);
-    else out = v;
+    if (is_number(v))
+        out = to_float(v);
+    else
+        out = v;
     return true;
 }
 
@@ -115,7 +116,8 @@ bool parse_script(const std::string& text, Script& out, std::string& error) {
         if ((c.name == "stick" || c.name == "drag") && (!is_number(a[0]) || !is_number(a[1])))
             return bad(c.name + " takes two numbers");
         if (c.name == "key" && !one_of(a[1], {"down", "up"})) return bad("key NAME down|up");
-        if (c.name == "pointer" && (!one_of(a[0], {"click", "begin-drag", "end-drag"}) || !is_number(a[1]) || !is_number(a[2])))
+        if (c.name == "pointer" &&
+            (!one_of(a[0], {"click", "begin-drag", "end-drag"}) || !is_number(a[1]) || !is_number(a[2])))
             return bad("pointer click|begin-drag|end-drag X Y PATH");
         if (c.name == "slider" && !is_number(a.back())) return bad("slider PATH VALUE");
         if (c.name == "toggle" && !one_of(a.back(), {"on", "off"})) return bad("toggle PATH on|off");
@@ -125,7 +127,8 @@ bool parse_script(const std::string& text, Script& out, std::string& error) {
             return bad("ad finished|skipped|failed|unready");
         if (c.name == "call") {
             auto dot = a[0].find('.');
-            if (dot == std::string::npos || dot == 0 || dot + 1 == a[0].size()) return bad("call Class.Operation [ARGS]");
+            if (dot == std::string::npos || dot == 0 || dot + 1 == a[0].size())
+                return bad("call Class.Operation [ARGS]");
         }
         out.commands.push_back(std::move(c));
     }
@@ -160,8 +163,10 @@ void ScriptPlayer::execute(Engine& engine, const ScriptCommand& c) {
     } else if (c.name == "ad") {
         if (auto* s = dynamic_cast<ScriptedAdverts*>(&engine.adverts())) {
             using A = ScriptedAdverts::Answer;
-            s->set_answer(a[0] == "finished" ? A::finished : a[0] == "skipped" ? A::skipped
-                          : a[0] == "failed" ? A::failed : A::unready);
+            s->set_answer(a[0] == "finished"  ? A::finished
+                          : a[0] == "skipped" ? A::skipped
+                          : a[0] == "failed"  ? A::failed
+                                              : A::unready);
         } else {
             ok = false;
             why = "the advertising service is not scripted";
@@ -177,7 +182,8 @@ void ScriptPlayer::execute(Engine& engine, const ScriptCommand& c) {
     } else if (c.name == "click") {
         ok = need_scene() && UiDriver::click(*scene, join(a, 0, a.size()), why);
     } else if (c.name == "pointer") {
-        ok = need_scene() && UiDriver::pointer(*scene, a[0], {to_float(a[1]), to_float(a[2])}, join(a, 3, a.size()), why);
+        ok = need_scene() &&
+             UiDriver::pointer(*scene, a[0], {to_float(a[1]), to_float(a[2])}, join(a, 3, a.size()), why);
     } else if (c.name == "slider") {
         ok = need_scene() && UiDriver::slider(*scene, join(a, 0, a.size() - 1), to_float(a.back()), why);
     } else if (c.name == "toggle") {
@@ -206,8 +212,10 @@ void ScriptPlayer::execute(Engine& engine, const ScriptCommand& c) {
                     why = "\"" + join(a, 1, a.size()) + "\" is too large for a whole number";
                 } else {
                     auto call = [&] { op->call(*target, arg); };
-                    if (auto* b = dynamic_cast<Behaviour*>(target)) b->guarded(op->name, call);
-                    else call();
+                    if (auto* b = dynamic_cast<Behaviour*>(target))
+                        b->guarded(op->name, call);
+                    else
+                        call();
                 }
             }
         }

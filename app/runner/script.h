@@ -9,8 +9,8 @@ namespace tamburo {
 class Engine;
 
 struct ScriptCommand {
-    double at = 0;                  // unscaled seconds since the run started
-    std::string name;               // "stick", "click", ...
+    double at = 0;     // unscaled seconds since the run started
+    std::string name;  // "stick", "click", ...
     std::vector<std::string> args;
     int line = 0;
 };

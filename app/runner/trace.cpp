@@ -70,8 +70,10 @@ void Trace::write(const std::string& event) {
 void Trace::end() {
     json store = json::object();
     for (auto& [k, v] : engine_.store().values()) store[k] = store_value(v);
-    write(dump(json{{"event", "end"}, {"scene", engine_.active_scene_name()}, {"frames", engine_.time.frame_count},
-               {"store", store}}));
+    write(dump(json{{"event", "end"},
+                    {"scene", engine_.active_scene_name()},
+                    {"frames", engine_.time.frame_count},
+                    {"store", store}}));
     std::fflush(out_);
 }
 

@@ -187,7 +187,8 @@ void AnimationWorld::add(Animation& a) { add_once(animations_, a); }
 void AnimationWorld::remove(Animation& a) { remove_from(animations_, a); }
 
 std::size_t AnimationWorld::animator_count() const {
-    return static_cast<std::size_t>(std::count_if(animators_.begin(), animators_.end(), [](auto& h) { return bool(h); }));
+    return static_cast<std::size_t>(
+        std::count_if(animators_.begin(), animators_.end(), [](auto& h) { return bool(h); }));
 }
 
 void AnimationWorld::frame_step(float dt) {

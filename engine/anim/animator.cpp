@@ -48,10 +48,14 @@ namespace {
 
 const char* kind_name(ParamKind k) {
     switch (k) {
-        case ParamKind::boolean: return "bool";
-        case ParamKind::real: return "float";
-        case ParamKind::integer: return "int";
-        case ParamKind::trigger: return "trigger";
+        case ParamKind::boolean:
+            return "bool";
+        case ParamKind::real:
+            return "float";
+        case ParamKind::integer:
+            return "int";
+        case ParamKind::trigger:
+            return "trigger";
     }
     return "bool";
 }
@@ -205,15 +209,23 @@ AnimatorController::Condition parse_condition(const AnimatorController& g, const
     std::string op = c["op"].get<std::string>();
     AnimatorController::Condition out{name, p->kind, Op::trigger, 0};
     bool numeric = p->kind == ParamKind::real || p->kind == ParamKind::integer;
-    if (numeric && op == "greater") out.op = Op::greater;
-    else if (numeric && op == "less") out.op = Op::less;
-    else if (p->kind == ParamKind::integer && op == "equals") out.op = Op::equals;
-    else if (p->kind == ParamKind::integer && op == "notEqual") out.op = Op::not_equal;
-    else if (p->kind == ParamKind::boolean && op == "true") out.op = Op::is_true;
-    else if (p->kind == ParamKind::boolean && op == "false") out.op = Op::is_false;
-    else if (p->kind == ParamKind::trigger && op == "trigger") out.op = Op::trigger;
+    if (numeric && op == "greater")
+        out.op = Op::greater;
+    else if (numeric && op == "less")
+        out.op = Op::less;
+    else if (p->kind == ParamKind::integer && op == "equals")
+        out.op = Op::equals;
+    else if (p->kind == ParamKind::integer && op == "notEqual")
+        out.op = Op::not_equal;
+    else if (p->kind == ParamKind::boolean && op == "true")
+        out.op = Op::is_true;
+    else if (p->kind == ParamKind::boolean && op == "false")
+        out.op = Op::is_false;
+    else if (p->kind == ParamKind::trigger && op == "trigger")
+        out.op = Op::trigger;
     else
-        fail(field + ".op", "\"" + op + "\" does not apply to the " + kind_name(p->kind) + " parameter \"" + name + "\"");
+        fail(field + ".op",
+             "\"" + op + "\" does not apply to the " + kind_name(p->kind) + " parameter \"" + name + "\"");
     if (numeric) {
         if (!c.contains("value")) fail(field + ".value", "missing");
         out.value = number(c["value"], field + ".value");
@@ -278,7 +290,8 @@ std::shared_ptr<const AnimatorController> parse_graph(const std::string& text, c
 
 // Graphs are shared by every animator that names them; a file that failed is
 // remembered too, so its error is logged once.
-std::shared_ptr<const AnimatorController> load_graph(const std::filesystem::path& content_dir, const std::string& name) {
+std::shared_ptr<const AnimatorController> load_graph(const std::filesystem::path& content_dir,
+                                                     const std::string& name) {
     static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
     std::filesystem::path path = content_dir / "animators" / (name + ".json");
     auto key = path.lexically_normal().string();
@@ -335,10 +348,18 @@ void Animator::ensure_graph() {
     };
     for (auto& p : graph_->parameters) {
         switch (p.kind) {
-            case ParamKind::real: keep(floats_, floats, p.name, p.default_value); break;
-            case ParamKind::integer: keep(ints_, ints, p.name, static_cast<int>(p.default_value)); break;
-            case ParamKind::boolean: keep(bools_, bools, p.name, p.default_value != 0); break;
-            case ParamKind::trigger: keep(triggers_, triggers, p.name, p.default_value != 0); break;
+            case ParamKind::real:
+                keep(floats_, floats, p.name, p.default_value);
+                break;
+            case ParamKind::integer:
+                keep(ints_, ints, p.name, static_cast<int>(p.default_value));
+                break;
+            case ParamKind::boolean:
+                keep(bools_, bools, p.name, p.default_value != 0);
+                break;
+            case ParamKind::trigger:
+                keep(triggers_, triggers, p.name, p.default_value != 0);
+                break;
         }
     }
     floats_ = std::move(floats);
@@ -459,11 +480,16 @@ void Animator::advance(float dt) {
                 return (c.kind == ParamKind::real ? floats_[c.param] : static_cast<float>(ints_[c.param])) > c.value;
             case Op::less:
                 return (c.kind == ParamKind::real ? floats_[c.param] : static_cast<float>(ints_[c.param])) < c.value;
-            case Op::equals: return ints_[c.param] == static_cast<int>(c.value);
-            case Op::not_equal: return ints_[c.param] != static_cast<int>(c.value);
-            case Op::is_true: return bools_[c.param];
-            case Op::is_false: return !bools_[c.param];
-            case Op::trigger: return triggers_[c.param];
+            case Op::equals:
+                return ints_[c.param] == static_cast<int>(c.value);
+            case Op::not_equal:
+                return ints_[c.param] != static_cast<int>(c.value);
+            case Op::is_true:
+                return bools_[c.param];
+            case Op::is_false:
+                return !bools_[c.param];
+            case Op::trigger:
+                return triggers_[c.param];
         }
         return false;
     };

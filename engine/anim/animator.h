@@ -22,9 +22,9 @@ public:
     Animator();
     ~Animator() override;
 
-    std::string controller;   // name of content/animators/<name>.json; "" for parameters only
+    std::string controller;  // name of content/animators/<name>.json; "" for parameters only
     bool apply_root_motion = false;
-    float speed = 1;          // playback speed multiplier (state time and root motion alike)
+    float speed = 1;  // playback speed multiplier (state time and root motion alike)
 
     // With a graph, its parameters are the only ones: setting or reading an
     // undefined parameter (or one of another kind) logs a warning once per name
@@ -52,9 +52,9 @@ public:
     float root_motion_speed() const;
 
     // Advances the graph by dt scaled seconds (the animation system calls it each frame):
-    // nothing happens while dt × speed is 0; otherwise it fires at most one transition, then moves the object along its forward axis by
-    // the state's root-motion speed when apply_root_motion is on. Root motion moves the
-    // transform itself, rigid body or not.
+    // nothing happens while dt × speed is 0; otherwise it fires at most one transition, then moves the object along its
+    // forward axis by the state's root-motion speed when apply_root_motion is on. Root motion moves the transform
+    // itself, rigid body or not.
     void advance(float dt);
     // Whether a graph is loaded (false without a controller or when its file failed to load).
     bool has_graph() const;
@@ -95,9 +95,9 @@ private:
 class Animation : public Component {
     TAMBURO_COMPONENT(Animation)
 public:
-    std::vector<std::string> clips;      // clip names
-    std::vector<float> clip_lengths;     // seconds; missing entries count as 1 s
-    std::vector<int> clip_loops;         // non-zero loops; missing entries do not loop
+    std::vector<std::string> clips;   // clip names
+    std::vector<float> clip_lengths;  // seconds; missing entries count as 1 s
+    std::vector<int> clip_loops;      // non-zero loops; missing entries do not loop
     std::string default_clip;
     bool play_automatically = true;  // the default clip starts on enable (or the first frame after)
 

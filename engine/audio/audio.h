@@ -33,8 +33,8 @@ class AudioSource : public Component {
     TAMBURO_COMPONENT(AudioSource)
 public:
     std::shared_ptr<AudioClip> clip;
-    bool loop = false;          // set through set_loop() while playing, so the backend hears of it
-    bool play_on_awake = false; // plays every time the source becomes live
+    bool loop = false;           // set through set_loop() while playing, so the backend hears of it
+    bool play_on_awake = false;  // plays every time the source becomes live
 
     float volume() const { return volume_; }
     void set_volume(float v);  // clamped to 0..1

@@ -38,9 +38,15 @@ void Behaviour::call_start() {
     started_ = true;
     guarded("start", [this] { start(); });
 }
-void Behaviour::call_update() { guarded("update", [this] { update(); }); }
-void Behaviour::call_fixed_update() { guarded("fixed_update", [this] { fixed_update(); }); }
-void Behaviour::call_late_update() { guarded("late_update", [this] { late_update(); }); }
+void Behaviour::call_update() {
+    guarded("update", [this] { update(); });
+}
+void Behaviour::call_fixed_update() {
+    guarded("fixed_update", [this] { fixed_update(); });
+}
+void Behaviour::call_late_update() {
+    guarded("late_update", [this] { late_update(); });
+}
 void Behaviour::call_collision_enter(const Collision& c) {
     guarded("on_collision_enter", [&] { on_collision_enter(c); });
 }
@@ -78,7 +84,8 @@ void Behaviour::invoke(float seconds, const std::string& operation) {
         return;
     }
     auto call = op->call;
-    invoke(seconds, [this, call] { call(*this, OpArg{}); }, "invoke");
+    invoke(
+        seconds, [this, call] { call(*this, OpArg{}); }, "invoke");
 }
 
 }  // namespace tamburo

@@ -13,10 +13,10 @@ class Collider;
 
 // A new contact between two solid colliders, as seen from one side.
 struct Collision {
-    Object* other = nullptr;      // the other object
-    Collider* collider = nullptr; // the other object's collider
-    Vec3 point;                   // a contact point in world space
-    Vec3 normal;                  // pointing from the other object towards this one
+    Object* other = nullptr;       // the other object
+    Collider* collider = nullptr;  // the other object's collider
+    Vec3 point;                    // a contact point in world space
+    Vec3 normal;                   // pointing from the other object towards this one
 };
 
 class Behaviour : public Component {

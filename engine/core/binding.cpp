@@ -19,8 +19,10 @@ bool call_binding(const Binding& b, const OpArg& event_value) {
         if (!op) break;
         const OpArg& arg = std::holds_alternative<std::monostate>(b.arg) ? event_value : b.arg;
         auto run = [&] { op->call(*c, arg); };
-        if (auto* beh = dynamic_cast<Behaviour*>(c.get())) beh->guarded(op->name, run);
-        else run();
+        if (auto* beh = dynamic_cast<Behaviour*>(c.get()))
+            beh->guarded(op->name, run);
+        else
+            run();
         return true;
     }
     Log::error("binding: \"" + target->path() + "\" has no " + b.component + "." + b.operation);

@@ -20,8 +20,10 @@ void Component::set_enabled(bool on) {
 void Component::sync() {
     auto* behaviour = dynamic_cast<Behaviour*>(this);
     auto hook = [&](const char* name, void (Component::*fn)()) {
-        if (behaviour) behaviour->guarded(name, [this, fn] { (this->*fn)(); });
-        else (this->*fn)();
+        if (behaviour)
+            behaviour->guarded(name, [this, fn] { (this->*fn)(); });
+        else
+            (this->*fn)();
     };
     bool object_live = object_ && object_->active_in_hierarchy();
     if (object_live && !awoken_) {
@@ -36,8 +38,10 @@ void Component::sync() {
     if (live == live_) return;
     live_ = live;
     if (behaviour) scene().behaviour_live(*behaviour, live);
-    if (live) hook("on_enable", &Component::on_enable);
-    else hook("on_disable", &Component::on_disable);
+    if (live)
+        hook("on_enable", &Component::on_enable);
+    else
+        hook("on_disable", &Component::on_disable);
 }
 
 namespace {

@@ -68,15 +68,15 @@ public:
 };
 
 // Put at the top of a component class: gives it its type name and registers it.
-#define TAMBURO_COMPONENT(Class)                                                              \
-public:                                                                                       \
-    static constexpr const char* kTypeName = #Class;                                         \
-    const char* type_name() const override { return kTypeName; }                             \
-                                                                                              \
-private:                                                                                      \
-    static inline const bool registered_ = ::tamburo::ComponentRegistry::add(                \
+#define TAMBURO_COMPONENT(Class)                                                                      \
+public:                                                                                               \
+    static constexpr const char* kTypeName = #Class;                                                  \
+    const char* type_name() const override { return kTypeName; }                                      \
+                                                                                                      \
+private:                                                                                              \
+    static inline const bool registered_ = ::tamburo::ComponentRegistry::add(                         \
         #Class, []() -> std::unique_ptr<::tamburo::Component> { return std::make_unique<Class>(); }); \
-                                                                                              \
+                                                                                                      \
 public:
 
 }  // namespace tamburo

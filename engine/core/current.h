@@ -22,13 +22,13 @@ public:
 
 // Inside a behaviour class: declares `static Handle<Class> current` and registers it.
 // Calling through it while it is empty reports the field as "Class.current".
-#define TAMBURO_CURRENT(Class)                                                                \
-public:                                                                                       \
-    static inline ::tamburo::Handle<Class> current{#Class ".current"};                              \
-                                                                                              \
-private:                                                                                      \
+#define TAMBURO_CURRENT(Class)                                                                        \
+public:                                                                                               \
+    static inline ::tamburo::Handle<Class> current{#Class ".current"};                                \
+                                                                                                      \
+private:                                                                                              \
     static inline const bool current_registered_ = ::tamburo::CurrentRegistry::add(#Class, &current); \
-                                                                                              \
+                                                                                                      \
 public:
 
 }  // namespace tamburo

@@ -176,8 +176,7 @@ Vec3 Quat::euler_angles() const {
 }
 
 Quat Quat::normalized() const {
-    const double len =
-        std::sqrt(double(x) * x + double(y) * y + double(z) * z + double(w) * w);
+    const double len = std::sqrt(double(x) * x + double(y) * y + double(z) * z + double(w) * w);
     if (!(len > 1e-12)) return identity();
     return {float(x / len), float(y / len), float(z / len), float(w / len)};
 }
@@ -189,10 +188,8 @@ Quat Quat::inverse() const {
 }
 
 Quat Quat::operator*(Quat o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y,
-            w * o.y + y * o.w + z * o.x - x * o.z,
-            w * o.z + z * o.w + x * o.y - y * o.x,
-            w * o.w - x * o.x - y * o.y - z * o.z};
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+            w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
 }
 
 Vec3 Quat::operator*(Vec3 v) const {
@@ -230,8 +227,8 @@ Quat slerp(Quat a, Quat b, float t) {
         wa = std::sin((1.0 - t) * theta) / s;
         wb = std::sin(t * theta) / s;
     }
-    return Quat(float(wa * a.x + wb * b.x), float(wa * a.y + wb * b.y),
-                float(wa * a.z + wb * b.z), float(wa * a.w + wb * b.w))
+    return Quat(float(wa * a.x + wb * b.x), float(wa * a.y + wb * b.y), float(wa * a.z + wb * b.z),
+                float(wa * a.w + wb * b.w))
         .normalized();
 }
 
@@ -242,9 +239,7 @@ Quat rotate_towards(Quat from, Quat to, float max_degrees) {
     return slerp(from, to, max_degrees / total);
 }
 
-bool is_finite(Quat q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
+bool is_finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
 // ---------------------------------------------------------------- scalars
 
@@ -262,14 +257,17 @@ float move_towards(float current, float target, float max_delta) {
 
 float delta_angle(float current, float target) {
     double d = std::fmod(double(target) - double(current), 360.0);
-    if (d <= -180.0) d += 360.0;
-    else if (d > 180.0) d -= 360.0;
+    if (d <= -180.0)
+        d += 360.0;
+    else if (d > 180.0)
+        d -= 360.0;
     return float(d);
 }
 
 int add_clamped(int a, int b) {
     const long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int round_to_int(float v) {
@@ -279,8 +277,10 @@ int round_to_int(float v) {
     const double f = std::floor(d);
     const double frac = d - f;
     double r = f;
-    if (frac > 0.5) r = f + 1;
-    else if (frac == 0.5) r = std::fmod(f, 2.0) == 0 ? f : f + 1;
+    if (frac > 0.5)
+        r = f + 1;
+    else if (frac == 0.5)
+        r = std::fmod(f, 2.0) == 0 ? f : f + 1;
     if (r >= double(INT_MAX)) return INT_MAX;
     if (r <= double(INT_MIN)) return INT_MIN;
     return int(r);

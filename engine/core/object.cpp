@@ -65,16 +65,12 @@ Object* Object::find(std::string_view path_) const {
     return const_cast<Object*>(cur);
 }
 
-std::string Object::path() const {
-    return parent_ ? parent_->path() + "/" + name : name;
-}
+std::string Object::path() const { return parent_ ? parent_->path() + "/" + name : name; }
 
 // --- activation ------------------------------------------------------------
 
 // Nothing comes alive in a scene that is being unloaded.
-bool Object::parent_live() const {
-    return parent_ ? parent_->live_ : scene_->started() && !scene_->tearing_down_;
-}
+bool Object::parent_live() const { return parent_ ? parent_->live_ : scene_->started() && !scene_->tearing_down_; }
 
 void Object::set_active(bool on) {
     if (active_self_ == on) return;
@@ -128,23 +124,19 @@ void Object::set_local_scale(Vec3 s) {
     touch();
 }
 
-Vec3 Object::position() const {
-    return parent_ ? parent_->transform_point(local_position_) : local_position_;
-}
+Vec3 Object::position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
 
-Quat Object::rotation() const { return parent_ ? (parent_->rotation() * local_rotation_).normalized() : local_rotation_; }
+Quat Object::rotation() const {
+    return parent_ ? (parent_->rotation() * local_rotation_).normalized() : local_rotation_;
+}
 
 Vec3 Object::lossy_scale() const {
     return parent_ ? tamburo::scale(parent_->lossy_scale(), local_scale_) : local_scale_;
 }
 
-void Object::set_position(Vec3 p) {
-    set_local_position(parent_ ? parent_->inverse_transform_point(p) : p);
-}
+void Object::set_position(Vec3 p) { set_local_position(parent_ ? parent_->inverse_transform_point(p) : p); }
 
-void Object::set_rotation(Quat q) {
-    set_local_rotation(parent_ ? parent_->rotation().inverse() * q : q);
-}
+void Object::set_rotation(Quat q) { set_local_rotation(parent_ ? parent_->rotation().inverse() * q : q); }
 
 Vec3 Object::transform_point(Vec3 local) const {
     Vec3 p = rotation() * tamburo::scale(lossy_scale(), local) + Vec3::zero();

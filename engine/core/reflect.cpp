@@ -18,7 +18,11 @@ int Reflector::as_int(const OpArg& a) {
     }
     if (auto* b = std::get_if<bool>(&a)) return *b ? 1 : 0;
     if (auto* s = std::get_if<std::string>(&a)) {
-        try { return std::stoi(*s); } catch (...) { return 0; }
+        try {
+            return std::stoi(*s);
+        } catch (...) {
+            return 0;
+        }
     }
     return 0;
 }
@@ -28,7 +32,11 @@ float Reflector::as_float(const OpArg& a) {
     if (auto* i = std::get_if<int>(&a)) return static_cast<float>(*i);
     if (auto* b = std::get_if<bool>(&a)) return *b ? 1.0f : 0.0f;
     if (auto* s = std::get_if<std::string>(&a)) {
-        try { return std::stof(*s); } catch (...) { return 0; }
+        try {
+            return std::stof(*s);
+        } catch (...) {
+            return 0;
+        }
     }
     return 0;
 }

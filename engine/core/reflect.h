@@ -24,9 +24,9 @@ struct Binding;
 // A reference field, type-erased: accepts() says whether a target fits.
 struct RefSlot {
     HandleBase* handle;
-    bool to_object;                        // true: Handle<Object>; false: a component handle
-    const std::type_info* type;            // the component type for component handles
-    bool (*accepts)(Trackable*);           // dynamic type check of a candidate target
+    bool to_object;               // true: Handle<Object>; false: a component handle
+    const std::type_info* type;   // the component type for component handles
+    bool (*accepts)(Trackable*);  // dynamic type check of a candidate target
 };
 
 // A list of references (e.g. the checkpoint barrel's five objects).
@@ -53,10 +53,9 @@ struct AssetSlot {
     std::function<bool(const std::shared_ptr<Asset>&)> set;  // false when the asset has the wrong type
 };
 
-using FieldRef = std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Quat*, Color*,
-                              std::vector<int>*, std::vector<float>*, std::vector<std::string>*,
-                              std::vector<Vec3>*, std::vector<Binding>*, RefSlot, RefListSlot, AssetSlot,
-                              RecordListSlot>;
+using FieldRef = std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Quat*, Color*, std::vector<int>*,
+                              std::vector<float>*, std::vector<std::string>*, std::vector<Vec3>*, std::vector<Binding>*,
+                              RefSlot, RefListSlot, AssetSlot, RecordListSlot>;
 
 // The argument of a bound operation (a button's binding, a script's call).
 using OpArg = std::variant<std::monostate, int, float, bool, std::string, Object*>;
@@ -132,7 +131,8 @@ public:
     }
     template <class C>
     void op(const char* name, void (C::*m)(Object*)) {
-        operation({name, ArgKind::object, [m](Component& c, const OpArg& a) { (static_cast<C&>(c).*m)(as_object(a)); }});
+        operation(
+            {name, ArgKind::object, [m](Component& c, const OpArg& a) { (static_cast<C&>(c).*m)(as_object(a)); }});
     }
 
     static int as_int(const OpArg& a);
@@ -145,23 +145,31 @@ private:
     template <class T>
     struct is_handle : std::false_type {};
     template <class T>
-    struct is_handle<Handle<T>> : std::true_type { using target = T; };
+    struct is_handle<Handle<T>> : std::true_type {
+        using target = T;
+    };
     template <class T>
     struct is_handle_list : std::false_type {};
     template <class T>
-    struct is_handle_list<std::vector<Handle<T>>> : std::true_type { using target = T; };
+    struct is_handle_list<std::vector<Handle<T>>> : std::true_type {
+        using target = T;
+    };
     template <class T>
     struct is_record_list : std::false_type {};
     template <class R>
-        requires requires(R& record, Reflector& r) { record.reflect(r); }
+    requires requires(R& record, Reflector& r) { record.reflect(r); }
     struct is_record_list<std::vector<R>> : std::true_type {};
     template <class T>
     struct is_shared_asset : std::false_type {};
     template <class T>
-    struct is_shared_asset<std::shared_ptr<T>> : std::bool_constant<std::is_base_of_v<Asset, T>> { using target = T; };
+    struct is_shared_asset<std::shared_ptr<T>> : std::bool_constant<std::is_base_of_v<Asset, T>> {
+        using target = T;
+    };
 
     template <class T>
-    static bool accepts(Trackable* t) { return dynamic_cast<T*>(t) != nullptr; }
+    static bool accepts(Trackable* t) {
+        return dynamic_cast<T*>(t) != nullptr;
+    }
 };
 
 // Finds a component's operation by name; nullopt-like empty name when absent.

@@ -24,8 +24,10 @@ Scene::~Scene() {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             if (!c->awoken_) continue;
-            if (auto* b = dynamic_cast<Behaviour*>(c)) b->guarded("on_destroy", [c] { c->on_destroy(); });
-            else c->on_destroy();
+            if (auto* b = dynamic_cast<Behaviour*>(c))
+                b->guarded("on_destroy", [c] { c->on_destroy(); });
+            else
+                c->on_destroy();
         }
     // Sequences or delayed calls made by the destruction hooks go too.
     scheduler_.clear();
@@ -84,8 +86,7 @@ void copy_field_list(const FieldList& a, const FieldList& b, const std::map<Trac
                     **dst = *src;
                     for (auto& b : **dst) {
                         b.target.set_raw(remap(b.target.raw(), map));
-                        if (auto* o = std::get_if<Object*>(&b.arg))
-                            b.arg = static_cast<Object*>(remap(*o, map));
+                        if (auto* o = std::get_if<Object*>(&b.arg)) b.arg = static_cast<Object*>(remap(*o, map));
                     }
                 } else if constexpr (std::is_pointer_v<T>) {
                     **dst = *src;

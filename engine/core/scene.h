@@ -107,12 +107,12 @@ public:
     // frame runs it first, so that input never reaches a behaviour that has
     // not started, even when a stopped clock skips the fixed steps.
     void run_pending_starts();
-    void fixed_step(float dt);   // frame step 1
-    void update();               // frame step 3
-    void resume_sequences();     // frame step 4
-    void frame_step(float dt);   // frame step 5
-    void late_update();          // frame step 6 (late code and late systems)
-    void flush();                // deferred destruction
+    void fixed_step(float dt);  // frame step 1
+    void update();              // frame step 3
+    void resume_sequences();    // frame step 4
+    void frame_step(float dt);  // frame step 5
+    void late_update();         // frame step 6 (late code and late systems)
+    void flush();               // deferred destruction
     // Tells every live behaviour that the application was paused or resumed.
     void application_pause(bool paused);
 

@@ -103,10 +103,10 @@ struct SequenceRun {
     Handle<Behaviour> owner;
     Behaviour* owner_raw = nullptr;
     Sequence::Handle root;
-    std::coroutine_handle<> leaf;    // the innermost sequence to resume
-    std::function<void()> delayed;   // set for delayed calls instead of a coroutine
+    std::coroutine_handle<> leaf;   // the innermost sequence to resume
+    std::function<void()> delayed;  // set for delayed calls instead of a coroutine
     bool survives_deactivation = false;
-    double wake_at = 0;              // scaled time
+    double wake_at = 0;  // scaled time
     long suspended_frame = 0;
     const char* where = "";
     bool cancelled = false;

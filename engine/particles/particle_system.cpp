@@ -104,7 +104,8 @@ void ParticleSystem::step(float dt, std::vector<Hit>& hits) {
             first_touch((from + p.position) * 0.5f, length * 0.5f + radius, touched);
             if (!touched.empty()) {
                 touched.clear();
-                int samples = std::clamp(static_cast<int>(std::ceil(length / (radius * kSampleSpacing))), 1, kMaxSamples);
+                int samples =
+                    std::clamp(static_cast<int>(std::ceil(length / (radius * kSampleSpacing))), 1, kMaxSamples);
                 for (int s = 1; s <= samples && touched.empty(); ++s)
                     first_touch(from + path * (static_cast<float>(s) / samples), radius, touched);
             }

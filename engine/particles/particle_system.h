@@ -31,18 +31,18 @@ class ParticleSystem : public Component {
     TAMBURO_COMPONENT(ParticleSystem)
 public:
     // Emission
-    float rate = 0;              // particles per second while playing
-    int burst = 0;               // particles emitted at once on play()
-    float duration = 1;          // seconds of one emission cycle
-    bool looping = false;        // a cycle starts again when it ends
+    float rate = 0;        // particles per second while playing
+    int burst = 0;         // particles emitted at once on play()
+    float duration = 1;    // seconds of one emission cycle
+    bool looping = false;  // a cycle starts again when it ends
     bool play_on_awake = false;
     int max_particles = 500;
     // Each particle
-    float speed = 5;             // start speed along the emission direction
-    float lifetime = 1;          // seconds
+    float speed = 5;     // start speed along the emission direction
+    float lifetime = 1;  // seconds
     float size = 0.1f;
-    float spread = 15;           // half-angle of the emission cone, degrees, about the object's forward axis
-    float gravity = 0;           // multiplier of the world's gravity
+    float spread = 15;  // half-angle of the emission cone, degrees, about the object's forward axis
+    float gravity = 0;  // multiplier of the world's gravity
     Color color;
     // Collision with colliders (solid and trigger alike). The colliders of the
     // emitter's own object and of its ancestors are never hit.

@@ -42,14 +42,17 @@ ShapeKey shape_key(const Collider& c, Vec3 scale) {
             k.v[8] = s.z;
             break;
         }
-        case Collider::Impl::Kind::sphere: k.v[6] = static_cast<const SphereCollider&>(c).radius; break;
+        case Collider::Impl::Kind::sphere:
+            k.v[6] = static_cast<const SphereCollider&>(c).radius;
+            break;
         case Collider::Impl::Kind::capsule: {
             auto& cap = static_cast<const CapsuleCollider&>(c);
             k.v[6] = cap.radius;
             k.v[7] = cap.height;
             break;
         }
-        case Collider::Impl::Kind::other: break;
+        case Collider::Impl::Kind::other:
+            break;
     }
     return k;
 }
@@ -61,12 +64,14 @@ bool shape_fields_match(const Collider& c, const ShapeKey& k) {
             const Vec3 s = static_cast<const BoxCollider&>(c).size;
             return s.x == k.v[6] && s.y == k.v[7] && s.z == k.v[8];
         }
-        case Collider::Impl::Kind::sphere: return static_cast<const SphereCollider&>(c).radius == k.v[6];
+        case Collider::Impl::Kind::sphere:
+            return static_cast<const SphereCollider&>(c).radius == k.v[6];
         case Collider::Impl::Kind::capsule: {
             auto& cap = static_cast<const CapsuleCollider&>(c);
             return cap.radius == k.v[6] && cap.height == k.v[7];
         }
-        case Collider::Impl::Kind::other: break;
+        case Collider::Impl::Kind::other:
+            break;
     }
     return true;
 }
@@ -85,7 +90,8 @@ std::unique_ptr<btCollisionShape> make_shape(const Collider& c, const ShapeKey& 
             // Bullet's capsule height is the straight part between the caps.
             return std::make_unique<btCapsuleShape>(r, std::max(0.0f, h - 2 * r));
         }
-        case Collider::Impl::Kind::other: break;
+        case Collider::Impl::Kind::other:
+            break;
     }
     return std::make_unique<btEmptyShape>();
 }

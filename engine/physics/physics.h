@@ -87,10 +87,10 @@ public:
 };
 
 enum class ForceMode {
-    force,           // newtons, applied over one fixed step (velocity += f / mass * dt)
-    impulse,         // velocity += f / mass
-    velocity_change, // velocity += f
-    acceleration     // velocity += f * dt
+    force,            // newtons, applied over one fixed step (velocity += f / mass * dt)
+    impulse,          // velocity += f / mass
+    velocity_change,  // velocity += f
+    acceleration      // velocity += f * dt
 };
 
 // A body moved by the physics world. Settings may be written directly; the
@@ -103,7 +103,7 @@ public:
 
     float mass = 1;  // kilograms; values below 1e-4 count as 1e-4
     bool use_gravity = true;
-    bool is_kinematic = false;   // moved only by code; pushes others
+    bool is_kinematic = false;  // moved only by code; pushes others
     bool freeze_rotation = false;
     float drag = 0;              // per second: velocity shrinks by drag * dt each step
     float angular_drag = 0.05f;  // the same for the turning speed
@@ -122,9 +122,18 @@ public:
                              ForceMode mode = ForceMode::force);
     // Changes that must reach the body at once (mass, gravity, kinematic, frozen rotation).
     void settings_changed();
-    void set_mass(float m) { mass = m; settings_changed(); }
-    void set_use_gravity(bool g) { use_gravity = g; settings_changed(); }
-    void set_kinematic(bool k) { is_kinematic = k; settings_changed(); }
+    void set_mass(float m) {
+        mass = m;
+        settings_changed();
+    }
+    void set_use_gravity(bool g) {
+        use_gravity = g;
+        settings_changed();
+    }
+    void set_kinematic(bool k) {
+        is_kinematic = k;
+        settings_changed();
+    }
 
     void reflect(Reflector& r) override;
 

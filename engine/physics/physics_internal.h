@@ -46,10 +46,10 @@ struct Body {
     Rigidbody* rigidbody = nullptr;  // null for a solo collider body
     Object* owner = nullptr;         // the object of the Rigidbody this body belongs to (never collide)
     Kind kind = Kind::fixed;
-    Vec3 offset;                     // the shape's centre in the object's frame (scaled)
-    std::uint64_t stamp = 0;         // placement_stamp of the object when last pushed or written
-    PhysicsWorld::Impl* world = nullptr;  // set while the body is in a world
-    int slot = -1;                   // index in the world's body list
+    Vec3 offset;                           // the shape's centre in the object's frame (scaled)
+    std::uint64_t stamp = 0;               // placement_stamp of the object when last pushed or written
+    PhysicsWorld::Impl* world = nullptr;   // set while the body is in a world
+    int slot = -1;                         // index in the world's body list
     mutable std::uint32_t query_mark = 0;  // de-duplicates overlap results
 };
 
@@ -72,8 +72,8 @@ struct Collider::Impl {
     Rigidbody* driver = nullptr;  // the Rigidbody whose body carries this shape
     std::uint32_t id = 0;         // per world, in order of first activation: pair keys and result order
     ShapeKey built;
-    bool registered = false;      // live and known to the world
-    bool pending = false;         // waiting for the world to place it
+    bool registered = false;  // live and known to the world
+    bool pending = false;     // waiting for the world to place it
     // The body that carries this collider in the world, or null.
     Body* carrier();
 };
@@ -157,7 +157,7 @@ private:
     void set_massless_kind(Body& b, Body::Kind kind);  // fixed or kinematic, for collider bodies
     void add_body(Body& b, Body::Kind kind);
     void remove_body(Body& b);
-    void readd(Body& b);  // after a change of shape or kind, keeping the body's slot
+    void readd(Body& b);              // after a change of shape or kind, keeping the body's slot
     void refresh_shape(Collider& c);  // for a collider no body carries yet
     void place_solo(Collider& c);
     void build_rigidbody(Rigidbody& rb);
@@ -177,9 +177,9 @@ private:
     void gather_contacts();
     void dispatch_events();
 
-    std::vector<Body*> bodies_;       // every body in the Bullet world
+    std::vector<Body*> bodies_;                 // every body in the Bullet world
     std::vector<Collider*> pending_colliders_;  // colliders to place before the next step or query
-    std::vector<Rigidbody*> pending_;          // bodies to (re)build before the next step or query
+    std::vector<Rigidbody*> pending_;           // bodies to (re)build before the next step or query
     std::uint32_t next_id_ = 1;
     std::uint32_t query_serial_ = 0;
     float dt_ = 0.02f;

@@ -45,9 +45,12 @@ float damping_for(float drag, float dt) {
 
 int group_of(Body::Kind k) {
     switch (k) {
-        case Body::Kind::fixed: return kGroupFixed;
-        case Body::Kind::kinematic: return kGroupKinematic;
-        case Body::Kind::dynamic: return kGroupDynamic;
+        case Body::Kind::fixed:
+            return kGroupFixed;
+        case Body::Kind::kinematic:
+            return kGroupKinematic;
+        case Body::Kind::dynamic:
+            return kGroupDynamic;
     }
     return kGroupFixed;
 }
@@ -285,8 +288,10 @@ void PhysicsWorld::Impl::build_rigidbody(Rigidbody& rb) {
             continue;
         }
         ci.driver = nullptr;
-        if (!ci.solo_placed()) place_solo(*c);
-        else set_owner(*ci.solo, &o);
+        if (!ci.solo_placed())
+            place_solo(*c);
+        else
+            set_owner(*ci.solo, &o);
     }
     if (ri.primary && ri.primary != primary) {
         Collider* old = ri.primary;
@@ -410,7 +415,11 @@ void PhysicsWorld::Impl::write_back(Body& b, ParentCache& cache) {
         if (parent != cache.parent) {
             const Quat inverse = parent->rotation().inverse();
             const Vec3 scale = parent->lossy_scale();
-            cache = {parent, placement_stamp(*parent), parent->position(), scale, inverse,
+            cache = {parent,
+                     placement_stamp(*parent),
+                     parent->position(),
+                     scale,
+                     inverse,
                      inverse == Quat::identity() && scale == Vec3::one()};
         }
         if (cache.plain) {
@@ -441,8 +450,10 @@ void PhysicsWorld::Impl::sync() {
         auto& ci = *c.impl();
         ci.pending = false;
         if (ci.driver || ci.solo_placed()) continue;
-        if (auto* rb = c.object().get_component<Rigidbody>(); rb && rb->is_live()) mark_pending(*rb);
-        else place_solo(c);
+        if (auto* rb = c.object().get_component<Rigidbody>(); rb && rb->is_live())
+            mark_pending(*rb);
+        else
+            place_solo(c);
     }
     pending_colliders_.clear();
     if (!pending_.empty()) {
@@ -636,8 +647,8 @@ std::vector<Collider*> PhysicsWorld::Impl::overlap_sphere(Vec3 center, float rad
                                  const btCollisionObjectWrapper* w1, int, int) override {
             // Contact tests report near misses as well.
             if (cp.getDistance() > 0) return 0;
-            const btCollisionObject* o = w0->getCollisionObject() == probe ? w1->getCollisionObject()
-                                                                           : w0->getCollisionObject();
+            const btCollisionObject* o =
+                w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
             const Body& b = body_of(o);
             if (b.query_mark != serial) {
                 b.query_mark = serial;
@@ -674,8 +685,7 @@ std::vector<Collider*> PhysicsWorld::overlap_sphere(Vec3 center, float radius) c
 
 namespace physics {
 
-bool raycast(Scene& scene, Vec3 origin, Vec3 direction, float max_distance, RaycastHit& hit,
-             const Collider* ignore) {
+bool raycast(Scene& scene, Vec3 origin, Vec3 direction, float max_distance, RaycastHit& hit, const Collider* ignore) {
     return scene.system<PhysicsWorld>().raycast(origin, direction, max_distance, hit, ignore);
 }
 

@@ -8,8 +8,10 @@ Object* create_primitive(Scene& scene, PrimitiveType type, const std::string& na
     const bool cube = type == PrimitiveType::cube;
     Object* o = scene.create(name.empty() ? (cube ? "Cube" : "Sphere") : name);
     o->add_component<MeshRenderer>()->mesh = cube ? "cube" : "sphere";
-    if (cube) o->add_component<BoxCollider>();
-    else o->add_component<SphereCollider>();
+    if (cube)
+        o->add_component<BoxCollider>();
+    else
+        o->add_component<SphereCollider>();
     return o;
 }
 

@@ -32,10 +32,18 @@ void Rigidbody::add_force(Vec3 f, ForceMode mode) {
     const float m = std::max(mass, 1e-4f);
     switch (mode) {
         // Bullet adds total force / mass * dt in the next step and then clears it.
-        case ForceMode::force: bt.applyCentralForce(to_bt(f)); break;
-        case ForceMode::acceleration: bt.applyCentralForce(to_bt(f * m)); break;
-        case ForceMode::impulse: bt.setLinearVelocity(bt.getLinearVelocity() + to_bt(f / m)); break;
-        case ForceMode::velocity_change: bt.setLinearVelocity(bt.getLinearVelocity() + to_bt(f)); break;
+        case ForceMode::force:
+            bt.applyCentralForce(to_bt(f));
+            break;
+        case ForceMode::acceleration:
+            bt.applyCentralForce(to_bt(f * m));
+            break;
+        case ForceMode::impulse:
+            bt.setLinearVelocity(bt.getLinearVelocity() + to_bt(f / m));
+            break;
+        case ForceMode::velocity_change:
+            bt.setLinearVelocity(bt.getLinearVelocity() + to_bt(f));
+            break;
     }
 }
 

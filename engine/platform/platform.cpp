@@ -28,9 +28,12 @@ bool Network::online() const {
 
 const char* to_string(AdResult r) {
     switch (r) {
-        case AdResult::failed: return "failed";
-        case AdResult::skipped: return "skipped";
-        case AdResult::finished: return "finished";
+        case AdResult::failed:
+            return "failed";
+        case AdResult::skipped:
+            return "skipped";
+        case AdResult::finished:
+            return "finished";
     }
     return "failed";
 }
@@ -47,10 +50,16 @@ void ScriptedAdverts::show(const std::string& placement, std::function<void(AdRe
     if (on_shown) on_shown(placement);
     AdResult r = AdResult::failed;
     switch (answer_) {
-        case Answer::finished: r = AdResult::finished; break;
-        case Answer::skipped: r = AdResult::skipped; break;
+        case Answer::finished:
+            r = AdResult::finished;
+            break;
+        case Answer::skipped:
+            r = AdResult::skipped;
+            break;
         case Answer::failed:
-        case Answer::unready: r = AdResult::failed; break;
+        case Answer::unready:
+            r = AdResult::failed;
+            break;
     }
     pending_.push_back({std::move(on_result), r, 0});
 }

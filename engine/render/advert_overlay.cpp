@@ -209,7 +209,8 @@ void OverlayAdverts::draw(ImFont* font) {
         const bool pressed = ImGui::InvisibleButton(closing ? "close" : "skip", {b.x1 - b.x0, b.y1 - b.y0});
         const float shade = ImGui::IsItemActive() ? 0.8f : ImGui::IsItemHovered() ? 1.1f : 1.0f;
         auto tone = [shade](int v) { return std::clamp(static_cast<int>(static_cast<float>(v) * shade), 0, 255); };
-        const ImU32 fill = closing ? IM_COL32(tone(60), tone(160), tone(80), 255) : IM_COL32(tone(90), tone(90), tone(104), 255);
+        const ImU32 fill =
+            closing ? IM_COL32(tone(60), tone(160), tone(80), 255) : IM_COL32(tone(90), tone(90), tone(104), 255);
         dl.AddRectFilled({b.x0, b.y0}, {b.x1, b.y1}, fill, 12 * scale);
         const float label = 28 * scale;
         centred_text(dl, font, label, b.centre_x(), b.centre_y() - label * 0.58f, IM_COL32(255, 255, 255, 255),

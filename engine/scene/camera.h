@@ -12,8 +12,8 @@ class Scene;
 class Camera : public Component {
     TAMBURO_COMPONENT(Camera)
 public:
-    float priority = 0;            // higher shows first
-    float field_of_view = 60;      // vertical, degrees
+    float priority = 0;        // higher shows first
+    float field_of_view = 60;  // vertical, degrees
     float near_clip = 0.1f;
     float far_clip = 500;
     Color background{0.53f, 0.75f, 0.92f, 1};  // the sky colour

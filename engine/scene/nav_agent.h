@@ -12,10 +12,10 @@ namespace tamburo {
 class NavMeshAgent : public Component {
     TAMBURO_COMPONENT(NavMeshAgent)
 public:
-    float speed = 3.5f;            // units per second
-    float angular_speed = 120;     // degrees per second
-    float stopping_distance = 0;   // arrives this close to the destination
-    bool is_stopped = false;       // holds the agent where it is; the destination is kept
+    float speed = 3.5f;           // units per second
+    float angular_speed = 120;    // degrees per second
+    float stopping_distance = 0;  // arrives this close to the destination
+    bool is_stopped = false;      // holds the agent where it is; the destination is kept
 
     // Starts walking to target (its height is ignored). False for a point that is not finite.
     bool set_destination(Vec3 target);

@@ -102,7 +102,8 @@ private:
             fail(from_file, path, "prefab", "bad prefab name \"" + name + "\"");
         std::string text;
         auto p = engine_.content_dir() / "prefabs" / (name + ".json");
-        if (!read_file(p, text)) fail(from_file, path, "prefab", "no prefab \"" + name + "\" (prefabs/" + name + ".json)");
+        if (!read_file(p, text))
+            fail(from_file, path, "prefab", "no prefab \"" + name + "\" (prefabs/" + name + ".json)");
         json doc = json::parse(text, nullptr, false);
         if (doc.is_discarded()) fail("prefabs/" + name + ".json", "", "", "not valid JSON");
         if (!doc.is_object()) fail("prefabs/" + name + ".json", "", "", "a prefab holds one object");
@@ -116,8 +117,10 @@ private:
             if (auto n = entry.find("name"); n != entry.end() && n->is_string()) own = n->get<std::string>();
         std::string where = parent ? parent->path() + "/" + own : own;
         if (!entry.is_object()) fail(file, where, "", "an object entry must be a JSON object");
-        if (auto n = entry.find("name"); n != entry.end() && !n->is_string()) fail(file, where, "name", "must be a string");
-        if (depth > kMaxPrefabDepth) fail(file, where, "prefab", "prefabs nest too deep (a prefab that contains itself?)");
+        if (auto n = entry.find("name"); n != entry.end() && !n->is_string())
+            fail(file, where, "name", "must be a string");
+        if (depth > kMaxPrefabDepth)
+            fail(file, where, "prefab", "prefabs nest too deep (a prefab that contains itself?)");
         if (tree_depth_ > kMaxTreeDepth) fail(file, where, "children", "objects nest too deep");
 
         Object* o = nullptr;
@@ -151,8 +154,9 @@ private:
     }
 
     void apply_header(Object* o, const json& entry, const std::string& file, bool instance) {
-        static const std::set<std::string> known = {"name", "tag", "active", "position", "rotation", "scale",
-                                                    "components", "children", "prefab", "overrides", "comment"};
+        static const std::set<std::string> known = {"name",     "tag",       "active",     "position",
+                                                    "rotation", "scale",     "components", "children",
+                                                    "prefab",   "overrides", "comment"};
         for (auto& [key, v] : entry.items())
             if (!known.count(key)) fail(file, o->path(), key, "unknown object key");
         if (auto v = entry.find("name"); v != entry.end()) {
@@ -169,7 +173,8 @@ private:
         } else if (!instance) {
             o->set_active(true);
         }
-        if (auto v = entry.find("position"); v != entry.end()) o->set_local_position(vec3(*v, file, o->path(), "position"));
+        if (auto v = entry.find("position"); v != entry.end())
+            o->set_local_position(vec3(*v, file, o->path(), "position"));
         if (auto v = entry.find("rotation"); v != entry.end())
             o->set_local_rotation(Quat::euler(vec3(*v, file, o->path(), "rotation")));
         if (auto v = entry.find("scale"); v != entry.end()) {
@@ -193,8 +198,9 @@ private:
             json header = json::object();
             for (auto& [key, v] : change.items()) {
                 if (!changeable.count(key))
-                    fail(file, target->path(), key, "unknown override key (an override may change name, tag, active, "
-                                                    "position, rotation, scale, add components and set fields)");
+                    fail(file, target->path(), key,
+                         "unknown override key (an override may change name, tag, active, "
+                         "position, rotation, scale, add components and set fields)");
                 if (key == "set") continue;
                 header[key] = v;
             }
@@ -211,7 +217,8 @@ private:
                     std::size_t index = 0;
                     if (auto hash = type.find('#'); hash != std::string::npos) {
                         if (!parse_index(type.substr(hash + 1), index))
-                            fail(file, target->path(), type_key, "the component index after '#' must be a whole number");
+                            fail(file, target->path(), type_key,
+                                 "the component index after '#' must be a whole number");
                         type = type.substr(0, hash);
                     }
                     Component* comp = nullptr;
@@ -248,7 +255,9 @@ private:
             if (skip_type && key == "type") continue;
             if (key == "comment") continue;
             if (key == "enabled") {
-                if (!value.is_boolean()) fail(file, comp.object().path(), std::string(comp.type_name()) + ".enabled", "must be true or false");
+                if (!value.is_boolean())
+                    fail(file, comp.object().path(), std::string(comp.type_name()) + ".enabled",
+                         "must be true or false");
                 comp.set_enabled(value.get<bool>());
                 continue;
             }
@@ -302,9 +311,9 @@ private:
             // An object argument: resolved with the other references.
             std::string target = v["object"].get<std::string>();
             queue({slot_, file, path, field, base, target, [binding](Object* o, std::string&) {
-                                    binding->arg = o;
-                                    return true;
-                                }});
+                       binding->arg = o;
+                       return true;
+                   }});
             return {};
         }
         fail(file, path, field, "an argument must be a number, a string, true/false or {\"object\": path}");
@@ -334,11 +343,13 @@ private:
                 } else if constexpr (std::is_same_v<T, Quat*>) {
                     *slot = Quat::euler(vec3(v, file, path, field));
                 } else if constexpr (std::is_same_v<T, Color*>) {
-                    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) fail(file, path, field, "must be [r, g, b] or [r, g, b, a]");
+                    if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+                        fail(file, path, field, "must be [r, g, b] or [r, g, b, a]");
                     for (auto& e : v)
                         if (!e.is_number()) fail(file, path, field, "colour parts must be numbers");
-                    *slot = Color{number(v[0], file, path, field), number(v[1], file, path, field), number(v[2], file, path, field),
-                                  v.size() == 4 ? number(v[3], file, path, field) : 1.0f};
+                    *slot =
+                        Color{number(v[0], file, path, field), number(v[1], file, path, field),
+                              number(v[2], file, path, field), v.size() == 4 ? number(v[3], file, path, field) : 1.0f};
                 } else if constexpr (std::is_same_v<T, std::vector<int>*>) {
                     if (!v.is_array()) fail(file, path, field, "must be a list of whole numbers");
                     slot->clear();
@@ -363,12 +374,14 @@ private:
                     slot->clear();
                     slot->reserve(v.size());  // the pending object arguments point into it
                     for (auto& e : v) {
-                        if (!e.is_object() || !e.contains("target") || !e.contains("call") || !e["target"].is_string() ||
-                            !e["call"].is_string())
-                            fail(file, path, field, "a binding is {\"target\": path, \"call\": \"Type.Operation\", \"arg\": value}");
+                        if (!e.is_object() || !e.contains("target") || !e.contains("call") ||
+                            !e["target"].is_string() || !e["call"].is_string())
+                            fail(file, path, field,
+                                 "a binding is {\"target\": path, \"call\": \"Type.Operation\", \"arg\": value}");
                         for (auto& [key, unused] : e.items())
                             if (key != "target" && key != "call" && key != "arg" && key != "comment")
-                                fail(file, path, field, "unknown binding key \"" + key + "\" (a binding has target, call and arg)");
+                                fail(file, path, field,
+                                     "unknown binding key \"" + key + "\" (a binding has target, call and arg)");
                         std::string call = e["call"].get<std::string>();
                         auto dot = call.find('.');
                         if (dot == std::string::npos || dot == 0 || dot + 1 == call.size())
@@ -380,20 +393,20 @@ private:
                         if (auto a = e.find("arg"); a != e.end()) b->arg = op_arg(*a, file, path, field, base, b);
                         std::string type = b->component, op = b->operation;
                         queue({slot_, file, path, field, base, e["target"].get<std::string>(),
-                                            [b, type, op](Object* o, std::string& why) {
-                                                for (auto& c : o->components()) {
-                                                    if (type != c->type_name()) continue;
-                                                    auto ops = operations_of(*c);
-                                                    if (!find_operation(ops, op)) {
-                                                        why = type + " has no operation \"" + op + "\"";
-                                                        return false;
-                                                    }
-                                                    b->target = o;
-                                                    return true;
-                                                }
-                                                why = "the target has no " + type;
-                                                return false;
-                                            }});
+                               [b, type, op](Object* o, std::string& why) {
+                                   for (auto& c : o->components()) {
+                                       if (type != c->type_name()) continue;
+                                       auto ops = operations_of(*c);
+                                       if (!find_operation(ops, op)) {
+                                           why = type + " has no operation \"" + op + "\"";
+                                           return false;
+                                       }
+                                       b->target = o;
+                                       return true;
+                                   }
+                                   why = "the target has no " + type;
+                                   return false;
+                               }});
                     }
                 } else if constexpr (std::is_same_v<T, RefSlot>) {
                     if (v.is_null()) {
@@ -456,11 +469,10 @@ private:
     void queue_ref(const std::string& file, const std::string& path, const std::string& field, Object* base,
                    std::string target, bool to_object, bool (*accepts)(Trackable*),
                    std::function<void(Trackable*)> set) {
-        queue({slot_, file, path, field, base, std::move(target),
-                            [set](Object* o, std::string&) {
-                                set(o);
-                                return true;
-                            }});
+        queue({slot_, file, path, field, base, std::move(target), [set](Object* o, std::string&) {
+                   set(o);
+                   return true;
+               }});
         if (!to_object) {
             // "path" picks the first component of the field's type; "path#N" the Nth.
             auto& p = pending_.back();
@@ -477,7 +489,8 @@ private:
                         set(c.get());
                         return true;
                     }
-                why = "the object has no component of the field's type" + (index ? " at index " + std::to_string(index) : std::string());
+                why = "the object has no component of the field's type" +
+                      (index ? " at index " + std::to_string(index) : std::string());
                 return false;
             };
         }
@@ -513,7 +526,7 @@ private:
     static constexpr int kMaxPrefabDepth = 32;
     static constexpr int kMaxTreeDepth = 1000;
     int tree_depth_ = 0;
-    std::string slot_;  // the field being assigned, for the references it queues
+    std::string slot_;                              // the field being assigned, for the references it queues
     std::unordered_set<std::string> queued_slots_;  // fields with queued references
 };
 

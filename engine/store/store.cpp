@@ -1,8 +1,8 @@
 #include "engine/store/store.h"
 
-#include "engine/core/log.h"
-
+#include <pwd.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cfloat>
 #include <cmath>
@@ -13,8 +13,7 @@
 #include <system_error>
 #include <type_traits>
 
-#include <pwd.h>
-#include <unistd.h>
+#include "engine/core/log.h"
 
 namespace tamburo {
 
@@ -32,8 +31,7 @@ static_assert(std::is_same_v<std::variant_alternative_t<kKindString, ProgressSto
 // a save inspector) to let go of the file before giving up.
 constexpr int kBusyTimeoutMs = 500;
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE progress(key TEXT PRIMARY KEY, kind INTEGER, value) WITHOUT ROWID";
+constexpr const char* kCreateTable = "CREATE TABLE progress(key TEXT PRIMARY KEY, kind INTEGER, value) WITHOUT ROWID";
 constexpr const char* kUpsert =
     "INSERT INTO progress(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
@@ -164,8 +162,7 @@ std::optional<ProgressStore::Value> read_value(sqlite3_stmt* s, std::string& why
         case kKindInt: {
             if (type != SQLITE_INTEGER) break;
             sqlite3_int64 v = sqlite3_column_int64(s, 2);
-            if (v < std::numeric_limits<std::int32_t>::min() ||
-                v > std::numeric_limits<std::int32_t>::max()) {
+            if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
                 why = "integer " + std::to_string(v) + " is out of range";
                 return std::nullopt;
             }
@@ -205,8 +202,7 @@ constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 // Picks the first free "<file>.damaged", "<file>.damaged-2", ... name.
 std::filesystem::path aside_name(const std::filesystem::path& file) {
     for (int n = 1;; ++n) {
-        std::filesystem::path candidate =
-            with_suffix(file, n == 1 ? ".damaged" : ".damaged-" + std::to_string(n));
+        std::filesystem::path candidate = with_suffix(file, n == 1 ? ".damaged" : ".damaged-" + std::to_string(n));
         std::error_code ec;
         bool taken = std::filesystem::exists(candidate, ec);
         for (const char* c : kCompanions) taken = taken || std::filesystem::exists(with_suffix(candidate, c), ec);

@@ -76,10 +76,14 @@ bool UiDriver::click(Scene& s, const std::string& path, std::string& why) {
 
 bool UiDriver::pointer(Scene& s, const std::string& kind, Vec2 pixel, const std::string& path, std::string& why) {
     TouchArea::Event e;
-    if (kind == "click") e = TouchArea::Event::click;
-    else if (kind == "begin-drag") e = TouchArea::Event::begin_drag;
-    else if (kind == "end-drag") e = TouchArea::Event::end_drag;
-    else return fail(why, "unknown pointer event \"" + kind + "\" (click, begin-drag or end-drag)");
+    if (kind == "click")
+        e = TouchArea::Event::click;
+    else if (kind == "begin-drag")
+        e = TouchArea::Event::begin_drag;
+    else if (kind == "end-drag")
+        e = TouchArea::Event::end_drag;
+    else
+        return fail(why, "unknown pointer event \"" + kind + "\" (click, begin-drag or end-drag)");
     auto* area = live_widget<TouchArea>(s, path, "touch area", why);
     if (!area) return false;
     area->send(e, pixel);

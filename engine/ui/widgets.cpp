@@ -43,8 +43,8 @@ void run_listener(const Component& widget, const std::function<void()>& fn) {
         Log::error(std::string(widget.type_name()) + " on \"" + widget.object().path() +
                    "\": a listener met an empty reference, field \"" + e.field() + "\"");
     } catch (const std::exception& e) {
-        Log::error(std::string(widget.type_name()) + " on \"" + widget.object().path() + "\": a listener failed: " +
-                   e.what());
+        Log::error(std::string(widget.type_name()) + " on \"" + widget.object().path() +
+                   "\": a listener failed: " + e.what());
     }
 }
 
@@ -237,16 +237,26 @@ void TouchArea::send(Event e, Vec2 pixel) {
         Component* c = h.get();
         if (!c || !c->is_live()) continue;
         auto* handler = dynamic_cast<PointerHandler*>(c);
-        const char* callback = e == Event::click ? "OnPointerClick" : e == Event::begin_drag ? "OnBeginDrag" : "OnEndDrag";
+        const char* callback = e == Event::click        ? "OnPointerClick"
+                               : e == Event::begin_drag ? "OnBeginDrag"
+                                                        : "OnEndDrag";
         auto deliver = [&] {
             switch (e) {
-                case Event::click: handler->OnPointerClick(pixel); break;
-                case Event::begin_drag: handler->OnBeginDrag(pixel); break;
-                case Event::end_drag: handler->OnEndDrag(pixel); break;
+                case Event::click:
+                    handler->OnPointerClick(pixel);
+                    break;
+                case Event::begin_drag:
+                    handler->OnBeginDrag(pixel);
+                    break;
+                case Event::end_drag:
+                    handler->OnEndDrag(pixel);
+                    break;
             }
         };
-        if (auto* b = dynamic_cast<Behaviour*>(c)) b->guarded(callback, deliver);
-        else run_listener(*this, deliver);
+        if (auto* b = dynamic_cast<Behaviour*>(c))
+            b->guarded(callback, deliver);
+        else
+            run_listener(*this, deliver);
     }
 }
 

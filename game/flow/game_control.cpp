@@ -10,7 +10,7 @@
 #include "engine/physics/physics.h"
 #include "engine/store/store.h"
 #include "game/enemies/wolf_controller.h"
-#include "game/flow/names.h"
+#include "game/names.h"
 #include "game/loot/barrel_check_point.h"
 #include "game/player/player_controller_endless_run.h"
 #include "game/player/player_full_controller.h"
@@ -295,9 +295,14 @@ void GameControl::ShowAd(const std::string& placement) {
 
 void GameControl::HandleShowResult(AdResult result) {
     switch (result) {
-        case AdResult::failed: Log::warning("Video failed to show"); return;
-        case AdResult::skipped: Log::warning("The player skipped the video - DO NOT REWARD!"); return;
-        case AdResult::finished: break;
+        case AdResult::failed:
+            Log::warning("Video failed to show");
+            return;
+        case AdResult::skipped:
+            Log::warning("The player skipped the video - DO NOT REWARD!");
+            return;
+        case AdResult::finished:
+            break;
     }
     ProgressStore& store = engine().store();
     store.set_int(key::gameOver, 1);
@@ -396,8 +401,9 @@ void GameControl::ReviveAtCheckpoint(Hero& hero) {
     if (respawn)
         hero.object().set_position(respawn->position());
     else
-        Log::error("GameControl.Continue: no respawn point (entry 5 of the checkpoint barrel's barrelControl); "
-                   "the hero gets up where it fell");
+        Log::error(
+            "GameControl.Continue: no respawn point (entry 5 of the checkpoint barrel's barrelControl); "
+            "the hero gets up where it fell");
     hero.animator->set_bool("dead", false);
     hero.Jump();
     hero.Attack();

@@ -75,9 +75,9 @@ public:
     void HandleShowResult(AdResult result);
 
     // Read-outs of the private state, for tools and tests.
-    float clock() const { return timeLeft; }     // seconds the clock has run
+    float clock() const { return timeLeft; }  // seconds the clock has run
     bool clock_stopped() const { return stopAfterDie; }
-    float countdown() const { return time; }     // seconds left in "Game_8"
+    float countdown() const { return time; }  // seconds left in "Game_8"
     bool countdown_over() const { return stopTimer; }
     bool options_open() const { return boolOption; }
     bool reward_pending() const { return boolGameOver; }
@@ -108,9 +108,9 @@ private:
     // The advert cycle lives for the whole run of the application, across scenes.
     static inline bool isInterstitial = false;  // the next plain advert is the interstitial
     static inline bool isRewardVd = true;       // the next game-over advert is the rewarded video
-    float time = 0;             // seconds left in "Game_8"
-    bool boolGameOver = false;  // a game-over advert may give a life back
-    bool boolOption = false;    // the options panel, opened from the pause panel, is showing
+    float time = 0;                             // seconds left in "Game_8"
+    bool boolGameOver = false;                  // a game-over advert may give a life back
+    bool boolOption = false;                    // the options panel, opened from the pause panel, is showing
 
     // The music source, or nullptr (reported once) when the stage has none.
     AudioSource* Music();

@@ -6,7 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/engine.h"
 #include "engine/store/store.h"
-#include "game/flow/names.h"
+#include "game/names.h"
 
 namespace tamburo {
 

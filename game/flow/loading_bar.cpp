@@ -6,7 +6,7 @@
 #include "engine/engine.h"
 #include "engine/store/store.h"
 #include "engine/ui/widgets.h"
-#include "game/flow/names.h"
+#include "game/names.h"
 
 namespace tamburo {
 

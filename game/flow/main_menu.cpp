@@ -15,7 +15,7 @@
 #include "engine/store/store.h"
 #include "engine/ui/sprite.h"
 #include "game/flow/game_control.h"
-#include "game/flow/names.h"
+#include "game/names.h"
 
 namespace tamburo {
 

@@ -7,7 +7,7 @@
 #include "engine/physics/physics.h"
 #include "engine/store/store.h"
 #include "game/flow/game_control.h"
-#include "game/flow/names.h"
+#include "game/names.h"
 
 namespace tamburo {
 

@@ -9,7 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/mesh_renderer.h"
 #include "game/flow/game_control.h"
-#include "game/flow/names.h"
+#include "game/names.h"
 #include "game/loot/drop_item.h"
 #include "game/loot/hide_item.h"
 
@@ -111,8 +111,10 @@ void BarrelExplosion::on_particle_collision(Object& other) {
     if (dz >= -1 && dz <= 1) {
         // A stage without its controller still breaks the barrel, silently.
         if (GameControl* control = GameControl::current.get()) {
-            if (barrelSFX) ChangeBarrel(control->barrellClip);
-            else warn_once("barrelSFX is empty; the break is silent");
+            if (barrelSFX)
+                ChangeBarrel(control->barrellClip);
+            else
+                warn_once("barrelSFX is empty; the break is silent");
         } else {
             warn_once("no stage controller (GameControl.current) to give the barrel sound");
         }

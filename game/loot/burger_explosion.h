@@ -15,7 +15,7 @@ public:
     struct DropCurrency : LootEntry {};
 
     std::vector<DropCurrency> LootTable;  // in the order of the weighted pick
-    int dropChange = 0;  // drops when a draw from 0..9 is <= this
+    int dropChange = 0;                   // drops when a draw from 0..9 is <= this
 
     // Rolls and drops at the placement of `position`, as DropItem does.
     void CalculateLoot(Object* position);

@@ -17,7 +17,7 @@ public:
     struct DropCurrency : LootEntry {};
 
     std::vector<DropCurrency> LootTable;  // in the order of the weighted pick
-    int dropChange = 0;  // drops when a draw from 0..9 is <= this: -1 never, 4 one in two, 9 always
+    int dropChange = 0;                   // drops when a draw from 0..9 is <= this: -1 never, 4 one in two, 9 always
 
     // Rolls and drops at the placement of `position` (the broken barrel), which
     // is read now and again when each clone is made.

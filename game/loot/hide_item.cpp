@@ -3,7 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/engine.h"
 #include "engine/store/store.h"
-#include "game/flow/names.h"
+#include "game/names.h"
 
 namespace tamburo {
 
@@ -26,10 +26,14 @@ void HideItem::reflect(Reflector& r) {
 void HideItem::start() {
     current = this;
     const std::string here = engine().active_scene_name();
-    if (here == scene_name::Game_1) ValidateStage1();
-    else if (here == scene_name::Game_2) ValidateStage2();
-    else if (here == scene_name::Game_5) ValidateStage5();
-    else if (here == scene_name::Game_6) ValidateStage6();
+    if (here == scene_name::Game_1)
+        ValidateStage1();
+    else if (here == scene_name::Game_2)
+        ValidateStage2();
+    else if (here == scene_name::Game_5)
+        ValidateStage5();
+    else if (here == scene_name::Game_6)
+        ValidateStage6();
 }
 
 void HideItem::ValidateStage1() { Validate(key::Stage1_Life1, itemHide, itemShow); }

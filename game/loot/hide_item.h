@@ -14,10 +14,10 @@ class HideItem : public Behaviour {
     TAMBURO_COMPONENT(HideItem)
     TAMBURO_CURRENT(HideItem)
 public:
-    Handle<Object> itemHide{"itemHide"};        // the first pickup, shown until taken
-    Handle<Object> itemShow{"itemShow"};        // what replaces the first pickup once taken
-    Handle<Object> itemHide1{"itemHide1"};      // the second pickup ("Game_6" only)
-    Handle<Object> itemShow1{"itemShow1"};      // what replaces the second pickup
+    Handle<Object> itemHide{"itemHide"};            // the first pickup, shown until taken
+    Handle<Object> itemShow{"itemShow"};            // what replaces the first pickup once taken
+    Handle<Object> itemHide1{"itemHide1"};          // the second pickup ("Game_6" only)
+    Handle<Object> itemShow1{"itemShow1"};          // what replaces the second pickup
     Handle<Object> hideObstacles{"hideObstacles"};  // removed when "BarrelObstacles" is hit
 
     // One per stage with a hidden life; run at scene start by the active scene's name.

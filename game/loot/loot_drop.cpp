@@ -5,7 +5,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/scene.h"
 #include "engine/engine.h"
-#include "game/flow/names.h"
+#include "game/names.h"
 
 namespace tamburo {
 

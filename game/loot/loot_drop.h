@@ -16,12 +16,12 @@ class Object;
 
 // One entry of a loot table.
 struct LootEntry {
-    std::string name;              // a label for the designer; the code never reads it
-    Handle<Object> item{"item"};   // template cloned lengthItem times when the entry is chosen
+    std::string name;               // a label for the designer; the code never reads it
+    Handle<Object> item{"item"};    // template cloned lengthItem times when the entry is chosen
     Handle<Object> itemV{"itemV"};  // companion cloned once when item is named "Hambuger_Eat_Follow"
-    int DropRarity = 0;            // weight of the entry in the weighted pick
-    int lengthItem = 0;            // number of clones of item
-    bool autoActive = false;       // copied into the loot table's glide flag when chosen
+    int DropRarity = 0;             // weight of the entry in the weighted pick
+    int lengthItem = 0;             // number of clones of item
+    bool autoActive = false;        // copied into the loot table's glide flag when chosen
 
     void reflect(Reflector& r);
 };

@@ -6,7 +6,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/physics/physics.h"
 #include "engine/store/store.h"
-#include "game/flow/names.h"
+#include "game/names.h"
 
 namespace tamburo {
 
@@ -23,8 +23,10 @@ void MouseLifeControl::start() {
                 mouseParticle = p;
                 break;
             }
-    if (mouseParticle) mouseParticle->stop();
-    else Log::warning("MouseLifeControl on \"" + object().path() + "\": no particle system among its children");
+    if (mouseParticle)
+        mouseParticle->stop();
+    else
+        Log::warning("MouseLifeControl on \"" + object().path() + "\": no particle system among its children");
 }
 
 void MouseLifeControl::on_trigger_enter(Collider& other) {

@@ -10,7 +10,7 @@
 #include "engine/scene/camera.h"
 #include "engine/store/store.h"
 #include "game/flow/game_control.h"
-#include "game/flow/names.h"
+#include "game/names.h"
 #include "game/loot/barrel_check_point.h"
 #include "game/loot/barrel_explosion.h"
 #include "game/text/dialog_control.h"
@@ -393,6 +393,5 @@ void PlayerFullController::SetAttackBurst(bool playing) {
     else
         particles->stop();
 }
-
 
 }  // namespace tamburo

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "game/flow/names.h"
+#include "game/names.h"
 
 namespace tamburo {
 

@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/store/store.h"
-#include "game/flow/names.h"
+#include "game/names.h"
 
 namespace tamburo {
 

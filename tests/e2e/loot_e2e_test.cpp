@@ -82,7 +82,8 @@ TEST(LootE2E, TheBurgersOfABrokenBarrelFlyToTheHeroAndAreBanked) {
     Playthrough burgers = play(dir / "burgers", "game1_loot.txt", content_with_loot(dir, "burgers", only_entry(0)));
     ASSERT_EQ(burgers.exit_code, 0) << burgers.describe();
     EXPECT_TRUE(burgers.problems().empty()) << burgers.describe();
-    EXPECT_EQ(burgers.last_int("getBurger"), kLootBurgers) << "every flying burger reached the hero\n" << burgers.describe();
+    EXPECT_EQ(burgers.last_int("getBurger"), kLootBurgers) << "every flying burger reached the hero\n"
+                                                           << burgers.describe();
     EXPECT_FALSE(burgers.last_int("life")) << burgers.describe();
 
     Playthrough life = play(dir / "life", "game1_loot.txt", content_with_loot(dir, "life", only_entry(1)));
@@ -116,7 +117,8 @@ TEST(LootE2E, TheWayToTheFinishBreaksTheBarrelBesideThePathAndEatsItsBurgers) {
     const int path_burgers = *without.last_int("getBurger");
     EXPECT_GE(path_burgers, 3) << without.describe();
     EXPECT_EQ(*with.last_int("getBurger"), path_burgers + kLootBurgers)
-        << "the barrel's burgers are eaten and banked on top of the path's\n" << with.describe();
+        << "the barrel's burgers are eaten and banked on top of the path's\n"
+        << with.describe();
     EXPECT_EQ(with.writes("myBurger").back()["value"], path_burgers + kLootBurgers);
 
     // With the game's own table the run finishes the same way, with or without the loot burgers.

@@ -19,7 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-
 using MenuRun = Playthrough;
 
 // Runs the program with no --scene on a fresh data directory, after `prepare`

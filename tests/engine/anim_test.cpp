@@ -1,14 +1,13 @@
 // Animators follow their graph (triggers fire one transition, bools and floats
 // choose states, root motion carries creatures forward), bad graphs and unknown
 // parameters are reported and survived; the clip player and blend shapes.
-#include "engine/anim/animator.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/scene/scene_file.h"
 #include "support/engine_fixture.h"
 #include "support/log_capture.h"

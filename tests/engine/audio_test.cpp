@@ -115,7 +115,10 @@ TEST(WavClip, DecodesPcmSamplesChannelsAndRate) {
         {"16-bit mono", {1, 1, 8000, 16, pcm16({0, 16384, -32768, 32767})}, 1, 8000, {0, 0.5f, -1, 32767 / 32768.0f}},
         {"16-bit stereo", {1, 2, 22050, 16, pcm16({-16384, 16384, 0, 8192})}, 2, 22050, {-0.5f, 0.5f, 0, 0.25f}},
         {"8-bit mono", {1, 1, 11025, 8, {128, 255, 0, 192}}, 1, 11025, {0, 127 / 128.0f, -1, 0.5f}},
-        {"8-bit stereo, odd extra chunk", {1, 2, 44100, 8, {128, 64, 0, 255}, true}, 2, 44100,
+        {"8-bit stereo, odd extra chunk",
+         {1, 2, 44100, 8, {128, 64, 0, 255}, true},
+         2,
+         44100,
          {0, -0.5f, -1, 127 / 128.0f}},
     };
     for (const auto& c : cases) {
@@ -217,11 +220,12 @@ TEST_F(SoundFiles, AMalformedWavLogsAndYieldsNoClip) {
 TEST(GameSounds, EveryGeneratedSoundLoadsAsShortMonoAt22050Hz) {
     Log::set_echo(false);
     Engine engine({TAMBURO_CONTENT_DIR, "", 1, true});
-    const char* names[] = {"jump", "attack", "barrel", "eat", "life", "death", "finish",
-                           "stage_music", "menu_music", "wolf", "helicopter"};
+    const char* names[] = {"jump",   "attack",      "barrel",     "eat",  "life",      "death",
+                           "finish", "stage_music", "menu_music", "wolf", "helicopter"};
     for (const char* n : names) {
         SCOPED_TRACE(n);
-        auto clip = std::dynamic_pointer_cast<AudioClip>(engine.assets().load("sound", std::string("sounds/") + n + ".wav"));
+        auto clip =
+            std::dynamic_pointer_cast<AudioClip>(engine.assets().load("sound", std::string("sounds/") + n + ".wav"));
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip->sample_rate, 22050);
         EXPECT_EQ(clip->channels, 1);

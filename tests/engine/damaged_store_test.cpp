@@ -35,8 +35,8 @@ const std::string kProgressTable = "CREATE TABLE progress(key TEXT PRIMARY KEY, 
 struct DamagedSave {
     const char* name;
     std::function<void(const fs::path& dir)> make;  // leaves dir/progress.db damaged
-    const char* line_names;                          // what the one error line names
-    std::map<std::string, std::int32_t> readable;    // the integers that survive
+    const char* line_names;                         // what the one error line names
+    std::map<std::string, std::int32_t> readable;   // the integers that survive
 };
 
 std::vector<DamagedSave> damaged_saves() {
@@ -52,32 +52,43 @@ std::vector<DamagedSave> damaged_saves() {
              }
              fs::resize_file(dir / "progress.db", fs::file_size(dir / "progress.db") / 2);
          },
-         "progress.db", {}},
-        {"random bytes", [](const fs::path& dir) { write_bytes(dir / "progress.db", random_bytes(16384, 3)); },
-         "progress.db", {}},
+         "progress.db",
+         {}},
+        {"random bytes",
+         [](const fs::path& dir) { write_bytes(dir / "progress.db", random_bytes(16384, 3)); },
+         "progress.db",
+         {}},
         {"a database of another program",
          [](const fs::path& dir) {
-             run_sql(dir / "progress.db", "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('life', 5);");
+             run_sql(dir / "progress.db",
+                     "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('life', 5);");
          },
-         "progress.db", {}},
+         "progress.db",
+         {}},
         {"lives saved as text",
          [](const fs::path& dir) {
-             run_sql(dir / "progress.db", kProgressTable + "INSERT INTO progress VALUES"
-                                                           "('life', 0, 'three'), ('myBurger', 0, 250), ('PlayGame', 0, 1);");
+             run_sql(dir / "progress.db", kProgressTable +
+                                              "INSERT INTO progress VALUES"
+                                              "('life', 0, 'three'), ('myBurger', 0, 250), ('PlayGame', 0, 1);");
          },
-         "'life'", {{"myBurger", 250}, {"PlayGame", 1}}},
+         "'life'",
+         {{"myBurger", 250}, {"PlayGame", 1}}},
         {"music volume saved as bytes",
          [](const fs::path& dir) {
-             run_sql(dir / "progress.db", kProgressTable + "INSERT INTO progress VALUES"
-                                                           "('life', 0, 5), ('PlayGame', 0, 1), ('musicVolume', 1, x'00ff');");
+             run_sql(dir / "progress.db", kProgressTable +
+                                              "INSERT INTO progress VALUES"
+                                              "('life', 0, 5), ('PlayGame', 0, 1), ('musicVolume', 1, x'00ff');");
          },
-         "'musicVolume'", {{"life", 5}, {"PlayGame", 1}}},
+         "'musicVolume'",
+         {{"life", 5}, {"PlayGame", 1}}},
         {"scene name saved as a number",
          [](const fs::path& dir) {
-             run_sql(dir / "progress.db", kProgressTable + "INSERT INTO progress VALUES"
-                                                           "('life', 0, 2), ('PlayGame', 0, 1), ('NameScene', 2, 7);");
+             run_sql(dir / "progress.db", kProgressTable +
+                                              "INSERT INTO progress VALUES"
+                                              "('life', 0, 2), ('PlayGame', 0, 1), ('NameScene', 2, 7);");
          },
-         "'NameScene'", {{"life", 2}, {"PlayGame", 1}}},
+         "'NameScene'",
+         {{"life", 2}, {"PlayGame", 1}}},
     };
 }
 

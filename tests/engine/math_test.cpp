@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-
 #include <vector>
 
 namespace tamburo {
@@ -14,8 +13,8 @@ constexpr float kTol = 1e-4f;
 ::testing::AssertionResult near(Vec3 a, Vec3 b, float tol = kTol) {
     if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
-                                         << b.x << ", " << b.y << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
+                                         << ", " << b.z << ")";
 }
 
 // Same rotation (q and -q count as equal).
@@ -26,9 +25,7 @@ constexpr float kTol = 1e-4f;
 }
 
 // Angles equal modulo 360.
-bool same_angle(float a, float b, float tol = 1e-2f) {
-    return std::fabs(delta_angle(a, b)) <= tol;
-}
+bool same_angle(float a, float b, float tol = 1e-2f) { return std::fabs(delta_angle(a, b)) <= tol; }
 
 // ------------------------------------------------------------------ conventions
 
@@ -40,9 +37,9 @@ struct TurnCase {
 
 TEST(MathConventions, EulerTurnsAxesTheGameWay) {
     const std::vector<TurnCase> cases = {
-        {{90, 0, 0}, Vec3::forward(), Vec3::down()},    // pitching +90 points forward down
-        {{0, 90, 0}, Vec3::forward(), Vec3::right()},   // yawing +90 turns forward right
-        {{0, 0, 90}, Vec3::right(), Vec3::up()},        // rolling +90 lifts right to up
+        {{90, 0, 0}, Vec3::forward(), Vec3::down()},   // pitching +90 points forward down
+        {{0, 90, 0}, Vec3::forward(), Vec3::right()},  // yawing +90 turns forward right
+        {{0, 0, 90}, Vec3::right(), Vec3::up()},       // rolling +90 lifts right to up
         {{-90, 0, 0}, Vec3::forward(), Vec3::up()},
         {{0, -90, 0}, Vec3::forward(), Vec3::left()},
         {{0, 180, 0}, Vec3::forward(), Vec3::back()},
@@ -54,8 +51,7 @@ TEST(MathConventions, EulerTurnsAxesTheGameWay) {
         {{90, 90, 90}, Vec3::right(), Vec3::right()},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "euler(" << c.euler.x << ", " << c.euler.y << ", "
-                                          << c.euler.z << ")");
+        SCOPED_TRACE(::testing::Message() << "euler(" << c.euler.x << ", " << c.euler.y << ", " << c.euler.z << ")");
         EXPECT_TRUE(near(Quat::euler(c.euler) * c.in, c.out));
     }
 }
@@ -69,9 +65,8 @@ TEST(MathConventions, AngleAxisMatchesEulerAndSignedAngle) {
     // A positive turn about an axis reads back as a positive signed angle about it.
     const Vec3 axis = Vec3(1, 2, -0.5f).normalized();
     const Vec3 v(0.3f, -1, 2);
-    EXPECT_NEAR(signed_angle(v - axis * dot(v, axis),
-                             Quat::angle_axis(40, axis) * v - axis * dot(v, axis), axis),
-                40, 1e-3f);
+    EXPECT_NEAR(signed_angle(v - axis * dot(v, axis), Quat::angle_axis(40, axis) * v - axis * dot(v, axis), axis), 40,
+                1e-3f);
 }
 
 TEST(MathConventions, QuatProductAppliesRightOperandFirst) {
@@ -108,8 +103,7 @@ TEST(MathEuler, RoundTripsThroughEulerAngles) {
         {{89.5f, 10, 20}, {89.5f, 10, 20}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "euler(" << c.in.x << ", " << c.in.y << ", " << c.in.z
-                                          << ")");
+        SCOPED_TRACE(::testing::Message() << "euler(" << c.in.x << ", " << c.in.y << ", " << c.in.z << ")");
         const Quat q = Quat::euler(c.in);
         const Vec3 e = q.euler_angles();
         for (float a : {e.x, e.y, e.z}) {
@@ -126,12 +120,11 @@ TEST(MathEuler, RoundTripsThroughEulerAngles) {
 TEST(MathEuler, PitchBeyondNinetyAndStraightUpOrDownStillRoundTrip) {
     // Several angle triples name these rotations; only the rotation has to survive.
     const std::vector<Vec3> cases = {
-        {90, 0, 0}, {90, 30, 40}, {-90, 10, 0}, {270, 0, 75}, {120, 30, 0}, {180, 0, 0},
-        {135, 270, 45}, {-100, 50, -20},
+        {90, 0, 0},   {90, 30, 40}, {-90, 10, 0},   {270, 0, 75},
+        {120, 30, 0}, {180, 0, 0},  {135, 270, 45}, {-100, 50, -20},
     };
     for (const auto& in : cases) {
-        SCOPED_TRACE(::testing::Message() << "euler(" << in.x << ", " << in.y << ", " << in.z
-                                          << ")");
+        SCOPED_TRACE(::testing::Message() << "euler(" << in.x << ", " << in.y << ", " << in.z << ")");
         const Quat q = Quat::euler(in);
         const Vec3 e = q.euler_angles();
         EXPECT_TRUE(is_finite(e));
@@ -149,8 +142,7 @@ TEST(MathEuler, PitchBeyondNinetyAndStraightUpOrDownStillRoundTrip) {
 
 TEST(MathLookRotation, GameCameraLooksDownAtTheHeroFromBehind) {
     for (Vec3 p : {Vec3(0, 0, 0), Vec3(4, 1.5f, -7)}) {
-        SCOPED_TRACE(::testing::Message() << "hero at (" << p.x << ", " << p.y << ", " << p.z
-                                          << ")");
+        SCOPED_TRACE(::testing::Message() << "hero at (" << p.x << ", " << p.y << ", " << p.z << ")");
         const Vec3 cam = p + Vec3(0, 3, 3.5f);
         const Vec3 target = p + Vec3(0, 0.3f, 0);
         const Quat cam_rot = Quat::look_rotation(target - cam);
@@ -184,8 +176,7 @@ TEST(MathLookRotation, ForwardGoesToForwardAndUpStaysUp) {
         {0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {1, 1, 1}, {-2, -3, 0.5f}, {0.1f, 5, 0},
     };
     for (Vec3 d : dirs) {
-        SCOPED_TRACE(::testing::Message() << "forward (" << d.x << ", " << d.y << ", " << d.z
-                                          << ")");
+        SCOPED_TRACE(::testing::Message() << "forward (" << d.x << ", " << d.y << ", " << d.z << ")");
         const Quat q = Quat::look_rotation(d);
         const Vec3 f = q * Vec3::forward();
         const Vec3 u = q * Vec3::up();
@@ -209,16 +200,12 @@ TEST(MathLookRotation, DegenerateInputsStayFinite) {
         Vec3 forward, up;
     };
     const std::vector<Case> cases = {
-        {Vec3::up(), Vec3::up()},
-        {Vec3::down(), Vec3::up()},
-        {{0, 7, 0}, Vec3::up()},
-        {{0, -0.5f, 0}, {0, 3, 0}},
-        {Vec3::forward(), Vec3::zero()},
-        {Vec3::right(), Vec3::left()},
+        {Vec3::up(), Vec3::up()},   {Vec3::down(), Vec3::up()},      {{0, 7, 0}, Vec3::up()},
+        {{0, -0.5f, 0}, {0, 3, 0}}, {Vec3::forward(), Vec3::zero()}, {Vec3::right(), Vec3::left()},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "forward (" << c.forward.x << ", " << c.forward.y
-                                          << ", " << c.forward.z << ")");
+        SCOPED_TRACE(::testing::Message()
+                     << "forward (" << c.forward.x << ", " << c.forward.y << ", " << c.forward.z << ")");
         const Quat q = Quat::look_rotation(c.forward, c.up);
         ASSERT_TRUE(is_finite(q));
         EXPECT_NEAR(std::sqrt(dot(q, q)), 1, kTol);
@@ -233,15 +220,13 @@ TEST(MathFromTo, TurnsOneDirectionOntoAnother) {
         Vec3 from, to;
     };
     const std::vector<Case> cases = {
-        {Vec3::forward(), Vec3::right()}, {Vec3::forward(), Vec3::back()},
-        {Vec3::up(), Vec3::down()},       {Vec3::right(), Vec3::left()},
-        {{1, 2, 3}, {1, 2, 3}},           {{1, 2, 3}, {-2, -4, -6}},
+        {Vec3::forward(), Vec3::right()}, {Vec3::forward(), Vec3::back()}, {Vec3::up(), Vec3::down()},
+        {Vec3::right(), Vec3::left()},    {{1, 2, 3}, {1, 2, 3}},          {{1, 2, 3}, {-2, -4, -6}},
         {{0.3f, -1, 2}, {5, 0.1f, -1}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "from (" << c.from.x << ", " << c.from.y << ", "
-                                          << c.from.z << ") to (" << c.to.x << ", " << c.to.y
-                                          << ", " << c.to.z << ")");
+        SCOPED_TRACE(::testing::Message() << "from (" << c.from.x << ", " << c.from.y << ", " << c.from.z << ") to ("
+                                          << c.to.x << ", " << c.to.y << ", " << c.to.z << ")");
         const Quat q = Quat::from_to(c.from, c.to);
         ASSERT_TRUE(is_finite(q));
         EXPECT_TRUE(near(q * c.from.normalized(), c.to.normalized()));
@@ -277,8 +262,7 @@ TEST(MathSlerp, MidpointsEndpointsAndClamping) {
 
 TEST(MathSlerp, TakesTheShorterArc) {
     // 10 and 350 degrees are 20 apart through 0, not 340 through 180.
-    EXPECT_TRUE(same_rotation(slerp(Quat::euler(0, 10, 0), Quat::euler(0, 350, 0), 0.5f),
-                              Quat::identity()));
+    EXPECT_TRUE(same_rotation(slerp(Quat::euler(0, 10, 0), Quat::euler(0, 350, 0), 0.5f), Quat::identity()));
     // Negating a quaternion does not change the rotation, nor the path.
     const Quat a = Quat::euler(0, 20, 0);
     const Quat b = Quat::euler(0, 120, 0);
@@ -336,8 +320,8 @@ TEST(MathMoveTowards, VectorsAndScalarsNeverOvershoot) {
         float current, target, step, expected;
     };
     const std::vector<Case> cases = {
-        {0, 10, 3, 3}, {0, 10, 30, 10}, {10, 0, 3, 7}, {10, 0, 30, 0},
-        {-2, -5, 1, -3}, {4, 4, 1, 4},  {1, 2, 0, 1},  {1, 2, -1, 1},
+        {0, 10, 3, 3},   {0, 10, 30, 10}, {10, 0, 3, 7}, {10, 0, 30, 0},
+        {-2, -5, 1, -3}, {4, 4, 1, 4},    {1, 2, 0, 1},  {1, 2, -1, 1},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(move_towards(c.current, c.target, c.step), c.expected, kTol)
@@ -368,15 +352,18 @@ TEST(MathVectors, NormalizedAndAngles) {
         float degrees;
     };
     const std::vector<Case> cases = {
-        {Vec3::forward(), Vec3::forward(), 0},  {Vec3::forward(), Vec3::right(), 90},
-        {Vec3::forward(), Vec3::back(), 180},   {{1, 1, 0}, {1, 0, 0}, 45},
-        {{2, 0, 0}, {0, 0, 5}, 90},             {Vec3::zero(), Vec3::up(), 0},
+        {Vec3::forward(), Vec3::forward(), 0},
+        {Vec3::forward(), Vec3::right(), 90},
+        {Vec3::forward(), Vec3::back(), 180},
+        {{1, 1, 0}, {1, 0, 0}, 45},
+        {{2, 0, 0}, {0, 0, 5}, 90},
+        {Vec3::zero(), Vec3::up(), 0},
         {{1, 0, 0}, {1, 0.001f, 0}, 0.0572958f},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(angle(c.from, c.to), c.degrees, 1e-3f)
-            << "(" << c.from.x << ", " << c.from.y << ", " << c.from.z << ") to (" << c.to.x
-            << ", " << c.to.y << ", " << c.to.z << ")";
+            << "(" << c.from.x << ", " << c.from.y << ", " << c.from.z << ") to (" << c.to.x << ", " << c.to.y << ", "
+            << c.to.z << ")";
     }
 }
 
@@ -387,23 +374,19 @@ TEST(MathVectors, SignedAngleAboutUp) {
     };
     // Looking down from above with +z forward: turning right (towards +x) is positive.
     const std::vector<Case> cases = {
-        {Vec3::forward(), Vec3::right(), 90},
-        {Vec3::forward(), Vec3::left(), -90},
-        {Vec3::right(), Vec3::back(), 90},
-        {Vec3::forward(), {1, 0, 1}, 45},
-        {Vec3::forward(), {-1, 0, 1}, -45},
-        {Vec3::forward(), {-1, 0, -1}, -135},
+        {Vec3::forward(), Vec3::right(), 90},  {Vec3::forward(), Vec3::left(), -90},
+        {Vec3::right(), Vec3::back(), 90},     {Vec3::forward(), {1, 0, 1}, 45},
+        {Vec3::forward(), {-1, 0, 1}, -45},    {Vec3::forward(), {-1, 0, -1}, -135},
         {Vec3::forward(), Vec3::forward(), 0},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(signed_angle(c.from, c.to, Vec3::up()), c.degrees, 1e-3f)
-            << "(" << c.from.x << ", " << c.from.y << ", " << c.from.z << ") to (" << c.to.x
-            << ", " << c.to.y << ", " << c.to.z << ")";
+            << "(" << c.from.x << ", " << c.from.y << ", " << c.from.z << ") to (" << c.to.x << ", " << c.to.y << ", "
+            << c.to.z << ")";
         EXPECT_NEAR(signed_angle(c.from, c.to, Vec3::down()), -c.degrees, 1e-3f);
     }
     // Agrees with yawing by euler().
-    EXPECT_NEAR(signed_angle(Vec3::forward(), Quat::euler(0, 70, 0) * Vec3::forward(), Vec3::up()),
-                70, 1e-3f);
+    EXPECT_NEAR(signed_angle(Vec3::forward(), Quat::euler(0, 70, 0) * Vec3::forward(), Vec3::up()), 70, 1e-3f);
     EXPECT_NEAR(std::fabs(signed_angle(Vec3::forward(), Vec3::back(), Vec3::up())), 180, 1e-3f);
 }
 
@@ -440,9 +423,9 @@ TEST(MathScalars, RoundToIntSendsHalvesToEven) {
         int expected;
     };
     const std::vector<Case> cases = {
-        {2.5f, 2},   {3.5f, 4},   {-2.5f, -2}, {-3.5f, -4}, {0.5f, 0},  {-0.5f, 0},
-        {1.5f, 2},   {1.49f, 1},  {1.51f, 2},  {-1.49f, -1}, {-1.51f, -2}, {0.0f, 0},
-        {7.0f, 7},   {-7.0f, -7}, {0.49999997f, 0}, {-0.49999997f, 0}, {1000000.5f, 1000000},
+        {2.5f, 2},        {3.5f, 4},         {-2.5f, -2},           {-3.5f, -4},  {0.5f, 0}, {-0.5f, 0}, {1.5f, 2},
+        {1.49f, 1},       {1.51f, 2},        {-1.49f, -1},          {-1.51f, -2}, {0.0f, 0}, {7.0f, 7},  {-7.0f, -7},
+        {0.49999997f, 0}, {-0.49999997f, 0}, {1000000.5f, 1000000},
     };
     for (const auto& c : cases) EXPECT_EQ(round_to_int(c.v), c.expected) << c.v;
 }
@@ -452,8 +435,8 @@ TEST(MathScalars, DeltaAngleIsShortestSignedTurn) {
         float current, target, expected;
     };
     const std::vector<Case> cases = {
-        {0, 90, 90},     {90, 0, -90},    {350, 10, 20},   {10, 350, -20}, {0, 180, 180},
-        {180, 0, 180},   {0, -180, 180},  {0, 540, 180},   {0, 360, 0},    {0, 720, 0},
+        {0, 90, 90},      {90, 0, -90},   {350, 10, 20},   {10, 350, -20}, {0, 180, 180},
+        {180, 0, 180},    {0, -180, 180}, {0, 540, 180},   {0, 360, 0},    {0, 720, 0},
         {-170, 170, -20}, {0, 181, -179}, {0, -179, -179}, {45, 45, 0},    {1000, 0, 80},
     };
     for (const auto& c : cases) {

@@ -1,12 +1,11 @@
 // The navigation agent walks a creature straight to its destination on the
 // ground, turning to face its way, and reports its speed.
-#include "engine/scene/nav_agent.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/engine.h"
+#include "engine/scene/nav_agent.h"
 
 namespace tamburo {
 namespace {

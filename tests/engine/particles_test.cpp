@@ -1,13 +1,12 @@
 // Particle systems: emission by burst and rate, play/stop, frozen time, and
 // particle hits reported to both sides (never against the emitter's own hero).
-#include "engine/particles/particle_system.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics/physics.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"

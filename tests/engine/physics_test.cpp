@@ -105,7 +105,8 @@ TEST_F(PhysicsTest, PairThatPartsAndTouchesAgainReportsAgain) {
 TEST_F(PhysicsTest, RollingAndStackedBodiesReportTheirLandingOnce) {
     Object* ground = floor();
     auto* ground_log = ground->add_component<ContactRecorder>();
-    for (int i = 0; i < 4; ++i) ball({float(i) * 2 - 4, 0.5f, -4})->get_component<Rigidbody>()->set_velocity({0, 0, 2.5f});
+    for (int i = 0; i < 4; ++i)
+        ball({float(i) * 2 - 4, 0.5f, -4})->get_component<Rigidbody>()->set_velocity({0, 0, 2.5f});
     // A crate on the floor with a ball lying on it.
     Object* crate = create_primitive(*scene, PrimitiveType::cube, "Crate");
     crate->set_position({0, 0.5f, 6});
@@ -391,7 +392,12 @@ struct ShapeCase {
 TEST_F(PhysicsTest, ShapesFollowTheirFieldsAndTheObjectScale) {
     const ShapeCase cases[] = {
         {"unit box: missed at x = 0.8", [](Object& o) { o.add_component<BoxCollider>(); }, NAN},
-        {"box scaled by the object", [](Object& o) { o.add_component<BoxCollider>(); o.set_local_scale({2, 3, 2}); }, 1.5f},
+        {"box scaled by the object",
+         [](Object& o) {
+             o.add_component<BoxCollider>();
+             o.set_local_scale({2, 3, 2});
+         },
+         1.5f},
         {"box size and centre",
          [](Object& o) {
              auto* b = o.add_component<BoxCollider>();
@@ -399,8 +405,7 @@ TEST_F(PhysicsTest, ShapesFollowTheirFieldsAndTheObjectScale) {
              b->center = {0, 1, 0};
          },
          1.5f},
-        {"sphere radius grown by code",
-         [](Object& o) { o.add_component<SphereCollider>()->radius = 1; }, 0.6f},
+        {"sphere radius grown by code", [](Object& o) { o.add_component<SphereCollider>()->radius = 1; }, 0.6f},
         {"capsule scaled wide",
          [](Object& o) {
              auto* c = o.add_component<CapsuleCollider>();

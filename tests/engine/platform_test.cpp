@@ -57,7 +57,8 @@ TEST(ScriptedAdverts, AShownAdvertEndsOneFrameLaterWithTheScriptedResult) {
 TEST(ScriptedAdverts, AnUnreadyServiceHasNoPlacementReadyAndFailsWhatIsShownAnyway) {
     ScriptedAdverts ads;
     ads.set_answer(ScriptedAdverts::Answer::unready);
-    for (const char* p : {"rewardedVideo", "video", "Android_Interstitial", "Banner_Android"}) EXPECT_FALSE(ads.is_ready(p));
+    for (const char* p : {"rewardedVideo", "video", "Android_Interstitial", "Banner_Android"})
+        EXPECT_FALSE(ads.is_ready(p));
     std::optional<AdResult> result;
     ads.show("video", [&](AdResult r) { result = r; });
     ads.tick();
@@ -137,8 +138,9 @@ TEST_F(ResourceSpriteFolders, ListsPicturesOfAFolderSortedByName) {
                           "Levels/notes.txt", "Levels/Nested/Game_9.png"})
         touch(f);
     Resources res(dir_.string());
-    EXPECT_EQ(res.sprite_paths("Levels"), (std::vector<std::string>{"sprites/Levels/GameBonus.png", "sprites/Levels/Game_1.png",
-                                                                    "sprites/Levels/Game_2.jpg", "sprites/Levels/Game_3.png"}));
+    EXPECT_EQ(res.sprite_paths("Levels"),
+              (std::vector<std::string>{"sprites/Levels/GameBonus.png", "sprites/Levels/Game_1.png",
+                                        "sprites/Levels/Game_2.jpg", "sprites/Levels/Game_3.png"}));
     EXPECT_TRUE(res.sprite_paths("Texture").empty());  // a missing folder lists nothing
 }
 

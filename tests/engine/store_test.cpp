@@ -2,11 +2,12 @@
 // the game, and a crash never loses an acknowledged write.
 #include "engine/store/store.h"
 
-#include "engine/core/log.h"
-#include "support/store_files.h"
-
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -23,10 +24,8 @@
 #include <string>
 #include <vector>
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "engine/core/log.h"
+#include "support/store_files.h"
 
 namespace tamburo {
 namespace {
@@ -289,8 +288,7 @@ TEST_F(StoreTest, FailedWriteIsLoggedAndLaterWritesStillWork) {
 
 // --- damaged files -----------------------------------------------------------
 
-constexpr const char* kOurTable =
-    "CREATE TABLE progress(key TEXT PRIMARY KEY, kind INTEGER, value) WITHOUT ROWID;";
+constexpr const char* kOurTable = "CREATE TABLE progress(key TEXT PRIMARY KEY, kind INTEGER, value) WITHOUT ROWID;";
 
 struct DamageCase {
     const char* name;
@@ -304,8 +302,11 @@ std::vector<DamageCase> damage_cases() {
     return {
         {"empty file", [](const fs::path&, const fs::path& f) { write_bytes(f, ""); }, true, {}, {}},
         {"text file", [](const fs::path&, const fs::path& f) { write_bytes(f, "not a save\n"); }, true, {}, {}},
-        {"random bytes", [](const fs::path&, const fs::path& f) { write_bytes(f, random_bytes(16384, 7)); },
-         true, {}, {}},
+        {"random bytes",
+         [](const fs::path&, const fs::path& f) { write_bytes(f, random_bytes(16384, 7)); },
+         true,
+         {},
+         {}},
         {"truncated database",
          [](const fs::path& dir, const fs::path& f) {
              {
@@ -314,22 +315,30 @@ std::vector<DamageCase> damage_cases() {
              }
              fs::resize_file(f, fs::file_size(f) / 2);
          },
-         true, {}, {}},
+         true,
+         {},
+         {}},
         {"foreign tables only",
          [](const fs::path&, const fs::path& f) {
              run_sql(f, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
          },
-         true, {}, {}},
+         true,
+         {},
+         {}},
         {"progress table of another shape",
          [](const fs::path&, const fs::path& f) {
              run_sql(f, "CREATE TABLE progress(key TEXT PRIMARY KEY, value); INSERT INTO progress VALUES('a', 1);");
          },
-         true, {}, {}},
+         true,
+         {},
+         {}},
         {"progress is a view",
          [](const fs::path&, const fs::path& f) {
              run_sql(f, "CREATE VIEW progress AS SELECT 'a' AS key, 0 AS kind, 1 AS value;");
          },
-         true, {}, {}},
+         true,
+         {},
+         {}},
         {"rows of the wrong type",
          [](const fs::path&, const fs::path& f) {
              run_sql(f, kOurTable);
@@ -347,13 +356,18 @@ std::vector<DamageCase> damage_cases() {
          {{"lives", std::int32_t{3}}, {"speed", 1.25f}, {"name", std::string("Ada")}}},
         // Not damage: these must open quietly and keep what they hold.
         {"blank database",
-         [](const fs::path&, const fs::path& f) { run_sql(f, "CREATE TABLE t(x); DROP TABLE t;"); }, false, {}, {}},
+         [](const fs::path&, const fs::path& f) { run_sql(f, "CREATE TABLE t(x); DROP TABLE t;"); },
+         false,
+         {},
+         {}},
         {"extra table beside ours",
          [](const fs::path&, const fs::path& f) {
              run_sql(f, kOurTable);
              run_sql(f, "CREATE TABLE notes(x); INSERT INTO progress VALUES('lives', 0, 9);");
          },
-         false, {}, {{"lives", std::int32_t{9}}}},
+         false,
+         {},
+         {{"lives", std::int32_t{9}}}},
     };
 }
 

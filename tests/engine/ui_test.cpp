@@ -1,7 +1,5 @@
 // UI widgets and the driver that input scripts use: what a click, a slider,
 // a toggle, the joystick, the touch field and a touch area do to the game.
-#include "engine/ui/widgets.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +13,7 @@
 #include "engine/scene/scene_file.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_script.h"
+#include "engine/ui/widgets.h"
 
 namespace tamburo {
 
@@ -37,7 +36,8 @@ public:
 
 private:
     static std::string pointer(const char* what, Vec2 p) {
-        return std::string(what) + " " + std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
+        return std::string(what) + " " + std::to_string(static_cast<int>(p.x)) + "," +
+               std::to_string(static_cast<int>(p.y));
     }
 };
 
@@ -148,8 +148,8 @@ TEST_F(UiWidgets, ASliderClampsItsValueAndNotifiesOnlyWhenItChanges) {
         float set, value;
         bool notifies;
     } steps[] = {
-        {0.5f, 0.5f, true},  {0.5f, 0.5f, false}, {3.0f, 1.0f, true},
-        {7.0f, 1.0f, false},  // still clamped to the top: nothing changed
+        {0.5f, 0.5f, true},  {0.5f, 0.5f, false},
+        {3.0f, 1.0f, true},  {7.0f, 1.0f, false},  // still clamped to the top: nothing changed
         {-2.0f, 0.0f, true}, {0.0f, 0.0f, false},
     };
     for (auto& st : steps) {

@@ -13,8 +13,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto out = tamburo::fuzz::load_bytes({reinterpret_cast<const char*>(data), size});
     if (!out.sound()) {
-        std::fprintf(stderr, "scene_file_fuzz: %s\n",
-                     !out.errors_explained ? "a failed build gave no reason" : "a number in the built scene is not finite");
+        std::fprintf(
+            stderr, "scene_file_fuzz: %s\n",
+            !out.errors_explained ? "a failed build gave no reason" : "a number in the built scene is not finite");
         std::abort();
     }
     return 0;

@@ -12,12 +12,12 @@
 #include "engine/particles/particle_system.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/mesh_renderer.h"
-#include "game/flow/names.h"
+#include "game/names.h"
 #include "game/loot/barrel_explosion.h"
 #include "game/loot/drop_item.h"
 #include "game/loot/hide_item.h"
-#include "support/game_fixture.h"
 #include "hero_stage.h"
+#include "support/game_fixture.h"
 
 namespace tamburo::test {
 namespace {
@@ -130,11 +130,13 @@ TEST_P(BarrelGridTest, ABreakLaysOutThinPlatesInIJKOrderAroundTheBarrel) {
     for (int i = 0; i < c.cubeInRow; ++i)
         for (int j = 0; j < c.cubeInRow; ++j)
             for (int k = 0; k < c.cubeInRow; ++k, ++n) {
-                SCOPED_TRACE("fragment (" + std::to_string(i) + ", " + std::to_string(j) + ", " + std::to_string(k) + ")");
+                SCOPED_TRACE("fragment (" + std::to_string(i) + ", " + std::to_string(j) + ", " + std::to_string(k) +
+                             ")");
                 Object* f = pieces[n];
                 EXPECT_EQ(f->name, names::object::BarrelBreak);
                 EXPECT_EQ(f->tag, names::tag::break_);
-                const Vec3 expected = barrel->position() + Vec3{c.cubeSize * i - p, c.cubeSize * j - p, c.cubeSize * k - p};
+                const Vec3 expected =
+                    barrel->position() + Vec3{c.cubeSize * i - p, c.cubeSize * j - p, c.cubeSize * k - p};
                 EXPECT_NEAR((f->position() - expected).length(), 0.0f, 1e-5f);
                 EXPECT_EQ(f->local_scale(), (Vec3{c.cubeSize, c.cubeSize, 0.005f}));
                 ASSERT_NE(f->get_component<MeshRenderer>(), nullptr);
@@ -146,7 +148,8 @@ TEST_P(BarrelGridTest, ABreakLaysOutThinPlatesInIJKOrderAroundTheBarrel) {
     EXPECT_TRUE(barrel->active_self()) << "the caller hides the barrel, not Explode";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, BarrelGridTest, ::testing::Values(GridCase{1, 0.2f}, GridCase{3, 0.2f}, GridCase{3, 0.3f}),
+INSTANTIATE_TEST_SUITE_P(Sizes, BarrelGridTest,
+                         ::testing::Values(GridCase{1, 0.2f}, GridCase{3, 0.2f}, GridCase{3, 0.3f}),
                          [](const auto& info) {
                              return "Row" + std::to_string(info.param.cubeInRow) + "Size" +
                                     std::to_string(static_cast<int>(std::lround(info.param.cubeSize * 10)));
@@ -157,7 +160,8 @@ TEST_F(BarrelTest, TheInitialBreakerMakesOneFragmentATenthBelowAndBeforeTheBarre
     frames(1);
     breaker->Explode(barrel);
     ASSERT_EQ(fragments->child_count(), 1u);
-    EXPECT_NEAR((fragments->child(0)->position() - (barrel->position() - Vec3{0.1f, 0.1f, 0.1f})).length(), 0.0f, 1e-5f);
+    EXPECT_NEAR((fragments->child(0)->position() - (barrel->position() - Vec3{0.1f, 0.1f, 0.1f})).length(), 0.0f,
+                1e-5f);
 }
 
 TEST_F(BarrelTest, ABreakWithNoFragmentsStillDropsLootAndPushes) {
@@ -265,8 +269,8 @@ TEST_F(BarrelTest, AClearingWhoseBreakerIsGoneEndsQuietly) {
 
 struct SparkCase {
     const char* name;
-    float dz;      // hero z minus barrel z
-    float dx;      // hero x minus barrel x
+    float dz;  // hero z minus barrel z
+    float dx;  // hero x minus barrel x
     bool breaks;
 };
 
@@ -294,8 +298,7 @@ INSTANTIATE_TEST_SUITE_P(Distances, BarrelSparkTest,
                                            SparkCase{"JustInsideAhead", 1.49f, 0, true},
                                            SparkCase{"JustInsideBehind", -1.49f, 0, true},
                                            SparkCase{"HalfWayAhead", 1.5f, 0, false},
-                                           SparkCase{"HalfWayBehind", -1.5f, 0, false},
-                                           SparkCase{"Far", 4, 0, false},
+                                           SparkCase{"HalfWayBehind", -1.5f, 0, false}, SparkCase{"Far", 4, 0, false},
                                            SparkCase{"FarAlongXOnly", 0, 40, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

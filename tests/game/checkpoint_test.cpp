@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/names.h"
+#include "game/names.h"
 #include "game/loot/barrel_check_point.h"
 #include "hero_stage.h"
 

@@ -2,13 +2,14 @@
 // rewards, continue from the checkpoint, the boss stages' game-over rules,
 // routing to the next stage, pause and lost connection, the "Game_8"
 // countdown, and the burger collector.
-#include <ostream>
-#include <string>
-#include <vector>
+#include "game/flow/game_control.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/core/object.h"
@@ -16,8 +17,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/physics/physics.h"
 #include "game/enemies/wolf_controller.h"
-#include "game/flow/game_control.h"
-#include "game/flow/names.h"
+#include "game/names.h"
 #include "game/flow/player_control_stage_completed.h"
 #include "game/loot/barrel_check_point.h"
 #include "game/player/player_controller_endless_run.h"
@@ -62,7 +62,8 @@ protected:
     BarrelCheckPoint& add_checkpoint(Vec3 respawn) {
         Object* barrel = stage.scene->create("CheckPoint");
         auto* cp = barrel->add_component<BarrelCheckPoint>();
-        for (int i = 0; i < 5; ++i) cp->barrelControl.push_back(stage.scene->create("Point" + std::to_string(i), barrel));
+        for (int i = 0; i < 5; ++i)
+            cp->barrelControl.push_back(stage.scene->create("Point" + std::to_string(i), barrel));
         cp->barrelControl[4]->set_position(respawn);
         return *cp;
     }
@@ -465,8 +466,8 @@ INSTANTIATE_TEST_SUITE_P(GameControl, BossStageGameOver,
 
 struct RouteCase {
     const char* scene;
-    const char* next;    // "NameScene" written, "" for none
-    const char* unlocks; // key set to 1, "" for none
+    const char* next;     // "NameScene" written, "" for none
+    const char* unlocks;  // key set to 1, "" for none
 };
 
 void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.scene; }
@@ -495,18 +496,15 @@ TEST_P(NextStageRouting, NextGameUnlocksAndRoutesThroughTheLoadingScreen) {
     EXPECT_EQ(stage.lifeTxt->text, "5");
 }
 
-INSTANTIATE_TEST_SUITE_P(GameControl, NextStageRouting,
-                         ::testing::Values(RouteCase{"Game_1", "LearnSkill", "Stage2"},
-                                           RouteCase{"LearnSkill", "Game_2", "Stage2"},
-                                           RouteCase{"Game_2", "Game_3", "Stage3"},
-                                           RouteCase{"Game_3", "Game_4", "Stage4"},
-                                           RouteCase{"Game_4", "Game_5", "Stage5"},
-                                           RouteCase{"Game_5", "Game_6", "Stage6"},
-                                           RouteCase{"Game_6", "Game_7", "Stage7"},
-                                           RouteCase{"Game_7", "Game_8", "Stage8"},
-                                           RouteCase{"Game_8", "Game_9", "Stage9"},
-                                           RouteCase{"Game_9", "", ""}, RouteCase{"GameBonus", "", ""}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+INSTANTIATE_TEST_SUITE_P(
+    GameControl, NextStageRouting,
+    ::testing::Values(RouteCase{"Game_1", "LearnSkill", "Stage2"}, RouteCase{"LearnSkill", "Game_2", "Stage2"},
+                      RouteCase{"Game_2", "Game_3", "Stage3"}, RouteCase{"Game_3", "Game_4", "Stage4"},
+                      RouteCase{"Game_4", "Game_5", "Stage5"}, RouteCase{"Game_5", "Game_6", "Stage6"},
+                      RouteCase{"Game_6", "Game_7", "Stage7"}, RouteCase{"Game_7", "Game_8", "Stage8"},
+                      RouteCase{"Game_8", "Game_9", "Stage9"}, RouteCase{"Game_9", "", ""},
+                      RouteCase{"GameBonus", "", ""}),
+    [](const auto& info) { return std::string(info.param.scene); });
 
 // --- the end of a stage, retry, menu ----------------------------------------------------------
 
@@ -695,8 +693,8 @@ TEST_F(GameControlTest, CountdownSwitchesTheTimedObjectsOnAndFinishesOnce) {
         float seconds_left;
         bool sphere, sphere1, sphere2;
     };
-    const Check checks[] = {{45, false, false, false}, {35, true, false, false}, {20, true, true, false},
-                            {14, true, true, true}};
+    const Check checks[] = {
+        {45, false, false, false}, {35, true, false, false}, {20, true, true, false}, {14, true, true, true}};
     for (const Check& c : checks) {
         while (engine.time.time_since_level_load < 60 - c.seconds_left) frames(1, dt);
         SCOPED_TRACE(std::to_string(c.seconds_left) + " s left");

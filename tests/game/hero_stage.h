@@ -14,7 +14,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/camera.h"
 #include "engine/ui/widgets.h"
-#include "game/flow/names.h"
+#include "game/names.h"
 #include "game/player/player_full_controller.h"
 #include "support/game_fixture.h"
 

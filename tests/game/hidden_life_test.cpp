@@ -11,7 +11,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_file.h"
 #include "engine/store/store.h"
-#include "game/flow/names.h"
+#include "game/names.h"
 #include "game/loot/hide_item.h"
 #include "game/loot/mouse_life_control.h"
 #include "support/game_fixture.h"
@@ -97,14 +97,14 @@ TEST_P(HiddenLifeStartTest, TheStageShowsItsLifeByTheSavedKey) {
     EXPECT_TRUE(pickup1->active_self() && replacement1->active_self()) << "Game_1 has only one hidden life";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Visits, HiddenLifeStartTest,
-    ::testing::Values(StartCase{"FirstVisitShowsItAndRemembersTheVisit", std::nullopt, false, true, false, 0},
-                      StartCase{"TakenStaysGoneAndTheReplacementShows", 1, true, false, true, 1},
-                      StartCase{"StillThereKeepsTheScenesState", 0, false, false, false, 0},
-                      StartCase{"StillThereShowsWhatTheSceneShows", 0, true, true, false, 0},
-                      StartCase{"AnyOtherValueCountsAsStillThere", 7, true, true, false, 7}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Visits, HiddenLifeStartTest,
+                         ::testing::Values(StartCase{"FirstVisitShowsItAndRemembersTheVisit", std::nullopt, false, true,
+                                                     false, 0},
+                                           StartCase{"TakenStaysGoneAndTheReplacementShows", 1, true, false, true, 1},
+                                           StartCase{"StillThereKeepsTheScenesState", 0, false, false, false, 0},
+                                           StartCase{"StillThereShowsWhatTheSceneShows", 0, true, true, false, 0},
+                                           StartCase{"AnyOtherValueCountsAsStillThere", 7, true, true, false, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HiddenLifeTest, AStageWithoutHiddenLivesTouchesNothing) {
     build(names::scene::Game_3);
@@ -171,25 +171,25 @@ TEST_P(HiddenLifeTouchTest, TheHeroTouchingAPickupPlaysItsSparklesAndRecordsItsK
     EXPECT_FALSE(sparkles->is_playing()) << "stopped at scene start";
     touch(p, tag::Player);
     EXPECT_TRUE(sparkles->is_playing());
-    for (const char* k : {key::Stage1_Life1, key::Stage2_Life1, key::Stage5_Life1, key::Stage6_Life1, key::Stage6_Life2}) {
+    for (const char* k :
+         {key::Stage1_Life1, key::Stage2_Life1, key::Stage5_Life1, key::Stage6_Life1, key::Stage6_Life2}) {
         const bool expected = c.recorded && std::string(c.recorded) == k;
         EXPECT_EQ(saved(k), expected ? std::optional<int>(1) : std::nullopt) << k;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stages, HiddenLifeTouchTest,
-    ::testing::Values(TouchCase{"Game_1", "MouseLife", key::Stage1_Life1},
-                      TouchCase{"Game_1", "AnyName", key::Stage1_Life1},
-                      TouchCase{"Game_2", "MouseLife_new", key::Stage2_Life1},
-                      TouchCase{"Game_2", "MouseLife_old", nullptr},
-                      TouchCase{"Game_5", "MouseLife_new", key::Stage5_Life1},
-                      TouchCase{"Game_5", "MouseLife_new1", nullptr},
-                      TouchCase{"Game_6", "MouseLife_new", key::Stage6_Life1},
-                      TouchCase{"Game_6", "MouseLife_new1", key::Stage6_Life2},
-                      TouchCase{"Game_6", "MouseLife", nullptr},
-                      TouchCase{"Game_3", "MouseLife_new", nullptr}),
-    [](const auto& info) { return std::string(info.param.scene) + "_" + info.param.pickup_name; });
+INSTANTIATE_TEST_SUITE_P(Stages, HiddenLifeTouchTest,
+                         ::testing::Values(TouchCase{"Game_1", "MouseLife", key::Stage1_Life1},
+                                           TouchCase{"Game_1", "AnyName", key::Stage1_Life1},
+                                           TouchCase{"Game_2", "MouseLife_new", key::Stage2_Life1},
+                                           TouchCase{"Game_2", "MouseLife_old", nullptr},
+                                           TouchCase{"Game_5", "MouseLife_new", key::Stage5_Life1},
+                                           TouchCase{"Game_5", "MouseLife_new1", nullptr},
+                                           TouchCase{"Game_6", "MouseLife_new", key::Stage6_Life1},
+                                           TouchCase{"Game_6", "MouseLife_new1", key::Stage6_Life2},
+                                           TouchCase{"Game_6", "MouseLife", nullptr},
+                                           TouchCase{"Game_3", "MouseLife_new", nullptr}),
+                         [](const auto& info) { return std::string(info.param.scene) + "_" + info.param.pickup_name; });
 
 TEST_F(HiddenLifeTest, OnlyTheHeroTakesAPickup) {
     scene = &engine.start_empty_scene(names::scene::Game_1);

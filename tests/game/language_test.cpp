@@ -9,7 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/widgets.h"
-#include "game/flow/names.h"
+#include "game/names.h"
 #include "game/text/language_control.h"
 #include "support/game_fixture.h"
 

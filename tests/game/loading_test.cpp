@@ -12,7 +12,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/widgets.h"
 #include "game/flow/loading_bar.h"
-#include "game/flow/names.h"
+#include "game/names.h"
 #include "support/game_fixture.h"
 #include "support/log_capture.h"
 

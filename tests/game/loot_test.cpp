@@ -11,7 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/scene/scene_file.h"
 #include "engine/store/store.h"
-#include "game/flow/names.h"
+#include "game/names.h"
 #include "game/loot/burger_explosion.h"
 #include "game/loot/controll_explosion.h"
 #include "game/loot/drop_item.h"
@@ -123,16 +123,13 @@ TEST_P(LootPickTest, ASeededGeneratorDrawsTheSameShares) {
     EXPECT_EQ(log.count("No loot for me"), 0) << "dropChange 9 always drops";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, LootPickTest,
-    ::testing::Values(PickCase{"SeventyThirty", {70, 30}, {71, 29}},
-                      PickCase{"SeventyTwentyTen", {70, 20, 10}, {71, 20, 9}},
-                      PickCase{"OneOne", {1, 1}, {2, 0}},
-                      PickCase{"SingleEntry", {5}, {5}},
-                      PickCase{"Empty", {}, {}},
-                      PickCase{"Negative", {-5}, {0}},
-                      PickCase{"AllNegative", {-3, -2}, {0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tables, LootPickTest,
+                         ::testing::Values(PickCase{"SeventyThirty", {70, 30}, {71, 29}},
+                                           PickCase{"SeventyTwentyTen", {70, 20, 10}, {71, 20, 9}},
+                                           PickCase{"OneOne", {1, 1}, {2, 0}}, PickCase{"SingleEntry", {5}, {5}},
+                                           PickCase{"Empty", {}, {}}, PickCase{"Negative", {-5}, {0}},
+                                           PickCase{"AllNegative", {-3, -2}, {0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- the chance roll -------------------------------------------------------------------
 
@@ -160,12 +157,13 @@ TEST_P(LootChanceTest, ADrawFromZeroToNineAtOrBelowDropChangeDrops) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DropChange, LootChanceTest,
-                         ::testing::Values(ChanceCase{-1, 0, 0},     // never
-                                           ChanceCase{0, 8, 35},     // one in ten
-                                           ChanceCase{9, 200, 200}), // always
+                         ::testing::Values(ChanceCase{-1, 0, 0},      // never
+                                           ChanceCase{0, 8, 35},      // one in ten
+                                           ChanceCase{9, 200, 200}),  // always
                          [](const auto& info) {
-                             return "DropChange" + std::string(info.param.dropChange < 0 ? "Minus1"
-                                                                                          : std::to_string(info.param.dropChange));
+                             return "DropChange" + std::string(info.param.dropChange < 0
+                                                                   ? "Minus1"
+                                                                   : std::to_string(info.param.dropChange));
                          });
 
 // --- clones over time --------------------------------------------------------------------
@@ -246,13 +244,12 @@ TEST_P(LootTimingTest, FiveClonesAppearAtTheirTimesWhereTheBarrelIsThen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, LootTimingTest,
-                         ::testing::Values(TimingCase{"DropItemInPairs", Kind::drop_item, {0, 0, 0.1f, 0.1f, 0.2f}},
-                                           TimingCase{"BurgerExplosionOneByOne", Kind::burger_explosion,
-                                                      {0, 0.1f, 0.2f, 0.3f, 0.4f}},
-                                           TimingCase{"ControllExplosionOneByOne", Kind::controll_explosion,
-                                                      {0, 0.1f, 0.2f, 0.3f, 0.4f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Classes, LootTimingTest,
+    ::testing::Values(TimingCase{"DropItemInPairs", Kind::drop_item, {0, 0, 0.1f, 0.1f, 0.2f}},
+                      TimingCase{"BurgerExplosionOneByOne", Kind::burger_explosion, {0, 0.1f, 0.2f, 0.3f, 0.4f}},
+                      TimingCase{"ControllExplosionOneByOne", Kind::controll_explosion, {0, 0.1f, 0.2f, 0.3f, 0.4f}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- the flying burger's companion ---------------------------------------------------------
 

@@ -23,7 +23,7 @@
 #include "game/flow/image_stage.h"
 #include "game/flow/main_menu.h"
 #include "game/flow/menu_board.h"
-#include "game/flow/names.h"
+#include "game/names.h"
 #include "support/game_fixture.h"
 
 namespace tamburo::test {

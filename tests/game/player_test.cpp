@@ -12,7 +12,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/camera.h"
 #include "engine/ui/widgets.h"
-#include "game/flow/names.h"
+#include "game/names.h"
 #include "game/player/player_full_controller.h"
 #include "game/text/dialog_control.h"
 #include "hero_stage.h"

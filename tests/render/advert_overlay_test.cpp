@@ -1,10 +1,10 @@
 // The desktop's test adverts: the countdown, the card's two buttons and the
 // results the game hears, driven by a clock of the test's own (nothing is drawn).
+#include "engine/render/advert_overlay.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "engine/render/advert_overlay.h"
 
 namespace tamburo {
 namespace {

@@ -2,14 +2,13 @@
 // tamburo program opens its window at the main menu, a mouse click on "Start
 // Game" takes it through the loading screen into the first stage, and F12
 // writes a screenshot. The input comes from outside, through the X server.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "support/playthrough.h"
 #include "support/process.h"
@@ -60,21 +59,25 @@ TEST(WindowTest, AWindowUnderAVirtualXServerAnswersTheMouseAndTheKeys) {
     // window, clicks the main board's start button (its rectangle's centre on
     // the 1280 x 720 screen), then presses F12 in the stage.
     std::thread player([&] {
-        const bool window = wait_for([] { return xdotool({"search", "--onlyvisible", "--name", "^Tamburo$"}).exit_code == 0; },
-                                     20s);
+        const bool window = wait_for(
+            [] {
+                return xdotool({"search", "--onlyvisible", "--name", "^Tamburo$"}).exit_code == 0;
+            },
+            20s);
         if (!window) {
             player_problem = "no window named Tamburo appeared";
             return;
         }
         std::this_thread::sleep_for(1s);
-        if (xdotool({"mousemove", "640", "299", "click", "1"}).exit_code != 0) player_problem = "xdotool could not click";
+        if (xdotool({"mousemove", "640", "299", "click", "1"}).exit_code != 0)
+            player_problem = "xdotool could not click";
         std::this_thread::sleep_for(1500ms);
         if (xdotool({"key", "F12"}).exit_code != 0) player_problem = "xdotool could not press F12";
     });
     // About seven seconds at the window's sixty frames a second.
-    const ProcessResult game =
-        run_process({TAMBURO_TAMBURO_EXE, "--frames", "420", "--content", TAMBURO_CONTENT_DIR, "--data-dir",
-                     (dir / "data").string(), "--trace", trace.string(), "--screenshot-every", "100000", shots.string()});
+    const ProcessResult game = run_process({TAMBURO_TAMBURO_EXE, "--frames", "420", "--content", TAMBURO_CONTENT_DIR,
+                                            "--data-dir", (dir / "data").string(), "--trace", trace.string(),
+                                            "--screenshot-every", "100000", shots.string()});
     player.join();
     const Playthrough run = read_trace(trace, game);
 

@@ -16,7 +16,9 @@
 //
 // The player follows the scene changes its clicks cause (retry, next stage,
 // the menu): a run that starts in "Game_1" may end anywhere.
+#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
@@ -32,9 +34,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -100,7 +99,8 @@ std::string text(Vec3 v) {
 // a player on the first stages, or one far into the game.
 void seed_progress(ProgressStore& store, std::uint32_t seed) {
     switch (seed % 3) {
-        case 0: break;  // fresh installation
+        case 0:
+            break;  // fresh installation
         case 1:
             store.set_int("PlayGame", 1);
             store.set_int("life", 3);
@@ -194,8 +194,10 @@ private:
     // Mostly a push in some direction, sometimes full tilt, sometimes let go.
     Vec2 stick_vector() {
         switch (pick(6)) {
-            case 0: return {0, 0};
-            case 1: return {0, 1};
+            case 0:
+                return {0, 0};
+            case 1:
+                return {0, 1};
             default: {
                 const float a = uniform(0, 6.2831853f), r = uniform(0.2f, 1.2f);  // beyond 1 is clamped
                 return {std::cos(a) * r, std::sin(a) * r};
@@ -281,7 +283,8 @@ std::string non_finite(Scene& s) {
 
 // One scene, in this process. 0 when every check held.
 int soak_scene(const Options& o) {
-    g_replay = o.program + " --scene " + o.scene + " --frames " + std::to_string(o.frames) + " --seed " + std::to_string(o.seed);
+    g_replay = o.program + " --scene " + o.scene + " --frames " + std::to_string(o.frames) + " --seed " +
+               std::to_string(o.seed);
     std::fprintf(stderr, "soak: scene %s, %ld frames, seed %u\n", o.scene.c_str(), o.frames, o.seed);
     Log::set_echo(o.verbose);
 
@@ -312,8 +315,9 @@ int soak_scene(const Options& o) {
             const auto* v = std::get_if<std::int32_t>(&value);
             if (!v) return fail("frame " + std::to_string(frame) + ": \"life\" was written as another kind");
             if (life && *v < *life - 1)
-                fail("frame " + std::to_string(frame) + " in \"" + engine.active_scene_name() + "\": \"life\" dropped from " +
-                     std::to_string(*life) + " to " + std::to_string(*v) + " in one write");
+                fail("frame " + std::to_string(frame) + " in \"" + engine.active_scene_name() +
+                     "\": \"life\" dropped from " + std::to_string(*life) + " to " + std::to_string(*v) +
+                     " in one write");
             if (life && *v < *life) ++deaths;
             life = *v;
         };
@@ -372,8 +376,15 @@ int soak_every_scene(const Options& o) {
     std::sort(scenes.begin(), scenes.end());
     int failed = 0;
     for (const std::string& scene : scenes) {
-        std::vector<std::string> args = {o.program, "--scene", scene, "--frames", std::to_string(o.frames),
-                                         "--seed", std::to_string(o.seed), "--content", o.content.string()};
+        std::vector<std::string> args = {o.program,
+                                         "--scene",
+                                         scene,
+                                         "--frames",
+                                         std::to_string(o.frames),
+                                         "--seed",
+                                         std::to_string(o.seed),
+                                         "--content",
+                                         o.content.string()};
         if (o.verbose) args.push_back("--verbose");
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -445,7 +456,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (o.scene.empty()) return soak_every_scene(o);
-    // Whatever stops the run abnormally still says how to replay it.
+        // Whatever stops the run abnormally still says how to replay it.
 #ifdef TAMBURO_SANITIZER_CALLBACK
     __sanitizer_set_death_callback(print_replay);
 #endif

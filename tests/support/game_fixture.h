@@ -2,10 +2,10 @@
 // A fixture for game tests: an engine with the store in memory, scripted
 // adverts, the network forced online, captured log lines, and a stage built by
 // hand around a wired stage controller (panels, texts, slider, button, music).
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "engine/engine.h"
 #include "engine/platform/platform.h"

@@ -80,8 +80,8 @@ Playthrough play_headless(const std::vector<std::string>& extra, const PlaySetup
         setup.prepare(store);
     }
     fs::path trace = dir / "trace.jsonl";
-    std::vector<std::string> args = {TAMBURO_TAMBURO_EXE,     "--headless", "--content", setup.content.string(),
-                                     "--data-dir",            data_dir.string(), "--trace", trace.string()};
+    std::vector<std::string> args = {TAMBURO_TAMBURO_EXE, "--headless",      "--content", setup.content.string(),
+                                     "--data-dir",        data_dir.string(), "--trace",   trace.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     ProcessResult r = run_process(args);
 

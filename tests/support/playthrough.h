@@ -17,8 +17,8 @@ struct ProcessResult;
 
 struct Playthrough {
     int exit_code = -1;
-    std::string output;                 // the program's console output
-    std::vector<nlohmann::json> events; // every trace line, in order
+    std::string output;                  // the program's console output
+    std::vector<nlohmann::json> events;  // every trace line, in order
 
     std::vector<nlohmann::json> of(const std::string& event) const;
     // Every store event of that key.

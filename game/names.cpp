@@ -1,4 +1,4 @@
-#include "game/flow/names.h"
+#include "game/names.h"
 
 namespace tamburo::names {
 

@@ -6,18 +6,18 @@ namespace tamburo::names {
 
 // --- saved keys ---------------------------------------------------------------
 namespace key {
-inline constexpr const char* life = "life";              // int: lives
-inline constexpr const char* myBurger = "myBurger";      // int: burgers owned
-inline constexpr const char* getBurger = "getBurger";    // int: burgers of the last finished stage
-inline constexpr const char* checkpoint = "checkpoint";  // int: 1 once the checkpoint barrel was reached
-inline constexpr const char* gameOver = "gameOver";      // int: advert-reward flag of the game-over rules
-inline constexpr const char* NameScene = "NameScene";    // string: the scene the loading screen loads next
-inline constexpr const char* healthBoss = "healthBoss";  // float: boss health fraction, 1 = full
-inline constexpr const char* musicVolume = "musicVolume";  // float: volume 0..1 of music and effects
-inline constexpr const char* language = "language";      // int: 0 English, 1 Indonesian
-inline constexpr const char* videoReward = "videoReward";  // float: menu videos watched and not yet spent
-inline constexpr const char* PlayGame = "PlayGame";      // int: 1 once the menu has started once
-inline constexpr const char* dialog = "dialog";          // string: text set of the two-page dialog board
+inline constexpr const char* life = "life";                  // int: lives
+inline constexpr const char* myBurger = "myBurger";          // int: burgers owned
+inline constexpr const char* getBurger = "getBurger";        // int: burgers of the last finished stage
+inline constexpr const char* checkpoint = "checkpoint";      // int: 1 once the checkpoint barrel was reached
+inline constexpr const char* gameOver = "gameOver";          // int: advert-reward flag of the game-over rules
+inline constexpr const char* NameScene = "NameScene";        // string: the scene the loading screen loads next
+inline constexpr const char* healthBoss = "healthBoss";      // float: boss health fraction, 1 = full
+inline constexpr const char* musicVolume = "musicVolume";    // float: volume 0..1 of music and effects
+inline constexpr const char* language = "language";          // int: 0 English, 1 Indonesian
+inline constexpr const char* videoReward = "videoReward";    // float: menu videos watched and not yet spent
+inline constexpr const char* PlayGame = "PlayGame";          // int: 1 once the menu has started once
+inline constexpr const char* dialog = "dialog";              // string: text set of the two-page dialog board
 inline constexpr const char* dialogLength = "dialogLength";  // int: lines of the two-page dialog board
 // "Stage2".."Stage9": 1 when that stage is unlocked.
 inline constexpr const char* Stage2 = "Stage2";
