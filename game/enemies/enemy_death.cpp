@@ -1,0 +1,17 @@
+#include "game/enemies/enemy_death.h"
+
+#include "engine/core/object.h"
+#include "game/names.h"
+
+namespace tamburo::enemy {
+
+bool is_hero_attack(const Object& emitter) { return emitter.name == names::object::MagicPlayer; }
+
+void tumble(Object& self, float dt) {
+    self.translate(Vec3{0, 3, 0} * dt);
+    self.translate(Vec3{-5, 0, 0} * dt);
+    self.rotate({10, 0, 0});
+    self.rotate({0, 60, 0}, true);
+}
+
+}  // namespace tamburo::enemy
