@@ -60,6 +60,7 @@ void MonsterFrogAttack::on_particle_collision(Object& other) {
         a->set_bool("walk", false);
         a->set_trigger("dead");
     }
+    if (!dead) enemy::report_kill(object());
     dead = true;
     run(FrogDead());
 }

@@ -35,6 +35,7 @@ void MonsterFrogController::on_particle_collision(Object& other) {
         a->set_bool("walk", false);
         a->set_trigger("dead");
     }
+    if (!dead) enemy::report_kill(object());
     dead = true;
     run(FrogDead());
 }
