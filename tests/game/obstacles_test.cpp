@@ -9,6 +9,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/object.h"
+#include "engine/physics/physics.h"
 #include "game/names.h"
 #include "game/props/follow_target.h"
 #include "game/props/object_alive_cube.h"
@@ -187,6 +188,34 @@ TEST_F(ObstacleTest, SlidingBlocksStandStillWhileTheTimeScaleIsZero) {
     frames(30);
     EXPECT_EQ(block->position(), (Vec3{0, 0, 4}));
     EXPECT_EQ(side->position(), (Vec3{4, 0, 0})) << "not even the nudge";
+}
+
+// Counts what enters its trigger volume.
+class EntryCounter : public Behaviour {
+    TAMBURO_COMPONENT(EntryCounter)
+public:
+    std::vector<std::string> entered;
+
+protected:
+    void on_trigger_enter(Collider& other) override { entered.push_back(other.object().name); }
+};
+
+TEST_F(ObstacleTest, ASlidingBlockWithItsKinematicBodyMeetsAZoneOnItsWay) {
+    Object* zone = marker("Zone", {0, 0.5f, 0});
+    auto* box = zone->add_component<BoxCollider>();
+    box->size = {2, 1, 1};
+    box->set_trigger(true);
+    auto* counter = zone->add_component<EntryCounter>();
+    Object* a = marker("A", {0, 0.5f, 4});
+    Object* b = marker("B", {0, 0.5f, -4});
+    Object* block = marker("Block", {0, 0.5f, -3});
+    block->add_component<BoxCollider>()->size = {1, 0.5f, 1};
+    auto* rb = block->add_component<Rigidbody>();
+    rb->is_kinematic = true;
+    rb->use_gravity = false;
+    block->add_component<ObjectAliveCube>()->wayPoints = {a, b};
+    frames(frames_for(3));
+    EXPECT_EQ(counter->entered, (std::vector<std::string>{"Block"}));
 }
 
 // --- spinners, homing and the place ahead ---------------------------------------------
