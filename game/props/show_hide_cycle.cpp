@@ -39,7 +39,15 @@ void ShowHideCycle::start_marked_cycles() {
     }
 }
 
+bool ShowHideCycle::fits(int i) const {
+    // Code may shorten the lists while a cycle runs: that cycle then ends quietly.
+    const auto n = std::size_t(i);
+    return i >= 0 && n < controlObject.size() && n < timeHide.size() && n < timeShow.size() && n < cubeAnim.size() &&
+           n < statusProcessHide.size();
+}
+
 void ShowHideCycle::SetWarning(int i, bool on) {
+    if (!fits(i)) return;
     if (Animator* a = cubeAnim[i].get()) {
         a->set_enabled(on);
         return;
@@ -48,6 +56,7 @@ void ShowHideCycle::SetWarning(int i, bool on) {
 }
 
 Sequence ShowHideCycle::statusHide(int i) {
+    if (!fits(i)) co_return;
     co_await wait(timeHide[i]);
     SetWarning(i, true);
     co_await delay(i);
@@ -55,12 +64,15 @@ Sequence ShowHideCycle::statusHide(int i) {
 
 Sequence ShowHideCycle::delay(int i) {
     co_await wait(kWarning);
+    if (!fits(i)) co_return;
     if (Object* o = controlObject[i].get()) o->set_active(false);
     co_await statusShow(i);
 }
 
 Sequence ShowHideCycle::statusShow(int i) {
+    if (!fits(i)) co_return;
     co_await wait(timeShow[i]);
+    if (!fits(i)) co_return;
     if (Object* o = controlObject[i].get()) o->set_active(true);
     statusProcessHide[i] = true;
     SetWarning(i, false);

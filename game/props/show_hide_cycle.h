@@ -50,6 +50,8 @@ protected:
 
 private:
     void SetWarning(int i, bool on);
+    // Whether every list still has an entry i.
+    bool fits(int i) const;
     bool fits_ = false;
 };
 
