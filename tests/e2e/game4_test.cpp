@@ -116,5 +116,21 @@ TEST(Game4, TheLevelSelectOpensTheBossStageOnceItIsUnlocked) {
     EXPECT_EQ(health[0], 1.0f) << "a stage opened from the menu meets a boss at full health";
 }
 
+// The stage controller's rule for the first boss: a game over that spends a
+// watched advert's reward before "Game_5" was ever unlocked locks "Game_4"
+// again and sends the player back to the menu.
+TEST(Game4, AGameOverOnTheRewardBeforeStage5LocksTheStageAndReturnsToTheMenu) {
+    TempDir dir;
+    const auto file = dir.write("stand.txt", "8.0 quit\n");  // the hero stands; "monster1 (4)" rushes it
+    Playthrough run = play_headless({"--scene", "Game_4", "--script", file.string()}, [](ProgressStore& store) {
+        store.set_int("life", 1);
+        store.set_int("gameOver", 1);
+        store.set_int("Stage4", 1);
+    });
+    ASSERT_EQ(run.exit_code, 0) << run.describe();
+    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"Game_4", "MainMenu"})) << run.describe();
+    EXPECT_EQ(run.last_int("Stage4"), 0);
+}
+
 }  // namespace
 }  // namespace tamburo::test
