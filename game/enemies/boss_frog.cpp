@@ -167,6 +167,11 @@ Sequence BossFrog::DelayAttack() {
 
 Sequence BossFrog::DelayBackPosition() {
     co_await wait(kBackDelay);
+    // Only a reaction still going on turns into the walk home. An earlier hit's
+    // wait that ends after the boss is home again would leave it "returning"
+    // for good: every later hit would send it home at once, never throwing it
+    // up, so no hit would ever be armed again and the boss could not be beaten.
+    if (!damage) co_return;
     SetAttackEffect(false);
     SetAnim(kCalling, true);
     backPosition = true;

@@ -232,6 +232,31 @@ TEST_F(BossFrogTest, AHitThrowsTheBossUpAndBackThenItWalksHomeAndCallsAgain) {
     EXPECT_FALSE(effect->is_playing());
 }
 
+// Two hits in one knock-back: the second one's wait for the walk home ends
+// after the boss is home again. That finished reaction must not leave the boss
+// "returning": the next leap's hit still throws it up and re-arms the hit.
+TEST_F(BossFrogTest, ALateWaitOfAnEarlierHitDoesNotSendTheNextReactionHome) {
+    spawn_boss();
+    settle();
+    hit_boss();  // 0.82; the throw-up re-arms
+    run_for(2.0f);
+    hit_boss();  // 0.64, disarmed; its walk-home wait ends 2 s after the first one's
+    run_for(3.5f);
+    EXPECT_LT(distance(bossObject->position(), kHome), 1e-3f) << "home again";
+    EXPECT_FALSE(boss->reacting());
+    run_for(2.0f);  // the second hit's wait is over
+    EXPECT_FALSE(boss->returning());
+
+    boss->StartAttackJump();
+    frames(1);
+    hit_boss();
+    const float y = bossObject->position().y;
+    frames(1);
+    EXPECT_FALSE(boss->returning());
+    EXPECT_GT(bossObject->position().y, y + 4) << "thrown up";
+    EXPECT_TRUE(boss->armed());
+}
+
 TEST_F(BossFrogTest, TheBossFacesTheHeroEveryFrameAndLeapsStraightAtIt) {
     spawn_boss();
     settle();
