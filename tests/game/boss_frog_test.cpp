@@ -276,17 +276,24 @@ TEST_F(BossFrogTest, TheBossFacesTheHeroEveryFrameAndLeapsStraightAtIt) {
     EXPECT_TRUE(bossAnim->get_bool("attack"));
 }
 
-TEST_F(BossFrogTest, AFrozenGameHoldsTheBossStill) {
+TEST_F(BossFrogTest, AFrozenGameHoldsTheBossAndItsArmyStill) {
+    spawn_army({"monster1 (1)", "monster1 (4)"});
     spawn_boss();
     settle();
     boss->StartAttackJump();
+    frogs[1]->focus = true;
+    kill(frogs[0]);
     engine.time.time_scale = 0;
     const Vec3 before = bossObject->position();
+    const Vec3 creeper = frogs[0]->object().position(), rusher = frogs[1]->object().position();
     frames(10);
     EXPECT_EQ(bossObject->position(), before);
+    EXPECT_EQ(frogs[0]->object().position(), creeper) << "no tumble while frozen";
+    EXPECT_EQ(frogs[1]->object().position(), rusher);
     engine.time.time_scale = 1;
     frames(1);
     EXPECT_NE(bossObject->position(), before);
+    EXPECT_NE(frogs[1]->object().position(), rusher);
 }
 
 // --- the army and the leap -------------------------------------------------------------
