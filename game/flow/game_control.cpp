@@ -10,8 +10,9 @@
 #include "engine/physics/physics.h"
 #include "engine/store/store.h"
 #include "game/enemies/wolf_controller.h"
-#include "game/names.h"
+#include "game/flow/boss_health.h"
 #include "game/loot/barrel_check_point.h"
+#include "game/names.h"
 #include "game/player/player_controller_endless_run.h"
 #include "game/player/player_full_controller.h"
 #include "game/player/player_full_controller_run.h"
@@ -215,7 +216,7 @@ void GameControl::GameOver() {
         store.set_int(key::checkpoint, 0);
         if (InScene(scene::Game_4)) {
             if (store.get_int(key::Stage5) == 1) {
-                store.set_float(key::healthBoss, 1.0f);
+                boss_health::Refill(store);
                 store.save();
             } else {
                 // The first boss was never beaten: its stage locks again.
@@ -340,7 +341,7 @@ void GameControl::NextGame() {
     Engine& e = engine();
     ProgressStore& store = e.store();
     store.set_int(key::gameOver, 0);
-    store.set_float(key::healthBoss, 1.0f);
+    boss_health::Refill(store);
     store.save();
 
     if (store.get_int(key::life) > 7 && e.network().online()) {

@@ -14,6 +14,7 @@
 #include "engine/scene/camera.h"
 #include "engine/store/store.h"
 #include "engine/ui/sprite.h"
+#include "game/flow/boss_health.h"
 #include "game/flow/game_control.h"
 #include "game/names.h"
 
@@ -308,7 +309,7 @@ void MainMenu::StartGame() {
     }
     // The game starts whatever becomes of the advert.
     guarded("StartGame", [this] { OfferVideoOnStart(); });
-    store.set_float(key::healthBoss, 1.0f);
+    boss_health::Refill(store);
     store.set_int(key::gameOver, 0);
     store.set_int(key::checkpoint, 0);
     store.set_string(key::NameScene, names::scene::Game_1);
@@ -333,7 +334,7 @@ void MainMenu::StartStage(int stage) {
     if (stage >= 2 && store.get_int(names::stage_key(stage)) != 1) return;
     store.set_int(key::checkpoint, 0);
     store.set_string(key::NameScene, kStageScenes[stage]);
-    if (stage == 4 || stage == 9) store.set_float(key::healthBoss, 1.0f);
+    if (stage == 4 || stage == 9) boss_health::Refill(store);
     store.save();
     e.load_scene(names::scene::LoadScenes);
 }

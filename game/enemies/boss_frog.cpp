@@ -1,0 +1,238 @@
+#include "game/enemies/boss_frog.h"
+
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/engine.h"
+#include "game/enemies/water_frog_army.h"
+#include "game/flow/boss_health.h"
+#include "game/flow/game_control.h"
+#include "game/names.h"
+#include "game/player/player_full_controller.h"
+
+namespace tamburo {
+
+namespace {
+constexpr const char* kCalling = "attack1";  // bool: calling the army, walking home
+constexpr const char* kLeaping = "attack";   // bool: leaping at the hero; never set back
+// The walk home ends within this distance of the home spot: the physics world
+// hands placements back with rounding, so exact equality may never come.
+constexpr float kArrived = 1e-4f;
+// The boss's tumble once dead: world-space units per second, degrees per frame.
+constexpr Vec3 kTumbleRise{0, 0.3f, 0};
+constexpr Vec3 kTumbleDrift{-5, 0, 0};
+constexpr float kTumbleRoll = 10;
+constexpr float kTumbleTurn = 0.3f;
+}  // namespace
+
+void BossFrog::reflect(Reflector& r) {
+    r.field("focusTarget", focusTarget);
+    r.field("defaultPosition", defaultPosition);
+    r.field("positionDamage", positionDamage);
+    r.field("attackParticle", attackParticle);
+    r.field("anim", anim);
+    r.field("attackJump", attackJump);
+    r.field("damage", damage);
+    r.field("backPosition", backPosition);
+    r.field("validate", validate);
+    r.field("health", health);
+    r.field("healthBar", healthBar);
+    r.field("attackValidate", attackValidate);
+    r.field("alive", alive);
+    r.op("StartAttackJump", &BossFrog::StartAttackJump);
+}
+
+void BossFrog::start() {
+    health = boss_health::Read(engine().store());
+    ShowHealth();
+    SetAttackEffect(false);
+    current = this;
+    attackJump = false;
+    damage = false;
+    backPosition = false;
+    validate = true;
+    attackValidate = true;
+    alive = true;
+    anim = object().get_component<Animator>();
+    if (anim.empty()) warn_once("the boss has no animator; it fights without its poses");
+    run(StartAttack());
+}
+
+void BossFrog::update() {
+    // Every move here is so much per frame: a frozen game holds the boss still.
+    if (engine().time.time_scale == 0) return;
+    if (!alive) {
+        Tumble();
+        return;
+    }
+    Object& boss = object();
+    const Vec3 hero = focusTarget->position();
+    boss.look_at(hero);
+    if (attackJump) {
+        boss.set_position(move_towards(boss.position(), hero, kLeapStep));
+        return;
+    }
+    if (!damage) return;
+    if (backPosition) {
+        const Vec3 home = defaultPosition->position();
+        boss.set_position(move_towards(boss.position(), home, kLeapStep));
+        if (distance(boss.position(), home) <= kArrived) {
+            run(ReadyAttack());
+            attackJump = false;
+            damage = false;
+            backPosition = false;
+        }
+        return;
+    }
+    boss.set_position(move_towards(boss.position(), positionDamage->position(), kThrowStep));
+    if (validate) {
+        // The throw-up phase: up and spinning, and every frame of it re-arms the hit.
+        boss.translate({0, kThrowRise, 0});
+        boss.rotate({kThrowSpin, 0, 0});
+        attackValidate = true;
+    }
+}
+
+void BossFrog::Tumble() {
+    Object& boss = object();
+    const float dt = engine().time.delta_time;
+    boss.translate(kTumbleRise * dt);
+    boss.translate(kTumbleDrift * dt);
+    boss.rotate({kTumbleRoll, 0, 0});
+    boss.rotate({0, kTumbleTurn, 0}, true);
+}
+
+void BossFrog::on_particle_collision(Object& other) {
+    if (other.name != names::object::MagicPlayer) return;
+    // A dead boss is out of the fight: another hit would start its death, the
+    // reward boxes and the stage complete a second time.
+    if (!alive) return;
+    if (attackValidate) {
+        health -= kHitDamage;
+        ShowHealth();
+        attackValidate = false;
+        boss_health::Write(engine().store(), health);
+    }
+    if (health < 0) {
+        alive = false;
+        run(BossDie());
+        return;
+    }
+    attackJump = false;
+    damage = true;
+    // Every hit starts its own pair, also one that took no health.
+    run(DamageValidate());
+    run(DelayBackPosition());
+}
+
+void BossFrog::StartAttackJump() {
+    SetAttackEffect(false);
+    SetAnim(kLeaping, true);
+    attackJump = true;
+    validate = true;
+}
+
+// --- timed sequences ----------------------------------------------------------------
+
+Sequence BossFrog::StartAttack() {
+    SetAttackEffect(false);
+    SetAnim(kCalling, true);
+    co_await wait(kArmyCallDelay);
+    for (Object* parent : scene().find_all_with_tag(names::tag::monster_parent)) {
+        const std::vector<Object*> frogs = parent->children();
+        for (Object* frog : frogs) {
+            // The frog first activated last is the one the call sends rushing.
+            if (WaterFrogArmy* rusher = WaterFrogArmy::current.get())
+                rusher->focus = true;
+            else
+                warn_once("no army frog has been active yet: the call sends none of them rushing");
+            frog->set_active(true);
+        }
+    }
+    run(ActionAttack());
+}
+
+Sequence BossFrog::ActionAttack() {
+    co_await wait(kAttackEffectDelay);
+    SetAttackEffect(true);
+    SetAnim(kCalling, false);
+}
+
+Sequence BossFrog::DelayAttack() {
+    co_await wait(kRecallDelay);
+    run(StartAttack());
+}
+
+Sequence BossFrog::DelayBackPosition() {
+    co_await wait(kBackDelay);
+    // Only a reaction still going on turns into the walk home. An earlier hit's
+    // wait that ends after the boss is home again would leave it "returning"
+    // for good: every later hit would send it home at once, never throwing it
+    // up, so no hit would ever be armed again and the boss could not be beaten.
+    if (!damage) co_return;
+    SetAttackEffect(false);
+    SetAnim(kCalling, true);
+    backPosition = true;
+}
+
+Sequence BossFrog::ReadyAttack() {
+    co_await wait(kReadyDelay);
+    SetAttackEffect(true);
+    SetAnim(kCalling, false);
+    run(DelayAttack());
+}
+
+Sequence BossFrog::DamageValidate() {
+    co_await wait(kThrowUpPhase);
+    validate = false;
+}
+
+Sequence BossFrog::BossDie() {
+    co_await wait(kBoxesDelay);
+    for (Object* parent : scene().find_all_with_tag(names::tag::box_item)) {
+        const std::vector<Object*> boxes = parent->children();
+        for (Object* box : boxes) box->set_active(true);
+    }
+    run(Finish());
+}
+
+Sequence BossFrog::Finish() {
+    co_await wait(kFinishDelay);
+    // A hero that is down when the time comes wins once it is back on its feet
+    // (continue at the checkpoint); the stage would otherwise be lost for good.
+    while (HeroDead()) co_await next_frame();
+    GameControl::current->Finished();
+    object().set_active(false);
+}
+
+// --- helpers --------------------------------------------------------------------------
+
+bool BossFrog::HeroDead() {
+    PlayerFullController* hero =
+        optional(PlayerFullController::current, "the stage is won without asking for the hero");
+    if (!hero) return false;
+    Animator* a = hero->animator.get();
+    return a && a->get_bool(names::param::dead);
+}
+
+void BossFrog::ShowHealth() {
+    // A saved value below 0 (a boss that died) or above 1 still draws a sane bar.
+    if (Image* bar = optional(healthBar, "the boss's health is not shown")) bar->fill_amount = clamp01(health);
+}
+
+void BossFrog::SetAttackEffect(bool playing) {
+    ParticleSystem* effect = optional(attackParticle, "the boss attacks without its effect");
+    if (!effect) return;
+    if (playing)
+        effect->play();
+    else
+        effect->stop();
+}
+
+void BossFrog::SetAnim(const char* name, bool on) {
+    if (Animator* a = anim.get()) a->set_bool(name, on);
+}
+
+}  // namespace tamburo

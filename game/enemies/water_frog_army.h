@@ -1,0 +1,59 @@
+#pragma once
+// One frog of the frog boss's army (a child of an object tagged
+// "monster_parent"). It faces the hero and creeps towards its gathering spot,
+// or rushes the hero once it has `focus`: given by the boss's call (to the
+// frog that `current` designates) or by the zone named "TargetAttack". It
+// passes through the walls tagged "dinding" as a trigger volume, which cannot
+// kill, and turns solid again when the hero touches it. The hero's attack
+// particles ("MagicPlayer") kill it; killing "monster1 (4)" makes the boss leap
+// 1.5 s later. A killed frog tumbles, and 3 s later it is hidden and put back
+// at its default spot, until the boss's next call shows it again.
+//
+// Touching a solid army frog kills the hero: the scene gives it a monster tag.
+#include "engine/anim/animator.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/current.h"
+#include "engine/physics/physics.h"
+
+namespace tamburo {
+
+class WaterFrogArmy : public Behaviour {
+    TAMBURO_COMPONENT(WaterFrogArmy)
+    TAMBURO_CURRENT(WaterFrogArmy)
+public:
+    static constexpr float kRushStep = 0.2f;        // units per frame at the hero
+    static constexpr float kCreepStep = 0.01f;      // units per frame towards the gathering spot
+    static constexpr float kLeapOrderDelay = 1.5f;  // seconds from the kill to the boss's leap
+    static constexpr float kResetDelay = 3.0f;      // seconds from the kill to the reset
+
+    Handle<Object> targetFocus{"targetFocus"};       // the gathering spot
+    Handle<Object> targetPlayer{"targetPlayer"};     // the hero
+    bool focus = false;                              // rushing the hero instead of creeping
+    bool dead = false;                               // killed, tumbling
+    float defaultX = 0, defaultY = 0, defaultZ = 0;  // where a killed frog is put back (world space)
+
+    // Back to creeping, alive. Nothing calls it; a scene event may.
+    void StartDefault();
+
+    void reflect(Reflector& r) override;
+
+protected:
+    void awake() override;
+    void update() override;
+    void on_collision_enter(const Collision& c) override;
+    void on_trigger_enter(Collider& other) override;
+    void on_particle_collision(Object& other) override;
+
+private:
+    Handle<Animator> animator{"animator"};          // triggers "attack" (rush) and "dead"
+    Handle<Collider> frogCollider{"frogCollider"};  // solid body or trigger volume
+
+    // Timed sequences, in scaled game time.
+    Sequence FrogDead();
+    Sequence BossAttack();
+
+    void SetSolid(bool solid);
+    void Fire(const char* trigger);
+};
+
+}  // namespace tamburo
