@@ -219,7 +219,9 @@ TEST_P(KillTest, OnlyTheHerosAttackKillsAndTheBodyTumblesAwayThenSwitchesOff) {
     if (!c.dies) {
         frames(frames_for(4));
         EXPECT_TRUE(enemy->active_self());
-        if (c.kind != Kind::hopping) EXPECT_LT(distance(enemy->position(), before), 0.3f);
+        if (c.kind != Kind::hopping) {
+            EXPECT_LT(distance(enemy->position(), before), 0.3f);
+        }
         return;
     }
     // The tumble: up 3 and left 5 units per second (scaled), turns per frame.
