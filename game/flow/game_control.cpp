@@ -10,6 +10,7 @@
 #include "engine/physics/physics.h"
 #include "engine/store/store.h"
 #include "game/enemies/wolf_controller.h"
+#include "game/flow/main_menu.h"
 #include "game/loot/barrel_check_point.h"
 #include "game/names.h"
 #include "game/player/player_controller_endless_run.h"
@@ -340,6 +341,8 @@ void GameControl::Finished() {
     stageCompletePanel->set_active(true);
     stopAfterDie = true;
     stageWon = true;
+    // Past the last stage the menu's promotion panel tells of the next update.
+    if (InScene(scene::Game_9)) MainMenu::ShowPromotionAtNextStart();
 }
 
 void GameControl::NextGame() {
