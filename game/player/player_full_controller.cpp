@@ -134,9 +134,14 @@ void PlayerFullController::update() {
         CameraPosY = clamp(CameraPosY - TouchField->TouchDist().y * CameraPosSpeed, 0, 5);
         PlaceCamera();
 
+        // A hero dropping through a fall zone (its collider a trigger) stands on
+        // nothing, not even the floor it passes through. Otherwise solid
+        // colliders count: the ground ray sees no trigger volume, so a burger
+        // or a zone under the feet gives no jump in mid-air.
         RaycastHit hit;
-        const bool grounded = physics::raycast(scene(), hero.position() + Vec3{0, kGroundRayLift, 0}, Vec3::down(),
-                                               kGroundRayLength, hit, pCollider.get());
+        const bool grounded =
+            !pCollider->is_trigger() && physics::raycast(scene(), hero.position() + Vec3{0, kGroundRayLift, 0},
+                                                         Vec3::down(), kGroundRayLength, hit, pCollider.get());
         if (grounded) {
             jump = 0;
             if (!animator->get_bool(param::boolJump)) {

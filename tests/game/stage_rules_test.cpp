@@ -77,5 +77,23 @@ TEST_F(StageRulesTest, ThePausePanelRetriesTheStage) {
     }
 }
 
+// One stage UI for every stage: its Jump and Attack buttons bind the shared
+// hero class, which every hero variant answers to.
+TEST_F(StageRulesTest, TheStageButtonsBindTheSharedHeroClass) {
+    for (const char* stage_name : kStages) {
+        SCOPED_TRACE(stage_name);
+        ASSERT_TRUE(engine.load_scene_now(stage_name));
+        for (const char* path : {"Canvas/Controls/JumpButton", "Canvas/Controls/AttackButton"}) {
+            Object* o = engine.scene()->find_path(path);
+            ASSERT_NE(o, nullptr) << path;
+            const Button* button = o->get_component<Button>();
+            ASSERT_NE(button, nullptr) << path;
+            ASSERT_EQ(button->on_click.size(), 1u) << path;
+            EXPECT_EQ(button->on_click[0].component, "PlayerFullController") << path;
+            EXPECT_EQ(button->on_click[0].target->name, names::object::Player) << path;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tamburo::test
