@@ -1,6 +1,7 @@
 // The checkpoint barrel: taking it, what it holds upright, and continuing from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -164,7 +165,12 @@ TEST_P(LongFallTest, ContinueAfterALongFallBringsTheHeroBackAtRest) {
     ASSERT_TRUE(stage.btnContinue->object().active_self());
 
     stage.control->Continue();
-    run_for(1);
+    float highest = hero->position().y;
+    for (int i = 0; i < frames_for(1); ++i) {
+        frames(1);
+        highest = std::max(highest, hero->position().y);
+    }
+    EXPECT_GT(highest, 0.3f) << "the hero hops as it reappears: the jump pressed in the air is no longer pending";
     EXPECT_FALSE(dead());
     EXPECT_NEAR(hero->position().x, 6, 0.05f);
     EXPECT_NEAR(hero->position().z, 6, 0.05f);
@@ -174,7 +180,7 @@ TEST_P(LongFallTest, ContinueAfterALongFallBringsTheHeroBackAtRest) {
     EXPECT_FALSE(stage.gameControlPanel->active_self());
 }
 
-INSTANTIATE_TEST_SUITE_P(WaitsBehindThePanel, LongFallTest, ::testing::Values(0.0f, 0.5f, 1.5f, 4.0f),
+INSTANTIATE_TEST_SUITE_P(WaitsBehindThePanel, LongFallTest, ::testing::Values(0.0f, 0.5f, 1.5f, 4.0f, 8.0f),
                          [](const auto& info) {
                              return "Wait" + std::to_string(static_cast<int>(info.param * 10)) + "Tenths";
                          });
