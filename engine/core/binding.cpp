@@ -13,7 +13,7 @@ bool call_binding(const Binding& b, const OpArg& event_value) {
         return false;
     }
     for (auto& c : target->components()) {
-        if (b.component != c->type_name()) continue;
+        if (!c->answers_to(b.component)) continue;
         auto ops = operations_of(*c);
         const Operation* op = find_operation(ops, b.operation);
         if (!op) break;

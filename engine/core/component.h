@@ -21,6 +21,10 @@ public:
     ~Component() override = default;
 
     virtual const char* type_name() const = 0;
+    // Whether a binding or lookup naming `type` means this component: its own
+    // type name, and, where a class says so, the name of a base class whose
+    // bindings its subclasses take over.
+    virtual bool answers_to(const std::string& type) const { return type == type_name(); }
     virtual void reflect(Reflector&) {}
 
     Object& object() const { return *object_; }

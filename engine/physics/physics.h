@@ -10,7 +10,8 @@
 //
 // Which pairs meet: two colliders that no rigid body owns never meet (they
 // only stop bodies), and solid contacts are reported only when at least one
-// side is the shape of a non-kinematic rigid body.
+// side is the shape of a rigid body, kinematic ones included: whatever code
+// moves and must meet a zone, a barrel or a wall carries a kinematic body.
 //
 // A collider's body is the Rigidbody on its own object (its first live
 // collider gives the body its shape). Further colliders on that object, and

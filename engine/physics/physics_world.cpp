@@ -64,6 +64,12 @@ void tag(Body& b) {
     b.bt.setUserIndex2(int(b.kind));
 }
 
+// The shape of a rigid body, dynamic or kinematic, rather than a collider
+// without one or a further collider that only follows a body.
+bool shape_of_a_body(const Body& b) {
+    return b.kind == Body::Kind::dynamic || (b.kind == Body::Kind::kinematic && b.rigidbody);
+}
+
 float safe_div(float a, float b) { return b != 0 ? a / b : 0.0f; }
 
 // The object of the nearest live rigid body on c's object or above it.
@@ -525,8 +531,9 @@ void PhysicsWorld::Impl::gather_contacts() {
         const int id_a = a->getUserIndex(), id_b = b->getUserIndex();
         if (!id_a || !id_b) continue;
         const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
-        constexpr int kDynamic = int(Body::Kind::dynamic);
-        if (!trigger && a->getUserIndex2() != kDynamic && b->getUserIndex2() != kDynamic) continue;
+        // Solid contacts count where a rigid body is involved, a kinematic one
+        // (moved by code) included; two colliders without a body never meet.
+        if (!trigger && !shape_of_a_body(body_of(a)) && !shape_of_a_body(body_of(b))) continue;
         // Manifolds keep near misses too: a pair starts touching only with real contact,
         // and keeps touching while Bullet keeps its points (a resting body hovers a hair
         // above the floor every few steps; that is no new landing).

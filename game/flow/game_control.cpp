@@ -11,11 +11,11 @@
 #include "engine/store/store.h"
 #include "game/enemies/wolf_controller.h"
 #include "game/flow/boss_health.h"
+#include "game/flow/main_menu.h"
 #include "game/loot/barrel_check_point.h"
 #include "game/names.h"
 #include "game/player/player_controller_endless_run.h"
 #include "game/player/player_full_controller.h"
-#include "game/player/player_full_controller_run.h"
 
 namespace tamburo {
 
@@ -89,7 +89,9 @@ void GameControl::reflect(Reflector& r) {
 
 bool GameControl::InScene(const char* name) const { return engine().active_scene_name() == name; }
 
-void GameControl::ShowLife() { lifeTxt->text = std::to_string(life); }
+// The counter shows the stored count, which a game over may leave apart from
+// `life` in memory (a retry after a skipped advert stores 0 or -1).
+void GameControl::ShowLife() { lifeTxt->text = std::to_string(engine().store().get_int(key::life)); }
 
 // --- scene start and every frame ------------------------------------------------
 
@@ -103,10 +105,8 @@ void GameControl::start() {
     boolOption = false;
     ChangeBGM(gameClip, true);
     int saved = engine().store().get_int(key::life);
-    if (saved > 0) {
-        lifeTxt->text = std::to_string(saved);
-        life = saved;
-    }
+    if (saved > 0) life = saved;
+    ShowLife();
     if (InScene(scene::Game_8)) ResetCountdown();
 }
 
@@ -162,13 +162,18 @@ void GameControl::AddScore(int newScore) {
 void GameControl::AddLife(int newLife) {
     ProgressStore& store = engine().store();
     life += newLife;
-    ShowLife();
     store.set_int(key::life, life);
     if (life > 2) store.set_int(key::gameOver, 0);
     store.save();
+    ShowLife();
 }
 
 void GameControl::MinLife(int newLife) {
+    // A won stage takes no life: whatever befalls the hero after the finish.
+    if (stageWon) {
+        Log::info("GameControl.MinLife: the stage is won; no life is taken");
+        return;
+    }
     ProgressStore& store = engine().store();
     ChangeBGM(gameOverClip, false);
     life -= newLife;
@@ -186,13 +191,14 @@ void GameControl::MinLife(int newLife) {
             InitializeAds();
             ShowPlainAd();
         }
-        btnContinue->object().set_active(store.get_int(key::checkpoint) == 1);
+        btnContinue->object().set_active(store.get_int(key::checkpoint) == 1 && HeroCanContinue());
         gameControlPanel->set_active(true);
         if (InScene(scene::Game_7)) guarded("MinLife", [] { WolfController::current->isStop = false; });
     }
 
     store.set_int(key::life, life);
     store.save();
+    ShowLife();
     stopAfterDie = true;
 }
 
@@ -210,10 +216,10 @@ void GameControl::GameOver() {
         store.set_int(key::gameOver, 0);
         store.save();
         life = 1;
-        lifeTxt->text = "1";
         boolGameOver = false;
         store.set_int(key::life, 1);
         store.set_int(key::checkpoint, 0);
+        ShowLife();
         if (InScene(scene::Game_4)) {
             if (store.get_int(key::Stage5) == 1) {
                 boss_health::Refill(store);
@@ -310,10 +316,10 @@ void GameControl::HandleShowResult(AdResult result) {
     store.save();
     if (!boolGameOver) return;
     life = 1;
-    lifeTxt->text = "1";
     boolGameOver = false;
     store.set_int(key::life, 1);
     store.save();
+    ShowLife();
     Log::info("Reward the player");
 }
 
@@ -335,6 +341,9 @@ void GameControl::Finished() {
     ChangeBGM(gameFinishClip, false);
     stageCompletePanel->set_active(true);
     stopAfterDie = true;
+    stageWon = true;
+    // Past the last stage the menu's promotion panel tells of the next update.
+    if (InScene(scene::Game_9)) MainMenu::ShowPromotionAtNextStart();
 }
 
 void GameControl::NextGame() {
@@ -390,49 +399,53 @@ void GameControl::ToMainMenu() {
 
 // --- back into the stage ------------------------------------------------------------
 
-template <class Hero>
-void GameControl::ReviveAtCheckpoint(Hero& hero) {
-    hero.finishLoop = true;
-    hero.fallWall = false;
-    // Without a respawn point the hero still gets up, where it fell: a dead
-    // hero behind a closed panel with the clock running would be worse.
-    Object* respawn = nullptr;
-    if (BarrelCheckPoint* checkpoint = BarrelCheckPoint::current.get())
-        if (checkpoint->barrelControl.size() > kRespawnPoint) respawn = checkpoint->barrelControl[kRespawnPoint].get();
-    if (respawn)
-        hero.object().set_position(respawn->position());
-    else
-        Log::error(
-            "GameControl.Continue: no respawn point (entry 5 of the checkpoint barrel's barrelControl); "
-            "the hero gets up where it fell");
-    hero.animator->set_bool("dead", false);
-    hero.Jump();
-    hero.Attack();
-    hero.pCollider->set_trigger(false);
+bool GameControl::HeroCanContinue() const {
+    const PlayerFullController* hero = PlayerFullController::current.get();
+    return hero && hero->CanContinue();
 }
 
 void GameControl::Continue() {
+    // No panel closes on a hero that stays dead.
+    PlayerFullController* hero = PlayerFullController::current.get();
+    if (!hero || !hero->CanContinue()) {
+        Log::error("GameControl.Continue: the stage has no hero that can come back; the death panel stays");
+        return;
+    }
     ChangeBGM(gameClip, true);
     stopAfterDie = false;
     gameControlPanel->set_active(false);
 
     Scene& s = scene();
-    if (InScene(scene::Game_7)) {
+    const bool chase = InScene(scene::Game_7);
+    if (chase) {
         for (Object* parent : s.find_all_with_tag(names::tag::BarrelParent))
             for (Object* barrel : parent->children()) barrel->set_active(true);
-        guarded("Continue", [this] { ReviveAtCheckpoint(*PlayerFullControllerRun::current); });
-        guarded("Continue", [] { WolfController::current->isStop = true; });
-        return;
-    }
-    if (InScene(scene::Game_6)) {
+    } else if (InScene(scene::Game_6)) {
         for (Object* parent : s.find_all_with_tag(names::tag::BarrelParent))
             for (Object* barrel : parent->children())
                 if (barrel->tag == names::tag::barrel_01) barrel->set_active(true);
     }
-    ReviveAtCheckpoint(*PlayerFullController::current);
+
+    // Without a respawn point the hero still gets up, where it fell: a dead
+    // hero behind a closed panel with the clock running would be worse.
+    Object* respawn = nullptr;
+    if (BarrelCheckPoint* checkpoint = BarrelCheckPoint::current.get())
+        if (checkpoint->barrelControl.size() > kRespawnPoint) respawn = checkpoint->barrelControl[kRespawnPoint].get();
+    if (!respawn)
+        Log::error(
+            "GameControl.Continue: no respawn point (entry 5 of the checkpoint barrel's barrelControl); "
+            "the hero gets up where it fell");
+    const Vec3 at = respawn ? respawn->position() : Vec3::zero();
+    hero->ContinueAt(respawn ? &at : nullptr);
+
+    if (chase) guarded("Continue", [] { WolfController::current->isStop = true; });
 }
 
 void GameControl::PlayAgain() {
+    if (const PlayerFullController* hero = PlayerFullController::current.get(); hero && hero->IsDead()) {
+        Log::warning("GameControl.PlayAgain: the hero is dead; the death panel stays");
+        return;
+    }
     stopAfterDie = false;
     gameControlPanel->set_active(false);
 }
@@ -450,19 +463,32 @@ void GameControl::DialogEnd() {
     stopAfterDie = true;
 }
 
+bool GameControl::Showing(const Handle<Object>& panel) const {
+    const Object* p = panel.get();
+    return p && p->active_self();
+}
+
 void GameControl::OnApplicationPause(bool pause) {
     Engine& e = engine();
     if (pause) {
+        // Pause opens only over play: over another panel it does nothing.
+        for (const Handle<Object>* panel :
+             {&stageCompletePanel, &gameOverPanel, &gameControlPanel, &dialogControlPanel, &connectionPanel})
+            if (Showing(*panel)) return;
         pausePnl->set_active(true);
         e.time.time_scale = 0;
         PauseBGM(gameClip, false);
         return;
     }
+    // Nothing to resume unless the pause (or its options) panel is up.
+    if (!boolOption && !Showing(pausePnl)) return;
     if (boolOption) {
         boolOption = false;
         optionPnl->set_active(false);
     }
     pausePnl->set_active(false);
+    // While the connection panel shows, only its own buttons restart the clock.
+    if (Showing(connectionPanel)) return;
     e.time.time_scale = 1;
     ChangeBGM(gameClip, true);
 }

@@ -122,9 +122,10 @@ private:
     void ShowLife();
     // "Game_8" at scene start and on retry: countdown display full, timed objects off.
     void ResetCountdown();
-    // The hero back on its feet at the checkpoint's respawn point.
-    template <class Hero>
-    void ReviveAtCheckpoint(Hero& hero);
+    bool stageWon = false;  // Finished ran: no later death costs a life
+    // Whether the stage's hero (whichever variant) can come back on Continue.
+    bool HeroCanContinue() const;
+    bool Showing(const Handle<Object>& panel) const;
     bool InScene(const char* name) const;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/store/store.h"
 #include "engine/ui/widgets.h"
+#include "game/flow/main_menu.h"
 #include "game/names.h"
 
 namespace tamburo {
@@ -73,7 +74,11 @@ Sequence LoadingBar::LoadNewScene(std::string sceneName) {
         guarded("LoadNewScene", [this, shown] { sliderBar->set_value(shown); });
         co_await next_frame();
     }
-    if (op->failed) BackToMenu(sceneName);
+    if (op->failed) {
+        // A stage that does not load costs the player nothing.
+        MainMenu::StageMissing(engine().store(), sceneName);
+        BackToMenu(sceneName);
+    }
 }
 
 void LoadingBar::BackToMenu(const std::string& sceneName) {

@@ -186,6 +186,26 @@ void MainMenu::StartMenu() {
         Log::error("MainMenu: the menu has no main camera; the boards cannot be turned to");
     guarded("start", [this] { BuildLevelList(); });
     guarded("start", [this] { BuildShopList(); });
+    // A new player is not thanked for playing: the promotion shows only when a
+    // scene left it for this start.
+    guarded("start", [this] { promotionPanel->set_active(promotionDue); });
+    promotionDue = false;
+    if (!noticeEnglish.empty()) {
+        guarded("start", [this] { Say(noticeEnglish.c_str(), noticeIndonesian.c_str()); });
+        noticeEnglish.clear();
+        noticeIndonesian.clear();
+    }
+}
+
+void MainMenu::StageMissing(ProgressStore& store, const std::string& sceneName) {
+    promotionDue = true;
+    if (sceneName != names::scene::GameBonus) return;
+    // The bonus stage is reached only through BonusVideoReward: its videos come back.
+    store.set_float(key::videoReward, store.get_float(key::videoReward) + kVideosForBonus);
+    store.save();
+    noticeEnglish = "The bonus stage could not be opened: your 5 videos are given back";
+    noticeIndonesian = "Tahap bonus tidak dapat dibuka: 5 video Anda dikembalikan";
+    Log::warning("MainMenu: the bonus stage is not there; its 5 videos are given back");
 }
 
 void MainMenu::update() {

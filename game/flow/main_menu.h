@@ -82,6 +82,23 @@ public:
     // hero's look does not change.
     void ChangePlayerSkin(int index, const std::shared_ptr<Sprite>& skin);
 
+    // Left by a scene for the next start of the main menu (class-wide, like
+    // the stage controller's advert cycle, since scenes share nothing else):
+    // the promotion panel, whose words ("wait for the latest update for the
+    // next stage") are true once the last stage is won or when a stage to be
+    // opened is not there.
+    static void ShowPromotionAtNextStart() { promotionDue = true; }
+    // The loading screen could not open `sceneName`: what was spent to enter it
+    // is given back (the bonus stage's 5 videos), and the next menu start says
+    // so once, in the player's language, and shows the promotion panel.
+    static void StageMissing(ProgressStore& store, const std::string& sceneName);
+    // A fresh run of the application: nothing is left for the menu. Tests use it.
+    static void reset_run_notices() {
+        promotionDue = false;
+        noticeEnglish.clear();
+        noticeIndonesian.clear();
+    }
+
     // Read-outs of the private state, for tools and tests.
     bool watch_accepted() const { return isWatchBool; }
     Object* chosen_board() const { return cameraDiseredLookAt.get(); }
@@ -103,6 +120,8 @@ private:
     // Outside "MainMenu" the stage controller may start after this: the slider
     // is then served on the first frame instead.
     bool stageSliderPending = false;
+    static inline bool promotionDue = false;
+    static inline std::string noticeEnglish, noticeIndonesian;  // said once at the next menu start
 
     bool InMenu() const;
     void StartMenu();

@@ -10,9 +10,9 @@
 #include "engine/scene/camera.h"
 #include "engine/store/store.h"
 #include "game/flow/game_control.h"
-#include "game/names.h"
 #include "game/loot/barrel_check_point.h"
 #include "game/loot/barrel_explosion.h"
+#include "game/names.h"
 #include "game/text/dialog_control.h"
 #include "game/text/stage_look_control.h"
 
@@ -134,9 +134,14 @@ void PlayerFullController::update() {
         CameraPosY = clamp(CameraPosY - TouchField->TouchDist().y * CameraPosSpeed, 0, 5);
         PlaceCamera();
 
+        // A hero dropping through a fall zone (its collider a trigger) stands on
+        // nothing, not even the floor it passes through. Otherwise solid
+        // colliders count: the ground ray sees no trigger volume, so a burger
+        // or a zone under the feet gives no jump in mid-air.
         RaycastHit hit;
-        const bool grounded = physics::raycast(scene(), hero.position() + Vec3{0, kGroundRayLift, 0}, Vec3::down(),
-                                               kGroundRayLength, hit, pCollider.get());
+        const bool grounded =
+            !pCollider->is_trigger() && physics::raycast(scene(), hero.position() + Vec3{0, kGroundRayLift, 0},
+                                                         Vec3::down(), kGroundRayLength, hit, pCollider.get());
         if (grounded) {
             jump = 0;
             if (!animator->get_bool(param::boolJump)) {
@@ -234,6 +239,32 @@ void PlayerFullController::FallWall() {
     LeftJoystick->OnPointerUp();
     animator->set_trigger(param::fallWall);
     LeftJoystick->OnPointerUp();
+}
+
+bool PlayerFullController::IsDead() const {
+    const Animator* a = animator.get();
+    return a && a->get_bool(param::dead);
+}
+
+void PlayerFullController::ContinueAt(const Vec3* respawn) {
+    finishLoop = true;
+    fallWall = false;
+    if (respawn) object().set_position(*respawn);
+    // At rest: a hero that died falling would otherwise come back still
+    // falling fast, go through the floor and die again at once; a jump pressed
+    // in the air would swallow the hop.
+    if (Rigidbody* body = rigidbody.get()) {
+        body->set_velocity(Vec3::zero());
+        body->set_angular_velocity(Vec3::zero());
+    }
+    jump = 0;
+    jumpBool = true;
+    animator->set_bool(param::boolJump, false);
+    animator->set_bool(param::dead, false);
+    Jump();
+    Attack();
+    pCollider->set_trigger(false);
+    OnContinue();
 }
 
 bool PlayerFullController::CameraDialog(bool cam, const std::string& status) {

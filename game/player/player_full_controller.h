@@ -7,8 +7,17 @@
 // burst), and reacts to what the hero touches: barrels, burgers, lives,
 // monsters, traps, walls, fall zones, dialog zones and the finish.
 //
-// The stage controller's continue writes finishLoop, fallWall, pCollider and
-// the animator's "dead" parameter, then calls Jump() and Attack().
+// Every hero variant (the chase, final-stage, flower and endless-run heroes)
+// derives from this class and changes only what differs, through the virtual
+// hooks below; the stage controller and the stage UI's buttons reach the
+// stage's hero as a PlayerFullController, whichever class it is:
+//  - `current` is set by the shared scene start, so PlayerFullController::current
+//    is the stage's hero in every stage;
+//  - the stage UI binds "PlayerFullController.Jump" and ".Attack", which any
+//    subclass answers to (answers_to); Jump() and Attack() are virtual;
+//  - the death panel offers Continue only when CanContinue() is true, and
+//    Continue calls ContinueAt(), which brings the hero back at rest and then
+//    calls the OnContinue() hook for what a variant adds.
 #include <array>
 #include <string>
 #include <vector>
@@ -53,8 +62,8 @@ public:
     Handle<Collider> pCollider{"pCollider"};  // the hero's own collider; a trigger while it drops through a fall zone
 
     // Buttons and the stage controller's continue.
-    void Jump();
-    void Attack();
+    virtual void Jump();
+    virtual void Attack();
     void FallWall();
     // The animation choice while the hero stands; ignored while an attack waits.
     void Idle();
@@ -64,6 +73,20 @@ public:
     // character (hero camera off) and returns false, false shows the hero and
     // returns true. Any other status turns both cameras off and returns cam.
     bool CameraDialog(bool cam, const std::string& status);
+
+    // --- what the stage controller asks of the stage's hero ---
+    // Whether this hero can be brought back by the death panel's Continue. A
+    // variant that cannot returns false: the death panel then hides Continue.
+    virtual bool CanContinue() const { return true; }
+    // The death panel's Continue: the hero back on its feet at `respawn` (where it
+    // fell when null), at rest: no linear or angular speed, no jump pending. Then
+    // it hops and strikes (Jump, Attack) under their usual conditions and its
+    // collider is solid again; last comes the OnContinue() hook.
+    void ContinueAt(const Vec3* respawn);
+    bool IsDead() const;
+
+    // Bindings naming "PlayerFullController" reach every hero variant.
+    bool answers_to(const std::string& type) const override { return type == kTypeName || Behaviour::answers_to(type); }
 
     void reflect(Reflector& r) override;
 
@@ -80,6 +103,8 @@ protected:
     void on_collision_enter(const Collision& c) override;
     void on_trigger_enter(Collider& other) override;
     void on_particle_collision(Object& other) override;
+    // What a variant adds to a continue (the chase hero's wolf, say); runs last.
+    virtual void OnContinue() {}
 
 private:
     std::vector<Particle> enter;                            // not read

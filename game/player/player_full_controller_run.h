@@ -1,27 +1,22 @@
 #pragma once
 // The hero of the chase stage "Game_7". Only what the stage controller's
-// continue reaches is declared so far; the chase stage brings the real class
-// and replaces this header. Until then no scene can hold one, `current` stays
-// empty and every call through it throws MissingReference, which the engine
-// logs. The bodies below never run; they only let calls link.
-#include "engine/anim/animator.h"
-#include "engine/core/behaviour.h"
-#include "engine/core/current.h"
-#include "engine/core/log.h"
-#include "engine/physics/physics.h"
+// continue reaches is here so far; the chase stage brings the real class and
+// replaces this header. It is the ordinary hero with the chase's differences:
+// running, jumping, attacking, the stage buttons and continue come from
+// PlayerFullController, so PlayerFullController::current is the chase hero in
+// its stage as well.
+#include "game/player/player_full_controller.h"
 
 namespace tamburo {
 
-class PlayerFullControllerRun : public Behaviour {
+class PlayerFullControllerRun : public PlayerFullController {
     TAMBURO_CURRENT(PlayerFullControllerRun)
-public:
-    Handle<Animator> animator;   // the hero's own animator
-    bool fallWall = false;       // joystick input is ignored (walls, fall zones)
-    bool finishLoop = true;      // the stage-complete report is still to be made
-    Handle<Collider> pCollider;  // the hero's own collider; a trigger while it drops through a fall zone
 
-    void Jump() { Log::error("PlayerFullControllerRun.Jump: the chase-stage hero is not built yet"); }
-    void Attack() { Log::error("PlayerFullControllerRun.Attack: the chase-stage hero is not built yet"); }
+protected:
+    void start() override {
+        PlayerFullController::start();
+        current = this;
+    }
 };
 
 }  // namespace tamburo

@@ -34,6 +34,14 @@ struct LanguageControl::Column {
     const char* ok;
     const char* language;
     const char* informationUpdate;
+    // Our own captions.
+    const char* back;
+    const char* noConnection;
+    const char* stages;
+    const char* shopTitle;
+    const char* lifePrice;
+    const char* videoPrice;
+    const char* bonusPrice;
 };
 
 namespace {
@@ -70,6 +78,13 @@ constexpr LanguageControl::Column kEnglish{
     .language = "Language",
     .informationUpdate =
         "Wait for the latest update for the next stage,  \n thank you for playing Tamburo hope you enjoy it",
+    .back = "Back",
+    .noConnection = "NO CONNECTION",
+    .stages = "Stages",
+    .shopTitle = "Shop",
+    .lifePrice = "1 life = 200 burgers",
+    .videoPrice = "1 video = 100 burgers",
+    .bonusPrice = "5 videos = the bonus stage",
 };
 
 constexpr LanguageControl::Column kIndonesian{
@@ -100,6 +115,13 @@ constexpr LanguageControl::Column kIndonesian{
     .language = "Bahasa",
     .informationUpdate =
         "Tunggu update terbaru untuk tahap selanjutnya, \n Terima kasih telah bermain Tamburo semoga anda menikmatinya",
+    .back = "Kembali",
+    .noConnection = "TIDAK ADA KONEKSI",
+    .stages = "Pilih Stage",
+    .shopTitle = "Toko",
+    .lifePrice = "1 nyawa = 200 burger",
+    .videoPrice = "1 video = 100 burger",
+    .bonusPrice = "5 video = stage bonus",
 };
 
 constexpr int kEnglishIndex = 0;
@@ -149,6 +171,13 @@ void LanguageControl::reflect(Reflector& r) {
     r.field("ok", ok);
     r.field("language", language);
     r.field("informationUpdate", informationUpdate);
+    r.field("back", back);
+    r.field("noConnection", noConnection);
+    r.field("stages", stages);
+    r.field("shopTitle", shopTitle);
+    r.field("lifePrice", lifePrice);
+    r.field("videoPrice", videoPrice);
+    r.field("bonusPrice", bonusPrice);
 
     r.op("LoadLanguageEng", &LanguageControl::LoadLanguageEng);
     r.op("LoadLanguageIndo", &LanguageControl::LoadLanguageIndo);
@@ -218,6 +247,13 @@ void LanguageControl::Write(const Column& c) {
     write_label(ok, c.ok);
     write_label(language, c.language);
     write_label(informationUpdate, c.informationUpdate);
+    write_list(back, c.back);
+    write_label(noConnection, c.noConnection);
+    write_label(stages, c.stages);
+    write_label(shopTitle, c.shopTitle);
+    write_label(lifePrice, c.lifePrice);
+    write_label(videoPrice, c.videoPrice);
+    write_label(bonusPrice, c.bonusPrice);
 }
 
 void LanguageControl::LoadLanguageEng() { Write(kEnglish); }

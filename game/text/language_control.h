@@ -4,7 +4,7 @@
 // and the two toggles of the options board switch and save it. A scene
 // applies its saved language only when it has the toggle of that language.
 //
-// Every label may be left unset. The four lists are written from their first
+// Every label may be left unset. The lists are written from their first
 // entry and stop at the first entry that is not set.
 #include <vector>
 
@@ -54,6 +54,16 @@ public:
     Handle<Text> ok{"ok"};
     Handle<Text> language{"language"};
     Handle<Text> informationUpdate{"informationUpdate"};
+    // Captions of our own screens that the labels above do not cover, with our own
+    // Indonesian: the way back from a board or panel, the lost-connection title,
+    // the level select's and the shop's titles and the shop's three prices.
+    std::vector<Handle<Text>> back;
+    Handle<Text> noConnection{"noConnection"};
+    Handle<Text> stages{"stages"};
+    Handle<Text> shopTitle{"shopTitle"};
+    Handle<Text> lifePrice{"lifePrice"};
+    Handle<Text> videoPrice{"videoPrice"};
+    Handle<Text> bonusPrice{"bonusPrice"};
 
     // Writes the English (Indonesian) column into every label that is set.
     void LoadLanguageEng();

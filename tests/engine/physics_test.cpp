@@ -43,6 +43,16 @@ protected:
     }
 };
 
+// Moves its object a fixed distance every frame, as code-moved obstacles do.
+class Mover : public Behaviour {
+    TAMBURO_COMPONENT(Mover)
+public:
+    Vec3 step;
+
+protected:
+    void update() override { object().set_position(object().position() + step); }
+};
+
 class PhysicsTest : public test::EngineTest {
 protected:
     // A 20 x 1 x 20 slab whose top is at y = 0.
@@ -162,6 +172,40 @@ TEST_F(PhysicsTest, TriggerEnterOncePerPairToBoth) {
     zone->set_position({5, 0, 5});
     run_for(0.5f);
     EXPECT_EQ(zone_log->triggers.size(), 1u);
+}
+
+// What code moves and must meet a zone or a wall carries a kinematic body:
+// moved a little every frame, it enters the trigger volume and touches the
+// fixed collider, and each callback comes once to each side.
+TEST_F(PhysicsTest, KinematicBodyMovedByCodeMeetsZonesAndFixedColliders) {
+    Object* zone = create_primitive(*scene, PrimitiveType::cube, "Zone");
+    zone->set_local_scale({1, 2, 2});
+    zone->set_position({2, 1, 0});
+    zone->get_component<Collider>()->set_trigger(true);
+    auto* zone_log = zone->add_component<ContactRecorder>();
+    Object* wall = create_primitive(*scene, PrimitiveType::cube, "Wall");
+    wall->set_local_scale({0.5f, 2, 2});
+    wall->set_position({5, 1, 0});
+    auto* wall_log = wall->add_component<ContactRecorder>();
+
+    Object* mover = create_primitive(*scene, PrimitiveType::cube, "Mover");
+    mover->set_position({0, 1, 0});
+    mover->add_component<Rigidbody>()->set_kinematic(true);
+    mover->add_component<Mover>()->step = {0.02f, 0, 0};
+    auto* mover_log = mover->add_component<ContactRecorder>();
+    run_for(3.7f);  // 222 frames: from x = 0 to 4.44, into the wall (its face at x = 4.75 meets the mover at 4.25)
+    ASSERT_GT(mover->position().x, 4.3f) << "code moves it; nothing stops a kinematic body";
+
+    ASSERT_EQ(zone_log->triggers.size(), 1u);
+    ASSERT_EQ(mover_log->triggers.size(), 1u);
+    EXPECT_EQ(zone_log->triggers[0], mover->get_component<Collider>());
+    EXPECT_EQ(mover_log->triggers[0], zone->get_component<Collider>());
+    ASSERT_EQ(wall_log->hits.size(), 1u);
+    ASSERT_EQ(mover_log->hits.size(), 1u);
+    EXPECT_EQ(wall_log->hits[0].other, mover);
+    EXPECT_EQ(mover_log->hits[0].other, wall);
+    EXPECT_TRUE(wall_log->triggers.empty());
+    EXPECT_TRUE(zone_log->hits.empty());
 }
 
 TEST_F(PhysicsTest, ChildColliderOfABodyFollowsItAndMeetsFixedZones) {

@@ -1,11 +1,12 @@
 // The checkpoint barrel: taking it, what it holds upright, and continuing from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "game/names.h"
 #include "game/loot/barrel_check_point.h"
+#include "game/names.h"
 #include "hero_stage.h"
 
 namespace tamburo::test {
@@ -131,6 +132,58 @@ TEST_F(CheckpointTest, ContinueAfterAFallPutsTheHeroBackOnItsFeetAtTheRespawnPoi
     EXPECT_NEAR(body->velocity().z, -3, 1e-3f);
     EXPECT_EQ(lives(), 2);
 }
+
+// A hero that died falling keeps falling behind the death panel, faster the
+// longer the player waits, and a jump pressed in the air is still counted.
+// Continue brings it back at rest: 1 s later it stands at the respawn point
+// and no second life was taken.
+class LongFallTest : public CheckpointTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(LongFallTest, ContinueAfterALongFallBringsTheHeroBackAtRest) {
+    const float wait = GetParam();
+    build_checkpoint();
+    point(4)->set_position({6, 0.05f, 6});  // just above the floor, as the stages place it
+    box("FallZone", {0, 0.5f, -2}, {2, 1, 1}, tag::fall, /*trigger*/ true);
+    spawn_hero();
+    settle();
+    hero->send_collision_enter({&checkpoint->object(), nullptr, {}, {}});
+
+    joystick->set_input({0, 1});
+    bool pressed = false;
+    for (int i = 0; i < frames_for(4) && !dead(); ++i) {
+        frames(1);
+        if (!pressed && hero->position().y < -0.5f) {
+            player->Jump();  // in the air: a first jump...
+            player->Jump();  // ...and a press that waits for the ground
+            pressed = true;
+        }
+    }
+    ASSERT_TRUE(pressed);
+    ASSERT_TRUE(dead());
+    ASSERT_EQ(lives(), 2);
+    run_for(wait);  // behind the death panel the dead hero falls on
+    ASSERT_TRUE(stage.btnContinue->object().active_self());
+
+    stage.control->Continue();
+    float highest = hero->position().y;
+    for (int i = 0; i < frames_for(1); ++i) {
+        frames(1);
+        highest = std::max(highest, hero->position().y);
+    }
+    EXPECT_GT(highest, 0.3f) << "the hero hops as it reappears: the jump pressed in the air is no longer pending";
+    EXPECT_FALSE(dead());
+    EXPECT_NEAR(hero->position().x, 6, 0.05f);
+    EXPECT_NEAR(hero->position().z, 6, 0.05f);
+    EXPECT_NEAR(hero->position().y, 0, 0.05f) << "standing on the floor";
+    EXPECT_EQ(lives(), 2);
+    EXPECT_EQ(store().get_int(key::life), 2);
+    EXPECT_FALSE(stage.gameControlPanel->active_self());
+}
+
+INSTANTIATE_TEST_SUITE_P(WaitsBehindThePanel, LongFallTest, ::testing::Values(0.0f, 0.5f, 1.5f, 4.0f, 8.0f),
+                         [](const auto& info) {
+                             return "Wait" + std::to_string(static_cast<int>(info.param * 10)) + "Tenths";
+                         });
 
 }  // namespace
 }  // namespace tamburo::test

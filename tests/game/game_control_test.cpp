@@ -17,9 +17,9 @@
 #include "engine/particles/particle_system.h"
 #include "engine/physics/physics.h"
 #include "game/enemies/wolf_controller.h"
-#include "game/names.h"
 #include "game/flow/player_control_stage_completed.h"
 #include "game/loot/barrel_check_point.h"
+#include "game/names.h"
 #include "game/player/player_controller_endless_run.h"
 #include "game/player/player_full_controller.h"
 #include "game/player/player_full_controller_run.h"
@@ -37,6 +37,26 @@ class WolfStandIn : public WolfController {
 };
 class RunnerStandIn : public PlayerControllerEndlessRun {
     TAMBURO_COMPONENT(RunnerStandIn)
+};
+// A hero variant as the later stages build them: the ordinary hero with a
+// few hooks overridden, here only counted.
+class VariantHeroStandIn : public PlayerFullController {
+    TAMBURO_COMPONENT(VariantHeroStandIn)
+public:
+    bool revivable = true;
+    int jumps = 0, attacks = 0, continues = 0;
+    void Jump() override {
+        ++jumps;
+        PlayerFullController::Jump();
+    }
+    void Attack() override {
+        ++attacks;
+        PlayerFullController::Attack();
+    }
+    bool CanContinue() const override { return revivable; }
+
+protected:
+    void OnContinue() override { ++continues; }
 };
 
 namespace test {
@@ -154,9 +174,8 @@ const LifeCase kLifeCases[] = {
     {"LastLifeLostOffersTheRewardedVideo", 1, 0, true, Event::death, 0, 0, "0", Panel::game_over, "rewardedVideo"},
     {"LastLifeLostOfflineOffersNothing", 1, 0, false, Event::death, 0, 0, "0", Panel::game_over, ""},
     {"LastLifeLostWithTheRewardFlagGivesOneBack", 1, 1, true, Event::death, 1, 0, "1", Panel::game_over, ""},
-    {"DeathWithNoLivesStoresOneAndSetsTheFlag", 0, 0, true, Event::death, 1, 1, "-1", Panel::game_over,
-     "rewardedVideo"},
-    {"DeathWithNoLivesOfflineStoresOne", 0, 0, false, Event::death, 1, 1, "-1", Panel::game_over, ""},
+    {"DeathWithNoLivesStoresOneAndSetsTheFlag", 0, 0, true, Event::death, 1, 1, "1", Panel::game_over, "rewardedVideo"},
+    {"DeathWithNoLivesOfflineStoresOne", 0, 0, false, Event::death, 1, 1, "1", Panel::game_over, ""},
     {"DeathWithNoLivesAndTheFlagSpendsIt", 0, 1, true, Event::death, 1, 0, "1", Panel::game_over, ""},
     {"LifePickupAboveTwoClearsTheFlag", 2, 1, true, Event::life_pickup, 3, 0, "3", Panel::none, ""},
     {"LifePickupUpToTwoKeepsTheFlag", 1, 1, true, Event::life_pickup, 2, 1, "2", Panel::none, ""},
@@ -198,11 +217,11 @@ TEST_F(GameControlTest, FirstGameOverOfARunFollowsTheRewardStory) {
 
     build_stage("Game_1");  // retried with no lives stored
     frames(1);
-    EXPECT_EQ(stage.lifeTxt->text, "3") << "with no lives saved the counter keeps the scene's text";
+    EXPECT_EQ(stage.lifeTxt->text, "0") << "the counter shows the stored count, not the scene's 3";
     stage.control->MinLife(1);
     EXPECT_EQ(store().get_int(key::life), 1);
     EXPECT_EQ(store().get_int(key::gameOver), 1);
-    EXPECT_EQ(stage.lifeTxt->text, "-1");
+    EXPECT_EQ(stage.lifeTxt->text, "1") << "the one life stored back";
     EXPECT_EQ(last_advert(), "rewardedVideo");
 }
 
@@ -310,7 +329,11 @@ TEST_F(GameControlTest, AdvertEndingAfterItsStageClosedKeepsOnlyTheRewardFlag) {
 TEST_F(GameControlTest, ContinueButtonIsOfferedExactlyWithTheCheckpoint) {
     for (int checkpoint : {0, 1, 2}) {
         store().set_int(key::checkpoint, checkpoint);
-        start_stage("Game_1", 3).MinLife(1);
+        store().set_int(key::life, 3);
+        build_stage("Game_1");
+        add_hero<PlayerFullController>();
+        frames(1);
+        stage.control->MinLife(1);
         EXPECT_TRUE(stage.gameControlPanel->active_self());
         EXPECT_EQ(stage.btnContinue->object().active_self(), checkpoint == 1) << "checkpoint " << checkpoint;
     }
@@ -407,6 +430,114 @@ TEST_F(GameControlTest, ChaseStageHaltsTheWolfOnADeathAndLetsItGoOnContinue) {
 
     stage.control->MinLife(2);  // game over
     EXPECT_FALSE(wolf->isStop);
+}
+
+// A won stage takes no life: after Finished, MinLife does nothing.
+TEST_F(GameControlTest, AWonStageTakesNoLife) {
+    for (int lives : {1, 3}) {
+        GameControl& gc = start_stage("Game_2", lives);
+        gc.Finished();
+        gc.MinLife(1);
+        EXPECT_EQ(gc.life, lives);
+        EXPECT_EQ(store().get_int(key::life), lives);
+        EXPECT_EQ(stage.lifeTxt->text, std::to_string(lives));
+        EXPECT_FALSE(stage.gameControlPanel->active_self());
+        EXPECT_FALSE(stage.gameOverPanel->active_self());
+        EXPECT_TRUE(stage.stageCompletePanel->active_self());
+        EXPECT_EQ(stage.bgmSource->clip, stage.gameFinishClip) << "the finish music plays on";
+        EXPECT_TRUE(adverts().shown().empty());
+    }
+}
+
+// Continue reaches the stage's hero through the shared hero class, whichever
+// variant it is; a hero that cannot come back hides Continue, and no panel
+// closes on a hero that stays dead.
+TEST_F(GameControlTest, ContinueRevivesWhicheverHeroTheStageHas) {
+    struct Case {
+        const char* scene;
+        bool variant;    // a hero variant rather than the ordinary hero
+        bool revivable;  // the variant can come back
+        bool runner;     // only the endless-run hero, which is no PlayerFullController
+    };
+    const Case cases[] = {
+        {"Game_2", false, true, false},
+        {"Game_3", true, true, false},
+        {"GameBonus", true, false, false},
+        {"Game_8", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        store().set_int(key::checkpoint, 1);
+        store().set_int(key::life, 3);
+        build_stage(c.scene);
+        add_checkpoint({4, 0, -2});
+        VariantHeroStandIn* variant = nullptr;
+        PlayerFullController* hero = nullptr;
+        if (c.runner) {
+            PlayerControllerEndlessRun::current = stage.scene->create("Runner")->add_component<RunnerStandIn>();
+        } else if (c.variant) {
+            variant = &add_hero<VariantHeroStandIn>();
+            variant->revivable = c.revivable;
+            hero = variant;
+        } else {
+            hero = &add_hero<PlayerFullController>();
+        }
+        frames(1);
+        EXPECT_EQ(PlayerFullController::current.get(), hero) << "the shared scene start sets current";
+        if (hero) kill(*hero);
+        stage.control->MinLife(1);
+        const bool offered = hero && (!variant || c.revivable);
+        EXPECT_EQ(stage.btnContinue->object().active_self(), offered);
+
+        stage.control->Continue();  // a script or a stale button may still call it
+        EXPECT_EQ(stage.gameControlPanel->active_self(), !offered);
+        EXPECT_EQ(stage.control->clock_stopped(), !offered);
+        if (!hero) continue;
+        EXPECT_EQ(hero->IsDead(), !offered);
+        if (!offered) continue;
+        EXPECT_EQ(hero->object().position(), Vec3(4, 0, -2));
+        if (variant) {
+            EXPECT_EQ(variant->continues, 1) << "the variant's own continue hook ran";
+            EXPECT_EQ(variant->jumps, 1);
+            EXPECT_EQ(variant->attacks, 1);
+        }
+    }
+}
+
+// PlayAgain is no way round it: the death panel stays while the hero is dead.
+TEST_F(GameControlTest, PlayAgainLeavesTheDeathPanelOverADeadHero) {
+    store().set_int(key::life, 3);
+    build_stage("Game_1");
+    auto& hero = add_hero<PlayerFullController>();
+    frames(1);
+    kill(hero);
+    stage.control->MinLife(1);
+    stage.control->PlayAgain();
+    EXPECT_TRUE(stage.gameControlPanel->active_self());
+    EXPECT_TRUE(stage.control->clock_stopped());
+}
+
+// The stage UI's Jump and Attack buttons bind "PlayerFullController": they
+// reach every hero variant, which answers to its base class's bindings.
+TEST_F(GameControlTest, StageButtonsReachEveryHeroVariant) {
+    store().set_int(key::life, 3);
+    build_stage("Game_3");
+    auto& hero = add_hero<VariantHeroStandIn>();
+    frames(1);
+    auto bind = [&](const char* operation) {
+        Button* button = stage.scene->create(std::string("btn") + operation)->add_component<Button>();
+        Binding b;
+        b.target = &hero.object();
+        b.component = "PlayerFullController";
+        b.operation = operation;
+        button->on_click.push_back(b);
+        return button;
+    };
+    bind("Jump")->click();
+    bind("Attack")->click();
+    EXPECT_EQ(hero.jumps, 1);
+    EXPECT_EQ(hero.attacks, 1);
+    EXPECT_EQ(log.count("binding"), 0) << log.all();
 }
 
 TEST_F(GameControlTest, ChaseStageDeathWithoutAWolfStillCostsTheLife) {
@@ -569,7 +700,7 @@ TEST_F(GameControlTest, StageStartShowsSavedLivesAndStartsTheMusic) {
     for (int saved : {4, 0, -2}) {
         GameControl& gc = start_stage("Game_1", saved);
         EXPECT_EQ(gc.life, saved > 0 ? saved : 0);
-        EXPECT_EQ(stage.lifeTxt->text, saved > 0 ? std::to_string(saved) : "3");
+        EXPECT_EQ(stage.lifeTxt->text, std::to_string(saved)) << "the counter shows the stored count";
         EXPECT_EQ(GameControl::current.get(), &gc);
     }
     EXPECT_EQ(stage.bgmSource->clip, stage.gameClip);
@@ -656,6 +787,85 @@ TEST_F(GameControlTest, OptionsOpenedFromPauseCloseOnResume) {
     EXPECT_FALSE(stage.optionPnl->active_self());
     EXPECT_FALSE(stage.pausePnl->active_self());
     EXPECT_FALSE(stage.control->options_open());
+    EXPECT_EQ(engine.time.time_scale, 1);
+}
+
+// Escape (the application's pause) over a panel other than the pause panel
+// does nothing: the pause panel opens only over play.
+TEST_F(GameControlTest, PauseOpensOnlyOverPlay) {
+    enum class Open { death, game_over, stage_complete, dialog };
+    for (Open open : {Open::death, Open::game_over, Open::stage_complete, Open::dialog}) {
+        SCOPED_TRACE(static_cast<int>(open));
+        GameControl& gc = start_stage("Game_1", open == Open::game_over ? 1 : 3);
+        Object* panel = nullptr;
+        switch (open) {
+            case Open::death:
+                gc.MinLife(1);
+                panel = stage.gameControlPanel;
+                break;
+            case Open::game_over:
+                gc.MinLife(1);
+                panel = stage.gameOverPanel;
+                break;
+            case Open::stage_complete:
+                gc.Finished();
+                panel = stage.stageCompletePanel;
+                break;
+            case Open::dialog:
+                gc.DialogStart();
+                panel = stage.dialogControlPanel;
+                break;
+        }
+        ASSERT_TRUE(panel->active_self());
+        engine.app().set_paused(true);  // Escape
+        EXPECT_FALSE(stage.pausePnl->active_self());
+        EXPECT_EQ(engine.time.time_scale, 1);
+        engine.app().set_paused(false);  // Escape again
+        press("Pause");                  // and the pause button
+        EXPECT_FALSE(stage.pausePnl->active_self());
+        EXPECT_EQ(engine.time.time_scale, 1);
+        EXPECT_TRUE(panel->active_self());
+        engine.app().set_paused(false);
+    }
+}
+
+// While the connection panel shows, neither a pause and resume nor a focus
+// loss and regain restarts the stage; the panel's own buttons do.
+TEST_F(GameControlTest, OnlyTheConnectionPanelsButtonsRestartTheClock) {
+    enum class Way { escape_twice, buttons, focus, paused_before };
+    for (Way way : {Way::escape_twice, Way::buttons, Way::focus, Way::paused_before}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        GameControl& gc = start_stage("Game_1", 3);
+        if (way == Way::paused_before) press("Pause");
+        set_online(false);
+        frames(2);
+        set_online(true);  // back, but the panel stays until its buttons are used
+        frames(1);
+        ASSERT_TRUE(stage.connectionPanel->active_self());
+        ASSERT_EQ(engine.time.time_scale, 0);
+        float at = gc.clock();
+        switch (way) {
+            case Way::escape_twice:
+            case Way::focus:  // the desktop sends a focus loss and regain as a pause and resume
+                engine.app().set_paused(true);
+                engine.app().set_paused(false);
+                break;
+            case Way::buttons:
+                press("Pause");
+                press("Resume");
+                break;
+            case Way::paused_before:
+                press("Resume");
+                EXPECT_FALSE(stage.pausePnl->active_self()) << "the pause panel closes";
+                break;
+        }
+        frames(30);
+        EXPECT_EQ(engine.time.time_scale, 0);
+        EXPECT_EQ(gc.clock(), at);
+        EXPECT_FALSE(stage.bgmSource->is_playing());
+        EXPECT_FALSE(stage.pausePnl->active_self());
+    }
+    press("RetryGame");  // the panel's Retry
     EXPECT_EQ(engine.time.time_scale, 1);
 }
 

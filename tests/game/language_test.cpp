@@ -203,5 +203,62 @@ TEST_F(LanguageTest, EveryLabelGetsItsWordsInBothLanguages) {
     }
 }
 
+// The stage panels of the real stages speak the saved language: every caption,
+// the buttons' included.
+TEST_F(LanguageTest, TheStagePanelsSpeakTheSavedLanguage) {
+    struct Caption {
+        const char* path;
+        const char* english;
+        const char* indonesian;
+    };
+    const Caption captions[] = {
+        {"Canvas/DeathPanel/Title", "You Lose", "Kamu Gagal"},
+        {"Canvas/DeathPanel/Continue/Label", "Continue", "Lanjutkan"},
+        {"Canvas/DeathPanel/Retry/Label", "Retry", "Coba Lagi"},
+        {"Canvas/DeathPanel/Menu/Label", "Menu", "Menu"},
+        {"Canvas/GameOverPanel/Title", "Game Over", "Game Over"},
+        {"Canvas/GameOverPanel/Retry/Label", "Retry", "Coba Lagi"},
+        {"Canvas/GameOverPanel/Menu/Label", "Menu", "Menu"},
+        {"Canvas/StageCompletePanel/Title", "completed stage", "completed stage"},
+        {"Canvas/StageCompletePanel/Next/Label", "Next Game", "Game Selanjutnya"},
+        {"Canvas/StageCompletePanel/Retry/Label", "Retry", "Coba Lagi"},
+        {"Canvas/StageCompletePanel/Menu/Label", "Menu", "Menu"},
+        {"Canvas/ConnectionPanel/Title", "NO CONNECTION", "TIDAK ADA KONEKSI"},
+        {"Canvas/ConnectionPanel/Message", "Please check your internet connection",
+         "Silakan periksa koneksi internet Anda"},
+        {"Canvas/ConnectionPanel/Retry/Label", "Retry", "Coba Lagi"},
+        {"Canvas/ConnectionPanel/Menu/Label", "Menu", "Menu"},
+        {"Canvas/PausePanel/Title", "Pause", "Pause"},
+        {"Canvas/PausePanel/Resume/Label", "Start", "Mulai"},
+        {"Canvas/PausePanel/Options/Label", "Options", "Pengaturan"},
+        {"Canvas/PausePanel/Retry/Label", "Retry", "Coba Lagi"},
+        {"Canvas/PausePanel/Menu/Label", "Menu", "Menu"},
+        {"Canvas/OptionsPanel/Title", "Pengaturan", "Pengaturan"},
+        {"Canvas/OptionsPanel/VolumeLabel", "Volume", "Volume"},
+        {"Canvas/OptionsPanel/Back/Label", "Back", "Kembali"},
+        {"Canvas/DialogPanel/Next/Label", "Next", "Lewati"},
+        {"Canvas/HUD/TimeLabel", "Time : ", "Waktu : "},
+    };
+    for (const char* stage_name : {names::scene::Game_1, names::scene::LearnSkill}) {
+        for (int language : {0, 1}) {
+            SCOPED_TRACE(std::string(stage_name) + (language ? " Indonesian" : " English"));
+            store().set_int(key::language, language);
+            ASSERT_TRUE(engine.load_scene_now(stage_name));
+            frames(1);
+            Scene& s = *engine.scene();
+            for (const Caption& c : captions) {
+                Object* o = s.find_path(c.path);
+                ASSERT_NE(o, nullptr) << c.path;
+                ASSERT_NE(o->get_component<Text>(), nullptr) << c.path;
+                EXPECT_EQ(o->get_component<Text>()->text, language ? c.indonesian : c.english) << c.path;
+            }
+            // No button draws a caption of its own: each has a label the language reaches.
+            for (Object* o : s.walk_all())
+                if (Button* b = o->get_component<Button>())
+                    EXPECT_EQ(b->label, "") << o->path() << " draws its own caption";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tamburo::test

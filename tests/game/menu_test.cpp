@@ -20,6 +20,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/widgets.h"
 #include "game/flow/banner_ads.h"
+#include "game/flow/game_control.h"
 #include "game/flow/image_stage.h"
 #include "game/flow/main_menu.h"
 #include "game/flow/menu_board.h"
@@ -777,6 +778,71 @@ TEST_F(ImageStageTest, PicturesWithoutTheirSourcesOrBeyondTheEighthKeepTheirScen
     EXPECT_EQ(shown(stage, 2), "open 4");         // source 4 exists
     EXPECT_EQ(shown(stage, 3), "scene picture");  // source 7 does not
     EXPECT_EQ(shown(stage, 8), "scene picture");  // a ninth picture is not a stage
+}
+
+// --- the real menu scene: the promotion panel and a stage that is not there ----------------
+
+class MenuSceneTest : public GameTest {
+protected:
+    void open_menu() {
+        ASSERT_TRUE(engine.load_scene_now(names::scene::MainMenu));
+        frames(2);
+    }
+    // Frames until the main menu is active again (the loading screen sends it back).
+    void until_menu() {
+        for (int i = 0; i < 10 && engine.active_scene_name() == names::scene::MainMenu; ++i) frames(1);
+        for (int i = 0; i < 120 && engine.active_scene_name() != names::scene::MainMenu; ++i) frames(1);
+        ASSERT_EQ(engine.active_scene_name(), names::scene::MainMenu);
+        frames(2);
+    }
+    Object* promotion() { return engine.scene()->find_path("Canvas/MainBoard/PromotionPanel"); }
+    std::string message() { return engine.scene()->find_path("Canvas/HUD/Message")->get_component<Text>()->text; }
+};
+
+TEST_F(MenuSceneTest, ANewPlayerIsNotThankedForPlaying) {
+    open_menu();
+    EXPECT_FALSE(promotion()->active_self());
+}
+
+TEST_F(MenuSceneTest, ThePromotionShowsAfterTheLastStageIsWonThenOnce) {
+    store().set_int(key::life, 3);
+    build_stage(names::scene::Game_9);
+    frames(1);
+    stage.control->Finished();
+    stage.control->ToMainMenu();
+    until_menu();
+    EXPECT_TRUE(promotion()->active_self());
+    open_menu();  // the next visit
+    EXPECT_FALSE(promotion()->active_self());
+}
+
+// The bonus stage is not shipped: the five videos spent on it come back, with
+// one message in the player's language, and the promotion tells of the update.
+TEST_F(MenuSceneTest, ABonusStageThatDoesNotLoadCostsNothing) {
+    struct Case {
+        int language;
+        const char* said;
+    };
+    const Case cases[] = {
+        {0, "The bonus stage could not be opened: your 5 videos are given back"},
+        {1, "Tahap bonus tidak dapat dibuka: 5 video Anda dikembalikan"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        store().set_int(key::language, c.language);
+        store().set_float(key::videoReward, 6.0f);
+        open_menu();
+        engine.scene()->find_component<MainMenu>()->BonusVideoReward();
+        EXPECT_EQ(store().get_float(key::videoReward), 1.0f) << "spent on the way in";
+        until_menu();
+        EXPECT_EQ(store().get_float(key::videoReward), 6.0f) << "given back";
+        EXPECT_EQ(message(), c.said);
+        EXPECT_EQ(engine.scene()->find_path("Canvas/HUD/VideoText")->get_component<Text>()->text, "Bonus 6x");
+        EXPECT_TRUE(promotion()->active_self());
+        open_menu();
+        EXPECT_EQ(store().get_float(key::videoReward), 6.0f) << "given back once";
+        EXPECT_EQ(message(), "") << "said once";
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // controller.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -288,6 +289,54 @@ TEST_F(HeroStageTest, AFallZoneDropsTheHeroThroughTheFloorAndCostsOneLife) {
     EXPECT_LT(hero->position().y, -3);
     EXPECT_TRUE(dead());
     EXPECT_EQ(lives(), 2);
+}
+
+// Dropping through a fall zone the hero stands on nothing: after the one
+// first jump that any fall allows, pressing jump on the way down (as a player
+// mashing the button does) gives no jump off the floor it passes through, nor
+// off a zone below its feet. It dies below the stage.
+TEST_F(HeroStageTest, AHeroDroppingThroughAFallZoneGetsNoJumpOnTheWayDown) {
+    spawn_hero();
+    box("FallZone", {0, 0.5f, -2}, {2, 1, 1}, tag::fall, /*trigger*/ true);
+    box("ZoneBelow", {0, -1.5f, -2}, {3, 1, 3}, "look", /*trigger*/ true);
+    settle();
+    joystick->set_input({0, 1});
+    for (int i = 0; i < frames_for(1) && !player->pCollider->is_trigger(); ++i) frames(1);
+    ASSERT_TRUE(player->pCollider->is_trigger());
+    player->Jump();  // the fall's one first jump
+    float rise = 0;  // the fastest upward speed right after a press below the floor
+    for (int i = 0; i < frames_for(3) && !dead(); ++i) {
+        const bool below = hero->position().y < -0.3f;
+        if (below) player->Jump();
+        frames(1);
+        if (below) rise = std::max(rise, velocity().y);
+    }
+    EXPECT_TRUE(dead()) << "still bouncing at y = " << hero->position().y;
+    EXPECT_EQ(rise, 0.0f) << "a jump on the way down";
+    EXPECT_EQ(lives(), 2);
+}
+
+// The ground ray sees solid colliders only: a trigger volume under the feet
+// (a sound zone here; a burger or a dialog zone alike) is no ground, so a
+// hero coming down through one gets no second jump in mid-air.
+TEST_F(HeroStageTest, ATriggerVolumeUnderTheFeetGivesNoJumpInMidAir) {
+    box("SoundZone", {0, 0.2f, 0}, {3, 0.1f, 3}, names::tag::SoundActive, /*trigger*/ true);
+    spawn_hero({0, 2.5f, 0});
+    for (int i = 0; i < 60 && hero->position().y > 1.5f; ++i) frames(1);
+    player->Jump();  // the fall's one first jump
+    ASSERT_GT(velocity().y, 0);
+    bool falling = false;
+    float rise = 0;  // upward speed after a press on the way down, above the floor
+    for (int i = 0; i < frames_for(1.5f); ++i) {
+        const bool press = falling && hero->position().y > 0.1f;
+        if (press) player->Jump();
+        frames(1);
+        if (press) rise = std::max(rise, velocity().y);
+        if (velocity().y < -0.5f) falling = true;
+    }
+    EXPECT_TRUE(falling);
+    EXPECT_EQ(rise, 0.0f) << "a jump off the trigger volume";
+    EXPECT_NEAR(hero->position().y, 0, 0.05f) << "landed on the floor";
 }
 
 struct DeathCase {

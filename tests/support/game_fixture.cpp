@@ -1,17 +1,20 @@
 #include "support/game_fixture.h"
 
 #include "engine/core/current.h"
+#include "game/flow/main_menu.h"
 
 namespace tamburo::test {
 
 GameTest::GameTest() : engine({TAMBURO_CONTENT_DIR, /*data_dir*/ "", /*seed*/ 1, /*network*/ true}) {
     CurrentRegistry::reset_all();
     GameControl::reset_run_flags();
+    MainMenu::reset_run_notices();
 }
 
 GameTest::~GameTest() {
     CurrentRegistry::reset_all();
     GameControl::reset_run_flags();
+    MainMenu::reset_run_notices();
 }
 
 ScriptedAdverts& GameTest::adverts() { return dynamic_cast<ScriptedAdverts&>(engine.adverts()); }
