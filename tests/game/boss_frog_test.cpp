@@ -468,14 +468,15 @@ TEST_F(BossFrogTest, ABossThatDiesWhileTheHeroIsDeadWinsOnlyOnceTheHeroIsBack) {
 
 // Once the stage is won, nothing takes a life: the stage controller refuses a
 // death after the stage-complete panel opened.
-TEST_F(BossFrogTest, DISABLED_AnArmyFrogTouchingTheHeroAfterTheWinTakesNoLife) {
+TEST_F(BossFrogTest, AnArmyFrogTouchingTheHeroAfterTheWinTakesNoLife) {
     store().set_float(key::healthBoss, 0.1f);
-    spawn_army({"monster1 (1)"});
     spawn_boss();
     settle();
     hit_boss();
     run_for(13.2f);
     ASSERT_TRUE(stage.stageCompletePanel->active_self());
+    // The army keeps coming after the boss is gone: a frog reaches the hero behind the panel.
+    spawn_army({"monster1 (1)"});
     Object& frog = frogs[0]->object();
     hero->send_collision_enter(Collision{&frog, frog.get_component<Collider>()});
     EXPECT_EQ(lives(), 3);

@@ -253,9 +253,11 @@ TEST_F(LanguageTest, TheStagePanelsSpeakTheSavedLanguage) {
                 EXPECT_EQ(o->get_component<Text>()->text, language ? c.indonesian : c.english) << c.path;
             }
             // No button draws a caption of its own: each has a label the language reaches.
-            for (Object* o : s.walk_all())
-                if (Button* b = o->get_component<Button>())
+            for (Object* o : s.walk_all()) {
+                if (Button* b = o->get_component<Button>()) {
                     EXPECT_EQ(b->label, "") << o->path() << " draws its own caption";
+                }
+            }
         }
     }
 }
