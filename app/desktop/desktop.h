@@ -10,7 +10,7 @@
 namespace tamburo {
 
 // No window or GL context could be made.
-constexpr int kExitNoGraphics = 4;
+constexpr int kExitNoGraphics = 5;
 
 // Offscreen pictures are this size.
 constexpr int kShotWidth = 1280;
