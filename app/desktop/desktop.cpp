@@ -166,6 +166,7 @@ private:
         renderer_.ui().overlay = [this] { adverts_->draw(renderer_.ui().text_font()); };
         if (!o_.record_file.empty()) {
             recorder_ = std::make_unique<ScriptRecorder>(engine);
+            recorder_->progress(engine.store());
             controls_.set_recorder(recorder_.get());
             first_scene_ = o_.scene;
         }

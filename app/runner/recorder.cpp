@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/engine.h"
+#include "engine/store/store.h"
 #include "engine/ui/keys.h"
 
 namespace tamburo {
@@ -28,6 +29,17 @@ std::string point(int id, Vec2 p) { return num(p.x) + " " + num(p.y) + " " + std
 }  // namespace
 
 void ScriptRecorder::add(std::string command) { lines_.push_back({engine_.time.unscaled_time, std::move(command)}); }
+
+void ScriptRecorder::progress(const ProgressStore& store) {
+    for (const auto& [key, value] : store.values()) {
+        if (auto* i = std::get_if<std::int32_t>(&value))
+            add("progress int " + key + " " + std::to_string(*i));
+        else if (auto* f = std::get_if<float>(&value))
+            add("progress float " + key + " " + num(*f));
+        else
+            add("progress string " + key + " " + std::get<std::string>(value));
+    }
+}
 
 void ScriptRecorder::key(const std::string& name, bool down) {
     KeyAction action;

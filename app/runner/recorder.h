@@ -13,11 +13,14 @@
 namespace tamburo {
 
 class Engine;
+class ProgressStore;
 
 class ScriptRecorder {
 public:
     explicit ScriptRecorder(Engine& engine) : engine_(engine) {}
 
+    // The saved progress the player's game starts from, as `progress` lines at time 0.
+    void progress(const ProgressStore& store);
     // Keys of the game's key table only (engine/ui/keys.h); the others do nothing in the game.
     void key(const std::string& name, bool down);
     // A pointer (0 the mouse, 1.. fingers) at a pixel of the 1280 x 720 reference screen.

@@ -148,6 +148,10 @@ int run_headless(const RunOptions& o) {
     }
     if (o.on_engine) o.on_engine(engine);
 
+    ScriptPlayer player(std::move(script));
+    if (trace) player.on_expect = [&](int line, bool ok) { trace->expect(line, ok); };
+    player.before_start(engine);
+
     std::string first = o.scene;
     if (first.empty()) {
         auto names = engine.scene_names();
@@ -166,8 +170,6 @@ int run_headless(const RunOptions& o) {
         return kExitContent;
     }
 
-    ScriptPlayer player(std::move(script));
-    if (trace) player.on_expect = [&](int line, bool ok) { trace->expect(line, ok); };
     // Whatever a hook feeds (the desktop's keys and pointers) comes after the script.
     engine.on_input = [&, fed = engine.on_input] {
         player.feed(engine);

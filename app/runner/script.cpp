@@ -303,13 +303,39 @@ bool touch(Context& c) {
     return true;
 }
 
+std::string progress_args(const Args& a) {
+    int i = 0;
+    if (a[0] == "int" && a.size() == 3 && whole_number(a[2], i)) return "";
+    if (a[0] == "float" && a.size() == 3 && is_number(a[2])) return "";
+    if (a[0] == "string") return "";
+    return "progress int|float|string KEY VALUE";
+}
+
+// The saved progress the run starts from, written before the first scene loads
+// for a key the data folder does not hold yet: a player's own save keeps its values.
+bool progress(Context& c) {
+    const Args& a = c.command.args;
+    ProgressStore& store = c.engine.store();
+    if (store.has_key(a[1])) return true;
+    if (a[0] == "int") {
+        int i = 0;
+        whole_number(a[2], i);
+        store.set_int(a[1], i);
+    } else if (a[0] == "float") {
+        store.set_float(a[1], to_float(a[2]));
+    } else {
+        store.set_string(a[1], rest(a, 2));
+    }
+    return true;
+}
+
 struct CommandEntry {
     const char* name;
     int min_args;
     int max_args;                       // -1: any
     std::string (*check)(const Args&);  // nullptr: any arguments of the right count
     bool (*run)(Context&);
-    bool expectation = false;
+    enum Kind { action, expectation, before_start } kind = action;
 };
 
 // Every script command: its argument count and check, and what it does.
@@ -401,7 +427,8 @@ const std::vector<CommandEntry>& commands() {
                                                                                : "ad finished|skipped|failed|unready";
          },
          advert_answer},
-        {"expect", 2, -1, expect_args, expect, true},
+        {"expect", 2, -1, expect_args, expect, CommandEntry::expectation},
+        {"progress", 3, -1, progress_args, progress, CommandEntry::before_start},
         {"quit", 0, 0, nullptr,
          [](Context& c) {
              c.quit = true;
@@ -451,6 +478,8 @@ bool parse_script(const std::string& text, Script& out, std::string& error) {
         c.args.assign(parts.begin() + 2, parts.end());
         const CommandEntry* entry = find_command(c.name);
         if (!entry) return bad("unknown command \"" + c.name + "\"");
+        if (entry->kind == CommandEntry::before_start && c.at != 0)
+            return bad(c.name + " lines are at time 0: they hold before the first scene loads");
         int n = static_cast<int>(c.args.size());
         if (n < entry->min_args || (entry->max_args >= 0 && n > entry->max_args))
             return bad("wrong number of arguments for \"" + c.name + "\"");
@@ -475,14 +504,25 @@ void ScriptPlayer::feed(Engine& engine) {
 
 void ScriptPlayer::execute(Engine& engine, const ScriptCommand& command) {
     const CommandEntry* entry = find_command(command.name);
-    if (!entry) return;  // parse_script let only known commands through
+    // parse_script let only known commands through; the ones before the start have been run.
+    if (!entry || entry->kind == CommandEntry::before_start) return;
     Context c{engine, command, quit_, keys_, pointer_, pad_, {}};
     const bool ok = entry->run(c);
-    if (entry->expectation) {
+    if (entry->kind == CommandEntry::expectation) {
         if (!ok) ++failed_;
         if (on_expect) on_expect(command.line, ok);
     }
     if (!ok) Log::error("script line " + std::to_string(command.line) + " (" + command.name + "): " + c.why);
+}
+
+void ScriptPlayer::before_start(Engine& engine) {
+    for (const auto& command : script_.commands) {
+        const CommandEntry* entry = find_command(command.name);
+        if (!entry || entry->kind != CommandEntry::before_start) continue;
+        Context c{engine, command, quit_, keys_, pointer_, pad_, {}};
+        if (!entry->run(c))
+            Log::error("script line " + std::to_string(command.line) + " (" + command.name + "): " + c.why);
+    }
 }
 
 void ScriptPlayer::finish(Engine& engine) {

@@ -37,6 +37,8 @@ constexpr float kScriptScreenHeight = 720;
 class ScriptPlayer {
 public:
     explicit ScriptPlayer(Script script) : script_(std::move(script)) {}
+    // Before the first scene loads: the saved progress the script starts from (`progress` lines).
+    void before_start(Engine& engine);
     // Runs every command that is due at the engine's current unscaled time,
     // then lets the held stick keys drive the joysticks.
     void feed(Engine& engine);
