@@ -101,10 +101,12 @@ Scene* need_scene(Context& c) {
 
 std::string two_numbers(const Args& a) { return is_number(a[0]) && is_number(a[1]) ? "" : "takes two numbers"; }
 
+// Key names may hold a space ("left ctrl"): the name is everything before down|up.
 std::string key_args(const Args& a) {
-    if (!one_of(a[1], {"down", "up"})) return "key NAME down|up";
+    if (!one_of(a.back(), {"down", "up"})) return "key NAME down|up";
     KeyAction action;
-    if (!key_action(a[0], action)) return "unknown key \"" + a[0] + "\" (" + mapped_key_names() + ")";
+    const std::string name = join(a, 0, a.size() - 1);
+    if (!key_action(name, action)) return "unknown key \"" + name + "\" (" + mapped_key_names() + ")";
     return "";
 }
 
@@ -374,9 +376,10 @@ const std::vector<CommandEntry>& commands() {
              return dot == std::string::npos || dot == 0 || dot + 1 == a[0].size() ? "call Class.Operation [ARGS]" : "";
          },
          call},
-        {"key", 2, 2, key_args,
+        {"key", 2, -1, key_args,
          [](Context& c) {
-             c.keys.key(c.engine, c.command.args[0], c.command.args[1] == "down");
+             const Args& a = c.command.args;
+             c.keys.key(c.engine, join(a, 0, a.size() - 1), a.back() == "down");
              return true;
          }},
         {"pointer", 4, -1,
