@@ -300,8 +300,13 @@ TEST(RunnerScript, TheCommandTableIsTheReadmesCommandTable) {
     const std::string table = readme.substr(start, end - start);
     std::vector<std::string> rows;
     std::istringstream in(table);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("| `", 0) == 0) rows.push_back(line.substr(3, line.find_first_of(" `", 3) - 3));
+    // The first table of the section; one command may have several rows (the forms of `expect`).
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("|", 0) != 0 && !rows.empty()) break;
+        if (line.rfind("| `", 0) != 0) continue;
+        std::string name = line.substr(3, line.find_first_of(" `", 3) - 3);
+        if (rows.empty() || rows.back() != name) rows.push_back(name);
+    }
     EXPECT_EQ(rows, script_command_names());
 }
 
