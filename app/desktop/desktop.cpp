@@ -233,7 +233,11 @@ private:
     }
 
     void finish(Engine& engine) {
-        if (recorder_) recording_ = recorder_->text(o_.seed, o_.dt, first_scene_);
+        if (recorder_) {
+            // The replay ends in the frame the window did.
+            recorder_->quit();
+            recording_ = recorder_->text(o_.seed, o_.dt, first_scene_);
+        }
         controls_.set_recorder(nullptr);
         recorder_.reset();
         if (o_.screenshot.empty() || final_taken_) return;

@@ -82,6 +82,8 @@ void ScriptRecorder::pad(Vec2 v) {
 
 void ScriptRecorder::pause(bool on) { add(on ? "pause on" : "pause off"); }
 
+void ScriptRecorder::quit() { add("quit"); }
+
 std::string ScriptRecorder::text(std::uint32_t seed, double dt, const std::string& scene) const {
     std::string out = "# recorded in the tamburo window; play it back with\n# tamburo --headless --scene " + scene +
                       " --seed " + std::to_string(seed) + " --dt " + exact(dt) + " --script FILE\n" + "# seed " +

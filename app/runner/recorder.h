@@ -31,6 +31,8 @@ public:
     // The game controller's stick after its dead zone.
     void pad(Vec2 v);
     void pause(bool on);
+    // The run ends in this frame.
+    void quit();
 
     // The script so far, with its header comment.
     std::string text(std::uint32_t seed, double dt, const std::string& scene) const;
