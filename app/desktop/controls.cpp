@@ -180,11 +180,18 @@ void DesktopControls::touch(Touch what, long id, Vec2 p, Engine& engine, const S
     const auto w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
     UiPointer& pointer = renderer_.pointer();
     if (recorder_) {
-        // The mouse is pointer 0 of a recording, each finger the next number free.
+        // The mouse is pointer 0 of a recording, each finger on the screen the lowest number free.
         int rid = 0;
         if (id != UiPointer::kMouse) {
             auto it = finger_ids_.find(id);
-            if (it == finger_ids_.end()) it = finger_ids_.emplace(id, static_cast<int>(finger_ids_.size()) + 1).first;
+            if (it == finger_ids_.end()) {
+                int free = 1;
+                for (bool taken = true; taken; free += taken ? 1 : 0) {
+                    taken = false;
+                    for (const auto& [finger, number] : finger_ids_) taken |= number == free;
+                }
+                it = finger_ids_.emplace(id, free).first;
+            }
             rid = it->second;
         }
         const Vec2 r = reference_pixel(p, screen);
@@ -194,6 +201,7 @@ void DesktopControls::touch(Touch what, long id, Vec2 p, Engine& engine, const S
             recorder_->touch_move(rid, r);
         else
             recorder_->touch_up(rid, r);
+        if (what == Touch::up) finger_ids_.erase(id);
     }
     if (what == Touch::down)
         pointer.down(id, p, *scene, w, h);

@@ -271,15 +271,15 @@ bool advert_answer(Context& c) {
     return true;
 }
 
-// Script pixels are on the 1280 x 720 reference screen.
-Vec2 screen_pixel(const Args& a, std::size_t at) { return {to_float(a[at]), to_float(a[at + 1])}; }
+// Two numbers from argument `at` on: a vector, or a pixel of the 1280 x 720 reference screen.
+Vec2 two_floats(const Args& a, std::size_t at) { return {to_float(a[at]), to_float(a[at + 1])}; }
 
 bool tap(Context& c) {
     Scene* s = need_scene(c);
     if (!s) return false;
     // A pointer of its own, pressed and lifted at once: whatever it went down on gets the whole tap.
     constexpr long kTapPointer = std::numeric_limits<long>::min();
-    const Vec2 p = screen_pixel(c.command.args, 0);
+    const Vec2 p = two_floats(c.command.args, 0);
     c.pointer.down(kTapPointer, p, *s, kScriptScreenWidth, kScriptScreenHeight);
     c.pointer.up(kTapPointer, p, *s, kScriptScreenWidth, kScriptScreenHeight);
     return true;
@@ -295,7 +295,7 @@ bool touch(Context& c) {
     if (!s) return false;
     int id = 0;
     if (a.size() == 4) whole_number(a[3], id);
-    const Vec2 p = screen_pixel(a, 1);
+    const Vec2 p = two_floats(a, 1);
     if (a[0] == "down")
         c.pointer.down(id, p, *s, kScriptScreenWidth, kScriptScreenHeight);
     else if (a[0] == "move")
@@ -346,7 +346,7 @@ const std::vector<CommandEntry>& commands() {
         {"stick", 2, 2, two_numbers,
          [](Context& c) {
              Scene* s = need_scene(c);
-             return s && UiDriver::stick(*s, screen_pixel(c.command.args, 0), c.why);
+             return s && UiDriver::stick(*s, two_floats(c.command.args, 0), c.why);
          }},
         {"release", 0, 0, nullptr,
          [](Context& c) {
@@ -356,11 +356,11 @@ const std::vector<CommandEntry>& commands() {
         {"drag", 2, 2, two_numbers,
          [](Context& c) {
              Scene* s = need_scene(c);
-             return s && UiDriver::drag(*s, screen_pixel(c.command.args, 0), c.why);
+             return s && UiDriver::drag(*s, two_floats(c.command.args, 0), c.why);
          }},
         {"pad", 2, 2, two_numbers,
          [](Context& c) {
-             c.pad = screen_pixel(c.command.args, 0);
+             c.pad = two_floats(c.command.args, 0);
              return true;
          }},
         {"click", 1, -1, nullptr,
@@ -391,7 +391,7 @@ const std::vector<CommandEntry>& commands() {
          [](Context& c) {
              const Args& a = c.command.args;
              Scene* s = need_scene(c);
-             return s && UiDriver::pointer(*s, a[0], screen_pixel(a, 1), rest(a, 3), c.why);
+             return s && UiDriver::pointer(*s, a[0], two_floats(a, 1), rest(a, 3), c.why);
          }},
         {"slider", 2, -1, [](const Args& a) -> std::string { return is_number(a.back()) ? "" : "slider PATH VALUE"; },
          [](Context& c) {
