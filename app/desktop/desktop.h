@@ -9,7 +9,7 @@
 
 namespace tamburo {
 
-// No window or GL context could be made.
+// No window or GL context could be made (4 is a script expectation that failed).
 constexpr int kExitNoGraphics = 5;
 
 // Offscreen pictures are this size.
