@@ -187,9 +187,10 @@ void Engine::tick(float dt) {
         time.in_fixed_step = false;
         time.delta_time = frame_dt;
     }
-    // 2. input and platform events
-    if (on_input) on_input();
+    // 2. platform events, then input: an advert shown by this frame's input
+    // (a script's click) ends in the next frame, as one shown by game code does
     adverts_->tick();
+    if (on_input) on_input();
     if (scene) {
         // 3. every-frame code, 4. sequences, 5. animation and particles, 6. late code
         scene->update();

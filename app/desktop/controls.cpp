@@ -4,6 +4,8 @@
 #include <cctype>
 #include <vector>
 
+#include "app/runner/recorder.h"
+#include "app/runner/script.h"
 #include "engine/core/scene.h"
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
@@ -25,13 +27,6 @@ std::string key_name(SDL_Keycode key) {
     std::string name = SDL_GetKeyName(key);
     for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name;
-}
-
-// The action a hotkey stands for when no button names it.
-const char* bound_operation(const std::string& key) {
-    if (key == "space") return "Jump";
-    if (key == "j") return "Attack";
-    return nullptr;
 }
 
 // Touches also arrive as mouse events; the finger events carry them.
@@ -64,31 +59,13 @@ bool reaches_a_blocked_window(const SDL_Event& e) {
     }
 }
 
-}  // namespace
-
-int click_hotkey(Scene& scene, const std::string& key) {
-    std::vector<Handle<Button>> named, bound;
-    const char* op = bound_operation(key);
-    for (auto* b : scene.find_components<Button>()) {
-        if (!b->is_live() || !b->interactable) continue;
-        if (b->hotkey == key)
-            named.emplace_back(b);
-        else if (op && b->hotkey.empty())
-            for (const auto& binding : b->on_click)
-                if (binding.operation == op) {
-                    bound.emplace_back(b);
-                    break;
-                }
-    }
-    // Collected first: a click may switch other buttons off or on.
-    int clicked = 0;
-    for (auto& h : named.empty() ? bound : named)
-        if (Button* b = h.get(); b && b->is_live()) {
-            b->click();
-            ++clicked;
-        }
-    return clicked;
+// A pixel of the window's drawable on the 1280 x 720 reference screen that scripts use.
+Vec2 reference_pixel(Vec2 p, const DesktopControls::Screen& s) {
+    return {s.width > 0 ? p.x * kScriptScreenWidth / static_cast<float>(s.width) : p.x,
+            s.height > 0 ? p.y * kScriptScreenHeight / static_cast<float>(s.height) : p.y};
 }
+
+}  // namespace
 
 Vec2 DesktopControls::pixel(float x, float y, const Screen& s) const {
     const float sx = s.window_width > 0 ? static_cast<float>(s.width) / s.window_width : 1;
@@ -97,131 +74,179 @@ Vec2 DesktopControls::pixel(float x, float y, const Screen& s) const {
 }
 
 void DesktopControls::handle(const SDL_Event& e, Engine& engine, const Screen& screen) {
-    Scene* scene = engine.scene();
-    Input& input = engine.input();
-    UiPointer& pointer = renderer_.pointer();
-    const auto w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
     if (mouse_from_touch(e)) return;
     if (blocked_ && !reaches_a_blocked_window(e)) return;
-    const bool inspector_mouse = renderer_.ui().wants_mouse();
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                release_everything(engine);
-                engine.app().set_paused(true);
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                engine.app().set_paused(false);
-            } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
-                pointer.mouse = {-1, -1};
-            }
+            window_event(e.window, engine);
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const std::string name = key_name(e.key.keysym.sym);
-            const bool down = e.type == SDL_KEYDOWN;
-            // The inspector's own keys work even while it is being typed into.
-            if (down && !e.key.repeat) {
-                if (name == "f1") renderer_.inspector().toggle();
-                if (name == "f11") fullscreen_ = true;
-                if (name == "f12") screenshot_ = true;
-            }
-            if (blocked_ || (renderer_.ui().wants_keyboard() && down)) break;
-            key(engine, name, down, e.key.repeat != 0);
+        case SDL_KEYUP:
+            key_event(e.key, engine);
             break;
-        }
-        case SDL_MOUSEMOTION: {
-            const Vec2 p = pixel(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), screen);
-            pointer.mouse = p;
-            input.set_mouse_position(p);
-            input.add_axis("Mouse X", static_cast<float>(e.motion.xrel) * kMouseAxisScale);
-            input.add_axis("Mouse Y", static_cast<float>(-e.motion.yrel) * kMouseAxisScale);
-            if (scene) pointer.move(UiPointer::kMouse, p, *scene, w, h);
+        case SDL_MOUSEMOTION:
+            mouse_motion(e.motion, engine, screen);
             break;
-        }
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            const Vec2 p = pixel(static_cast<float>(e.button.x), static_cast<float>(e.button.y), screen);
-            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-            pointer.mouse = p;
-            if (down && inspector_mouse) break;
-            input.set_mouse_position(p);
-            input.set_mouse_button(button, down);
-            if (!scene || button != 0) break;
-            if (down)
-                pointer.down(UiPointer::kMouse, p, *scene, w, h);
-            else
-                pointer.up(UiPointer::kMouse, p, *scene, w, h);
+        case SDL_MOUSEBUTTONUP:
+            mouse_button(e.button, engine, screen);
             break;
-        }
         case SDL_MOUSEWHEEL:
-            if (!inspector_mouse) input.add_axis("Mouse ScrollWheel", e.wheel.preciseY * kMouseAxisScale);
+            if (!renderer_.ui().wants_mouse())
+                engine.input().add_axis("Mouse ScrollWheel", e.wheel.preciseY * kMouseAxisScale);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            if (!scene) break;
-            const Vec2 p{e.tfinger.x * w, h - e.tfinger.y * h};
-            const long id = static_cast<long>(e.tfinger.fingerId);
-            if (e.type == SDL_FINGERDOWN)
-                pointer.down(id, p, *scene, w, h);
-            else if (e.type == SDL_FINGERMOTION)
-                pointer.move(id, p, *scene, w, h);
-            else
-                pointer.up(id, p, *scene, w, h);
+        case SDL_FINGERUP:
+            finger(e.tfinger, engine, screen);
             break;
-        }
         case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
-                pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
-            break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
-                SDL_GameControllerClose(it->second);
-                pads_.erase(it);
-                pad_stick_ = {};
-            }
+            controller_device(e.cdevice, e.type == SDL_CONTROLLERDEVICEADDED);
             break;
-        case SDL_CONTROLLERAXISMOTION: {
-            const float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
-            // SDL's stick y grows downwards; the joystick's upwards.
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad_stick_.x = v;
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad_stick_.y = -v;
+        case SDL_CONTROLLERAXISMOTION:
+            controller_axis(e.caxis);
             break;
-        }
         case SDL_CONTROLLERBUTTONDOWN:
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
-                action(engine, "space");
-            else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_X)
-                action(engine, "j");
-            else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
-                engine.app().set_paused(!engine.app().paused());
+            controller_button(e.cbutton, engine);
             break;
         default:
             break;
     }
 }
 
-void DesktopControls::key(Engine& engine, const std::string& name, bool down, bool repeat) {
-    if (down)
-        held_keys_.insert(name);
-    else
-        held_keys_.erase(name);
-    engine.input().set_key(name, down);
-    if (!down || repeat) return;
-    if (name == "space")
-        action(engine, "space");
-    else if (name == "j" || name == "left ctrl")
-        action(engine, "j");
-    else if (name == "escape")
-        engine.app().set_paused(!engine.app().paused());
+void DesktopControls::window_event(const SDL_WindowEvent& e, Engine& engine) {
+    if (e.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        release_everything(engine);
+        pause(engine, true);
+    } else if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        pause(engine, false);
+    } else if (e.event == SDL_WINDOWEVENT_LEAVE) {
+        renderer_.pointer().mouse = {-1, -1};
+    }
 }
 
-void DesktopControls::action(Engine& engine, const std::string& hotkey) {
-    if (Scene* s = engine.scene()) click_hotkey(*s, hotkey);
+void DesktopControls::key_event(const SDL_KeyboardEvent& e, Engine& engine) {
+    const std::string name = key_name(e.keysym.sym);
+    const bool down = e.type == SDL_KEYDOWN;
+    // The inspector's own keys work even while it is being typed into.
+    if (down && !e.repeat) {
+        if (name == "f1") renderer_.inspector().toggle();
+        if (name == "f11") fullscreen_ = true;
+        if (name == "f12") screenshot_ = true;
+    }
+    if (blocked_ || (renderer_.ui().wants_keyboard() && down)) return;
+    if (recorder_ && !e.repeat) recorder_->key(name, down);
+    keys_.key(engine, name, down, e.repeat != 0);
+}
+
+void DesktopControls::mouse_motion(const SDL_MouseMotionEvent& e, Engine& engine, const Screen& screen) {
+    const Vec2 p = pixel(static_cast<float>(e.x), static_cast<float>(e.y), screen);
+    Input& input = engine.input();
+    renderer_.pointer().mouse = p;
+    input.set_mouse_position(p);
+    input.add_axis("Mouse X", static_cast<float>(e.xrel) * kMouseAxisScale);
+    input.add_axis("Mouse Y", static_cast<float>(-e.yrel) * kMouseAxisScale);
+    touch(Touch::move, UiPointer::kMouse, p, engine, screen);
+}
+
+void DesktopControls::mouse_button(const SDL_MouseButtonEvent& e, Engine& engine, const Screen& screen) {
+    const Vec2 p = pixel(static_cast<float>(e.x), static_cast<float>(e.y), screen);
+    const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    const int button = e.button == SDL_BUTTON_LEFT ? 0 : e.button == SDL_BUTTON_RIGHT ? 1 : 2;
+    renderer_.pointer().mouse = p;
+    if (down && renderer_.ui().wants_mouse()) return;
+    engine.input().set_mouse_position(p);
+    engine.input().set_mouse_button(button, down);
+    if (button == 0) touch(down ? Touch::down : Touch::up, UiPointer::kMouse, p, engine, screen);
+}
+
+void DesktopControls::finger(const SDL_TouchFingerEvent& e, Engine& engine, const Screen& screen) {
+    const auto w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+    const Vec2 p{e.x * w, h - e.y * h};
+    const long id = static_cast<long>(e.fingerId);
+    touch(e.type == SDL_FINGERDOWN     ? Touch::down
+          : e.type == SDL_FINGERMOTION ? Touch::move
+                                       : Touch::up,
+          id, p, engine, screen);
+}
+
+void DesktopControls::touch(Touch what, long id, Vec2 p, Engine& engine, const Screen& screen) {
+    Scene* scene = engine.scene();
+    if (!scene) return;
+    const auto w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+    UiPointer& pointer = renderer_.pointer();
+    if (recorder_) {
+        // The mouse is pointer 0 of a recording, each finger on the screen the lowest number free.
+        int rid = 0;
+        if (id != UiPointer::kMouse) {
+            auto it = finger_ids_.find(id);
+            if (it == finger_ids_.end()) {
+                int free = 1;
+                for (bool taken = true; taken; free += taken ? 1 : 0) {
+                    taken = false;
+                    for (const auto& [finger, number] : finger_ids_) taken |= number == free;
+                }
+                it = finger_ids_.emplace(id, free).first;
+            }
+            rid = it->second;
+        }
+        const Vec2 r = reference_pixel(p, screen);
+        if (what == Touch::down)
+            recorder_->touch_down(rid, r);
+        else if (what == Touch::move)
+            recorder_->touch_move(rid, r);
+        else
+            recorder_->touch_up(rid, r);
+        if (what == Touch::up) finger_ids_.erase(id);
+    }
+    if (what == Touch::down)
+        pointer.down(id, p, *scene, w, h);
+    else if (what == Touch::move)
+        pointer.move(id, p, *scene, w, h);
+    else
+        pointer.up(id, p, *scene, w, h);
+}
+
+void DesktopControls::controller_device(const SDL_ControllerDeviceEvent& e, bool added) {
+    if (added) {
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.which))
+            pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+    } else if (auto it = pads_.find(e.which); it != pads_.end()) {
+        SDL_GameControllerClose(it->second);
+        pads_.erase(it);
+        pad_stick_ = {};
+    }
+}
+
+void DesktopControls::controller_axis(const SDL_ControllerAxisEvent& e) {
+    const float v = std::clamp(static_cast<float>(e.value) / 32767.0f, -1.0f, 1.0f);
+    // SDL's stick y grows downwards; the joystick's upwards.
+    if (e.axis == SDL_CONTROLLER_AXIS_LEFTX) pad_stick_.x = v;
+    if (e.axis == SDL_CONTROLLER_AXIS_LEFTY) pad_stick_.y = -v;
+}
+
+void DesktopControls::controller_button(const SDL_ControllerButtonEvent& e, Engine& engine) {
+    // The buttons stand for the keys of the same actions; a recording writes them as those keys.
+    const char* key = e.button == SDL_CONTROLLER_BUTTON_A       ? "space"
+                      : e.button == SDL_CONTROLLER_BUTTON_X     ? "j"
+                      : e.button == SDL_CONTROLLER_BUTTON_START ? "escape"
+                                                                : nullptr;
+    KeyAction action;
+    if (!key || !key_action(key, action)) return;
+    if (recorder_) {
+        recorder_->key(key, true);
+        recorder_->key(key, false);
+    }
+    KeyControls::act(engine, action);
+}
+
+void DesktopControls::pause(Engine& engine, bool on) {
+    if (recorder_) recorder_->pause(on);
+    engine.app().set_paused(on);
 }
 
 void DesktopControls::set_blocked(bool blocked, Engine& engine) {
@@ -233,40 +258,23 @@ void DesktopControls::set_blocked(bool blocked, Engine& engine) {
 }
 
 void DesktopControls::release_everything(Engine& engine) {
-    for (const auto& k : std::set<std::string>(held_keys_)) engine.input().set_key(k, false);
-    held_keys_.clear();
+    if (recorder_) {
+        for (const auto& b : key_bindings())
+            if (engine.input().key(b.key)) recorder_->key(b.key, false);
+        recorder_->touch_cancel();
+    }
+    keys_.release_all(engine);
     for (int b = 0; b < 3; ++b) engine.input().set_mouse_button(b, false);
     renderer_.pointer().cancel_all();
     pad_stick_ = {};
 }
 
 void DesktopControls::update(Engine& engine) {
-    Input& input = engine.input();
-    Vec2 keys;
-    if (input.key("w") || input.key("up")) keys.y += 1;
-    if (input.key("s") || input.key("down")) keys.y -= 1;
-    if (input.key("d") || input.key("right")) keys.x += 1;
-    if (input.key("a") || input.key("left")) keys.x -= 1;
-    if (keys.length() > 1) keys = keys * (1 / keys.length());
     const Vec2 pad = pad_stick_.length() > kDeadZone ? pad_stick_ : Vec2{};
-    input.set_axis("Horizontal", pad.x);
-    input.set_axis("Vertical", pad.y);
-    Vec2 v = keys + pad;
-    if (v.length() > 1) v = v * (1 / v.length());
-
-    Scene* scene = engine.scene();
-    if (!scene) return;
-    const bool moving = v.length() > 0;
-    if (!moving && !driving_stick_) return;
-    // A joystick under a finger or the mouse follows that pointer, not the keys.
-    for (auto* j : scene->find_components<Joystick>()) {
-        if (!j->is_live() || renderer_.pointer().holds(j)) continue;
-        if (moving)
-            j->set_input(v);
-        else
-            j->OnPointerUp();
-    }
-    driving_stick_ = moving;
+    engine.input().set_axis("Horizontal", pad.x);
+    engine.input().set_axis("Vertical", pad.y);
+    if (recorder_) recorder_->pad(pad);
+    keys_.update(engine, pad, [this](const Widget* w) { return renderer_.pointer().holds(w); });
 }
 
 }  // namespace tamburo

@@ -2,11 +2,10 @@
 // The desktop's controls: SDL's keyboard, mouse, touch and game-controller
 // events turned into what a phone player does with the on-screen widgets.
 //
-//   WASD or the arrow keys, the left stick   the on-screen joystick
-//   Space, controller A                      buttons with hotkey "space" (else buttons bound to .Jump)
-//   J or left Ctrl, controller X             buttons with hotkey "j" (else buttons bound to .Attack)
-//   Escape, controller Start                 pause / resume the application
-//   mouse, fingers (several at once)         the widgets under them (engine/render/ui_pointer.h)
+//   the keys of the game's key table (engine/ui/keys.h), as input scripts' `key` lines
+//   the left stick                           the on-screen joystick, with the stick keys
+//   controller A, X, Start                   jump, attack, pause / resume (as Space, J, Escape)
+//   mouse, fingers (several at once)         the widgets under them (engine/ui/ui_pointer.h)
 //   F1 inspector, F11 full screen, F12 screenshot
 //   window focus lost / regained             the application pauses / resumes
 //
@@ -15,11 +14,11 @@
 #include <SDL.h>
 
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 
 #include "engine/core/math.h"
+#include "engine/ui/keys.h"
 
 namespace tamburo {
 
@@ -27,10 +26,7 @@ class Engine;
 class Renderer;
 class Scene;
 
-// Clicks every live, interactable button whose hotkey is `key`; when none has
-// it, the buttons bound to the key's action ("space": an operation named Jump,
-// "j": Attack). Returns how many were clicked.
-int click_hotkey(Scene& scene, const std::string& key);
+class ScriptRecorder;
 
 class DesktopControls {
 public:
@@ -50,6 +46,8 @@ public:
     // only the window's own events (closing, focus, F1, F11, F12) get through.
     void set_blocked(bool blocked, Engine& engine);
     bool blocked() const { return blocked_; }
+    // Everything the player does that reaches the game is also told to this recorder (none: nullptr).
+    void set_recorder(ScriptRecorder* recorder) { recorder_ = recorder; }
 
     // What the window has been asked to do since the last look.
     bool take_quit() { return std::exchange(quit_, false); }
@@ -57,16 +55,27 @@ public:
     bool take_screenshot() { return std::exchange(screenshot_, false); }
 
 private:
-    void key(Engine& engine, const std::string& name, bool down, bool repeat);
-    void action(Engine& engine, const std::string& hotkey);
+    void window_event(const SDL_WindowEvent& e, Engine& engine);
+    void key_event(const SDL_KeyboardEvent& e, Engine& engine);
+    void mouse_motion(const SDL_MouseMotionEvent& e, Engine& engine, const Screen& screen);
+    void mouse_button(const SDL_MouseButtonEvent& e, Engine& engine, const Screen& screen);
+    void finger(const SDL_TouchFingerEvent& e, Engine& engine, const Screen& screen);
+    void controller_device(const SDL_ControllerDeviceEvent& e, bool added);
+    void controller_axis(const SDL_ControllerAxisEvent& e);
+    void controller_button(const SDL_ControllerButtonEvent& e, Engine& engine);
+    // A pointer going down, moving or up on the widgets, told to the recorder too.
+    enum class Touch { down, move, up };
+    void touch(Touch what, long id, Vec2 pixel, Engine& engine, const Screen& screen);
+    void pause(Engine& engine, bool on);
     void release_everything(Engine& engine);
     Vec2 pixel(float x, float y, const Screen& s) const;
 
     Renderer& renderer_;
-    std::set<std::string> held_keys_;
+    KeyControls keys_;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    std::map<long, int> finger_ids_;  // SDL's finger ids to the small ones a recording uses
     Vec2 pad_stick_;
-    bool driving_stick_ = false;  // keys or the pad moved the joystick last frame
+    ScriptRecorder* recorder_ = nullptr;
     bool blocked_ = false;
     bool quit_ = false, fullscreen_ = false, screenshot_ = false;
 };

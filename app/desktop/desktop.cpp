@@ -6,10 +6,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 
 #include "app/desktop/controls.h"
+#include "app/runner/recorder.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
@@ -100,116 +102,182 @@ private:
     double dt_, frequency_, deadline_ = 0, last_ = 0;
 };
 
-}  // namespace
-
-int run_desktop(const RunOptions& options) {
+// Opens SDL and the window; false with the error logged.
+bool open_display(Window& w) {
     // A finger is a pointer of its own, not a mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    Window w;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         Log::error(std::string("cannot open a window: ") + SDL_GetError() +
                    " (no display? --headless runs without one)");
-        return kExitNoGraphics;
+        return false;
     }
     std::string why;
     if (!open_window(w, why)) {
         Log::error("cannot open an OpenGL window: " + why);
-        return kExitNoGraphics;
+        return false;
     }
     SDL_GL_SetSwapInterval(1);
     Log::info(std::string("window: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
               reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    return true;
+}
 
+// One run of the game in the window: the headless runner's loop with the
+// window's hooks. Frames step at the fixed frame time, as headless, and the
+// pacer holds them to the real clock.
+class DesktopRun {
+public:
+    DesktopRun(Window& w, Renderer& renderer, const RunOptions& options)
+        : w_(w), renderer_(renderer), controls_(renderer), pacer_(options.dt), o_(options) {
+        // A window stays open until it is closed.
+        if (o_.frames < 0) o_.frames = std::numeric_limits<long>::max();
+        o_.on_engine = [this](Engine& engine) { start(engine); };
+        o_.after_frame = [this](Engine&) { return present(); };
+        o_.on_end = [this](Engine& engine) { finish(engine); };
+    }
+
+    int run() {
+        const int code = run_headless(o_);
+        // The advertising service went with the engine.
+        renderer_.ui().overlay = nullptr;
+        if (!recording_.empty()) save_recording();
+        return code;
+    }
+
+private:
+    DesktopControls::Screen screen() const {
+        DesktopControls::Screen s;
+        SDL_GL_GetDrawableSize(w_.window, &s.width, &s.height);
+        SDL_GetWindowSize(w_.window, &s.window_width, &s.window_height);
+        return s;
+    }
+
+    // The engine exists: sound, the advert test cards, the recorder and the frame hooks.
+    void start(Engine& engine) {
+        if (auto backend = SdlAudioBackend::open()) {
+            audio_ = backend.get();
+            engine.set_audio(std::move(backend));
+        }
+        // Adverts are test cards drawn over the game; the trace still hears of each one shown.
+        auto overlay = std::make_unique<OverlayAdverts>();
+        overlay->on_shown = engine.adverts().on_shown;
+        adverts_ = overlay.get();
+        engine.set_adverts(std::move(overlay));
+        renderer_.ui().overlay = [this] { adverts_->draw(renderer_.ui().text_font()); };
+        if (!o_.record_file.empty()) {
+            recorder_ = std::make_unique<ScriptRecorder>(engine);
+            recorder_->progress(engine.store());
+            controls_.set_recorder(recorder_.get());
+            first_scene_ = o_.scene;
+        }
+        engine.on_input = [this, &engine] { read_input(engine); };
+        engine.on_render = [this, &engine] { render(engine); };
+    }
+
+    // Frame step 2: the window's events become the player's input.
+    void read_input(Engine& engine) {
+        if (recorder_ && first_scene_.empty()) first_scene_ = engine.active_scene_name();
+        const auto s = screen();
+        controls_.set_blocked(adverts_->state().showing(), engine);
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            ImGui_ImplSDL2_ProcessEvent(&e);
+            controls_.handle(e, engine, s);
+        }
+        controls_.update(engine);
+        if (controls_.take_quit()) engine.app().quit();
+        if (controls_.take_fullscreen()) {
+            fullscreen_ = !fullscreen_;
+            SDL_SetWindowFullscreen(w_.window, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        }
+    }
+
+    void draw(Engine& engine) {
+        const auto s = screen();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        ImGui_ImplSDL2_NewFrame();
+        renderer_.draw(engine.scene(), s.width, s.height, pacer_.lap());
+    }
+
+    // Late in the frame: draw, and write the screenshots due.
+    void render(Engine& engine) {
+        draw(engine);
+        auto due = screenshots_due(o_, engine.time.frame_count);
+        if (controls_.take_screenshot()) {
+            const auto folder =
+                o_.screenshot_dir.empty() ? std::filesystem::path(".") : std::filesystem::path(o_.screenshot_dir);
+            due.push_back((folder / ("tamburo-" + std::to_string(engine.time.frame_count) + ".png")).string());
+        }
+        if (!due.empty()) save_screenshots(engine, due);
+    }
+
+    void save_screenshots(Engine& engine, const std::vector<std::string>& paths) {
+        const auto s = screen();
+        const auto pixels = read_pixels(s.width, s.height);
+        for (const auto& path : paths) {
+            std::string failure;
+            if (write_png(path, s.width, s.height, pixels, failure))
+                Log::info("screenshot of frame " + std::to_string(engine.time.frame_count) + " written to " + path);
+            else
+                Log::error("screenshot: " + failure);
+            if (path == o_.screenshot) final_taken_ = true;
+        }
+    }
+
+    // After the frame: show it, feed the sound card, wait for the frame's time on the real clock.
+    bool present() {
+        SDL_GL_SwapWindow(w_.window);
+        if (audio_) audio_->pump();
+        pacer_.wait();
+        return true;
+    }
+
+    void finish(Engine& engine) {
+        if (recorder_) {
+            // The replay ends in the frame the window did.
+            recorder_->quit();
+            recording_ = recorder_->text(o_.seed, o_.dt, first_scene_);
+        }
+        controls_.set_recorder(nullptr);
+        recorder_.reset();
+        if (o_.screenshot.empty() || final_taken_) return;
+        draw(engine);
+        save_screenshots(engine, {o_.screenshot});
+    }
+
+    // Written after the run, so that the trace (which ends with the run) does not hear of it.
+    void save_recording() {
+        std::ofstream out(o_.record_file, std::ios::binary | std::ios::trunc);
+        if (out) out << recording_;
+        if (out)
+            Log::info("the player's game is recorded in " + o_.record_file);
+        else
+            Log::error("cannot write the recording \"" + o_.record_file + "\"");
+    }
+
+    Window& w_;
+    Renderer& renderer_;
+    DesktopControls controls_;
+    Pacer pacer_;
+    RunOptions o_;
+    SdlAudioBackend* audio_ = nullptr;
+    OverlayAdverts* adverts_ = nullptr;
+    std::unique_ptr<ScriptRecorder> recorder_;
+    std::string first_scene_, recording_;
+    bool fullscreen_ = false, final_taken_ = false;
+};
+
+}  // namespace
+
+int run_desktop(const RunOptions& options) {
+    Window w;
+    if (!open_display(w)) return kExitNoGraphics;
     int code = kExitOk;
     {
         Renderer renderer;
         if (!renderer.ok()) return kExitNoGraphics;
         ImGui_ImplSDL2_InitForOpenGL(w.window, w.context);
-        DesktopControls controls(renderer);
-        Pacer pacer(options.dt);
-        SdlAudioBackend* audio = nullptr;
-        OverlayAdverts* adverts = nullptr;
-        bool fullscreen = false, final_taken = false;
-
-        RunOptions o = options;
-        // A window stays open until it is closed.
-        if (o.frames < 0) o.frames = std::numeric_limits<long>::max();
-        auto screen = [&] {
-            DesktopControls::Screen s;
-            SDL_GL_GetDrawableSize(w.window, &s.width, &s.height);
-            SDL_GetWindowSize(w.window, &s.window_width, &s.window_height);
-            return s;
-        };
-        auto save = [&](Engine& engine, const std::vector<std::string>& paths) {
-            const auto s = screen();
-            const auto pixels = read_pixels(s.width, s.height);
-            for (const auto& path : paths) {
-                std::string failure;
-                if (write_png(path, s.width, s.height, pixels, failure))
-                    Log::info("screenshot of frame " + std::to_string(engine.time.frame_count) + " written to " + path);
-                else
-                    Log::error("screenshot: " + failure);
-                if (path == o.screenshot) final_taken = true;
-            }
-        };
-        auto draw = [&](Engine& engine) {
-            const auto s = screen();
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            ImGui_ImplSDL2_NewFrame();
-            renderer.draw(engine.scene(), s.width, s.height, pacer.lap());
-        };
-
-        o.on_engine = [&](Engine& engine) {
-            if (auto backend = SdlAudioBackend::open()) {
-                audio = backend.get();
-                engine.set_audio(std::move(backend));
-            }
-            // Adverts are test cards drawn over the game; the trace still hears of each one shown.
-            auto overlay = std::make_unique<OverlayAdverts>();
-            overlay->on_shown = engine.adverts().on_shown;
-            adverts = overlay.get();
-            engine.set_adverts(std::move(overlay));
-            renderer.ui().overlay = [&] { adverts->draw(renderer.ui().text_font()); };
-            engine.on_input = [&] {
-                const auto s = screen();
-                controls.set_blocked(adverts->state().showing(), engine);
-                SDL_Event e;
-                while (SDL_PollEvent(&e)) {
-                    ImGui_ImplSDL2_ProcessEvent(&e);
-                    controls.handle(e, engine, s);
-                }
-                controls.update(engine);
-                if (controls.take_quit()) engine.app().quit();
-                if (controls.take_fullscreen()) {
-                    fullscreen = !fullscreen;
-                    SDL_SetWindowFullscreen(w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                }
-            };
-            engine.on_render = [&] {
-                draw(engine);
-                auto due = screenshots_due(o, engine.time.frame_count);
-                if (controls.take_screenshot()) {
-                    const auto folder =
-                        o.screenshot_dir.empty() ? std::filesystem::path(".") : std::filesystem::path(o.screenshot_dir);
-                    due.push_back((folder / ("tamburo-" + std::to_string(engine.time.frame_count) + ".png")).string());
-                }
-                if (!due.empty()) save(engine, due);
-            };
-        };
-        o.after_frame = [&](Engine&) {
-            SDL_GL_SwapWindow(w.window);
-            if (audio) audio->pump();
-            pacer.wait();
-            return true;
-        };
-        o.on_end = [&](Engine& engine) {
-            if (o.screenshot.empty() || final_taken) return;
-            draw(engine);
-            save(engine, {o.screenshot});
-        };
-        code = run_headless(o);
-        // The advertising service went with the engine.
-        renderer.ui().overlay = nullptr;
+        code = DesktopRun(w, renderer, options).run();
         ImGui_ImplSDL2_Shutdown();
     }
     return code;

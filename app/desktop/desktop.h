@@ -9,8 +9,8 @@
 
 namespace tamburo {
 
-// No window or GL context could be made.
-constexpr int kExitNoGraphics = 4;
+// No window or GL context could be made (4 is a script expectation that failed).
+constexpr int kExitNoGraphics = 5;
 
 // Offscreen pictures are this size.
 constexpr int kShotWidth = 1280;

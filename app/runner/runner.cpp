@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 const char* usage_text() {
     return "usage: tamburo [--headless] [--scene NAME] [--frames N] [--dt SECONDS] [--script FILE]\n"
            "               [--trace FILE] [--data-dir DIR] [--content DIR] [--seed N]\n"
-           "               [--network online|offline] [--screenshot FILE] [--screenshot-every K DIR] [--help]\n";
+           "               [--network online|offline] [--screenshot FILE] [--screenshot-every K DIR]\n"
+           "               [--record FILE] [--help]\n";
 }
 
 bool parse_args(int argc, char** argv, RunOptions& o, std::string& error, bool& help) {
@@ -77,6 +78,8 @@ bool parse_args(int argc, char** argv, RunOptions& o, std::string& error, bool& 
             if (!value(v)) return false;
             if (v != "online" && v != "offline") return error = "--network takes online or offline", false;
             o.network = v == "online";
+        } else if (a == "--record") {
+            if (!value(o.record_file)) return false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
         } else if (a == "--screenshot-every") {
@@ -117,6 +120,10 @@ int run_headless(const RunOptions& o) {
     config.seed = o.seed;
     config.network = o.network.value_or(true);
 
+    if (o.headless && !o.record_file.empty()) {
+        Log::error("--record records a player in the window; a headless run has none");
+        return kExitUsage;
+    }
     Script script;
     if (!o.script_file.empty()) {
         std::ifstream in(o.script_file);
@@ -141,6 +148,10 @@ int run_headless(const RunOptions& o) {
     }
     if (o.on_engine) o.on_engine(engine);
 
+    ScriptPlayer player(std::move(script));
+    if (trace) player.on_expect = [&](int line, bool ok) { trace->expect(line, ok); };
+    player.before_start(engine);
+
     std::string first = o.scene;
     if (first.empty()) {
         auto names = engine.scene_names();
@@ -159,7 +170,6 @@ int run_headless(const RunOptions& o) {
         return kExitContent;
     }
 
-    ScriptPlayer player(std::move(script));
     // Whatever a hook feeds (the desktop's keys and pointers) comes after the script.
     engine.on_input = [&, fed = engine.on_input] {
         player.feed(engine);
@@ -170,14 +180,18 @@ int run_headless(const RunOptions& o) {
     long limit = o.frames >= 0 ? o.frames : kDefaultFrameLimit;
     for (long f = 0; f < limit; ++f) {
         engine.tick(static_cast<float>(o.dt));
+        if (trace) trace->after_frame();
         if (player.quit_requested() || engine.app().quit_requested()) break;
         if (o.after_frame && !o.after_frame(engine)) break;
     }
+    player.finish(engine);
     if (o.on_end) o.on_end(engine);
     Log::info("run ended in scene \"" + engine.active_scene_name() + "\" after " +
               std::to_string(engine.time.frame_count) + " frames");
+    if (const int failed = player.failed_expectations(); failed > 0)
+        Log::error(std::to_string(failed) + (failed == 1 ? " expectation" : " expectations") + " of the script failed");
     if (trace) trace->end();
-    return kExitOk;
+    return player.failed_expectations() > 0 ? kExitExpectation : kExitOk;
 }
 
 }  // namespace tamburo

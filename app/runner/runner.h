@@ -24,13 +24,15 @@ struct RunOptions {
     std::string screenshot;       // offscreen PNG of the last frame
     int screenshot_every = 0;
     std::string screenshot_dir;
+    std::string record_file;  // the window writes what the player did here, as a script
     // Hooks of the desktop and offscreen runners; empty in plain headless runs.
     std::function<void(Engine&)> on_engine;    // the engine exists, before the first scene loads
     std::function<bool(Engine&)> after_frame;  // after every frame; false ends the run
     std::function<void(Engine&)> on_end;       // after the last frame
 };
 
-enum ExitCode { kExitOk = 0, kExitUsage = 2, kExitContent = 3 };
+// kExitExpectation: the run ended normally but an `expect` line of its script did not hold.
+enum ExitCode { kExitOk = 0, kExitUsage = 2, kExitContent = 3, kExitExpectation = 4 };
 
 // Parses the command line; on a usage error returns false with a message in `error`.
 bool parse_args(int argc, char** argv, RunOptions& out, std::string& error, bool& help);

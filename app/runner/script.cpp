@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <map>
 #include <sstream>
 
 #include "engine/core/current.h"
@@ -13,26 +13,17 @@
 #include "engine/core/scene.h"
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
+#include "engine/store/store.h"
 #include "engine/ui/input.h"
 #include "engine/ui/ui_script.h"
+#include "engine/ui/widgets.h"
 
 namespace tamburo {
 
 namespace {
 
-struct CommandShape {
-    int min_args;
-    int max_args;  // -1: any
-};
-
-const std::map<std::string, CommandShape>& shapes() {
-    static const std::map<std::string, CommandShape> s = {
-        {"stick", {2, 2}},   {"release", {0, 0}},  {"drag", {2, 2}},    {"click", {1, -1}},  {"call", {1, -1}},
-        {"key", {2, 2}},     {"pointer", {4, -1}}, {"slider", {2, -1}}, {"toggle", {2, -1}}, {"pause", {1, 1}},
-        {"network", {1, 1}}, {"ad", {1, 1}},       {"quit", {0, 0}},
-    };
-    return s;
-}
+using Args = std::vector<std::string>;
+using Context = ScriptPlayer::Context;
 
 // A finite decimal number ("0.5", "-2", "1e-3"); not "inf", "nan" or hex.
 bool is_number(const std::string& s) {
@@ -44,6 +35,16 @@ bool is_number(const std::string& s) {
 
 float to_float(const std::string& s) { return std::strtof(s.c_str(), nullptr); }
 
+// A whole number that fits an int; false otherwise.
+bool whole_number(const std::string& v, int& out) {
+    if (!is_number(v) || v.find_first_of(".eE") != std::string::npos) return false;
+    errno = 0;
+    long long i = std::strtoll(v.c_str(), nullptr, 10);
+    if (errno == ERANGE || i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
+    out = static_cast<int>(i);
+    return true;
+}
+
 // The argument of a "call": true/false, a whole number, a number, else text.
 // False when it looks like a whole number but does not fit one.
 bool call_argument(const std::string& v, OpArg& out) {
@@ -52,10 +53,9 @@ bool call_argument(const std::string& v, OpArg& out) {
         return true;
     }
     if (is_number(v) && v.find_first_of(".eE") == std::string::npos) {
-        errno = 0;
-        long long i = std::strtoll(v.c_str(), nullptr, 10);
-        if (errno == ERANGE || i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
-        out = static_cast<int>(i);
+        int i = 0;
+        if (!whole_number(v, i)) return false;
+        out = i;
         return true;
     }
     if (is_number(v))
@@ -72,7 +72,7 @@ bool one_of(const std::string& v, std::initializer_list<const char*> options) {
 }
 
 // Paths may hold spaces ("Canvas/Game Over/Retry"): the path is the rest of the line.
-std::string join(const std::vector<std::string>& parts, std::size_t from, std::size_t to) {
+std::string join(const Args& parts, std::size_t from, std::size_t to) {
     std::string out;
     for (std::size_t i = from; i < to; ++i) {
         if (i > from) out += ' ';
@@ -80,8 +80,380 @@ std::string join(const std::vector<std::string>& parts, std::size_t from, std::s
     }
     return out;
 }
+std::string rest(const Args& a, std::size_t from) { return join(a, from, a.size()); }
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::string number_text(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+// The scene a command acts on, or false with the reason.
+Scene* need_scene(Context& c) {
+    Scene* s = c.engine.scene();
+    if (!s) c.why = "no scene";
+    return s;
+}
+
+// --- argument checks: "" when the arguments are good, else what they should be ---
+
+std::string two_numbers(const Args& a) { return is_number(a[0]) && is_number(a[1]) ? "" : "takes two numbers"; }
+
+// Key names may hold a space ("left ctrl"): the name is everything before down|up.
+std::string key_args(const Args& a) {
+    if (!one_of(a.back(), {"down", "up"})) return "key NAME down|up";
+    KeyAction action;
+    const std::string name = join(a, 0, a.size() - 1);
+    if (!key_action(name, action)) return "unknown key \"" + name + "\" (" + mapped_key_names() + ")";
+    return "";
+}
+
+std::string touch_args(const Args& a) {
+    if (a[0] == "cancel") return a.size() == 1 ? "" : "touch cancel takes nothing more";
+    int id = 0;
+    if (!one_of(a[0], {"down", "move", "up"}) || a.size() < 3 || a.size() > 4 || !is_number(a[1]) || !is_number(a[2]) ||
+        (a.size() == 4 && !whole_number(a[3], id)))
+        return "touch down|move|up X Y [ID], or touch cancel";
+    return "";
+}
+
+std::string expect_args(const Args& a) {
+    const std::string& what = a[0];
+    if (what == "scene" || what == "active" || what == "inactive")
+        return a.size() >= 2 ? "" : "expect " + what + " NAME";
+    if (what == "near") {
+        const std::size_t n = a.size();
+        if (n < 6 || !is_number(a[n - 4]) || !is_number(a[n - 3]) || !is_number(a[n - 2]) || !is_number(a[n - 1]) ||
+            to_float(a[n - 1]) < 0)
+            return "expect near PATH X Y Z RADIUS (RADIUS 0 or more)";
+        return "";
+    }
+    if (what == "store") return a.size() >= 3 ? "" : "expect store KEY VALUE";
+    return "expect scene|active|inactive|near|store ...";
+}
+
+// --- expectations: true when it holds, else `why` says what was expected and found ---
+
+bool expect_scene(Context& c, const std::string& name) {
+    const std::string found = c.engine.active_scene_name();
+    if (found == name) return true;
+    c.why = "expected scene " + quoted(name) + ", found " + quoted(found);
+    return false;
+}
+
+// The object at a path that is active and not being destroyed, else nullptr with how it was found.
+Object* active_object(Context& c, const std::string& path, std::string& found) {
+    Scene* s = c.engine.scene();
+    Object* o = s ? s->find_path(path) : nullptr;
+    if (!o) {
+        found = "no object there";
+        return nullptr;
+    }
+    if (o->destroy_pending()) {
+        found = "it destroyed";
+        return nullptr;
+    }
+    if (!o->active_in_hierarchy()) {
+        found = "it inactive";
+        return nullptr;
+    }
+    found = "it active";
+    return o;
+}
+
+bool expect_active(Context& c, const std::string& path, bool active) {
+    std::string found;
+    const bool is_active = active_object(c, path, found) != nullptr;
+    if (is_active == active) return true;
+    c.why = std::string("expected ") + quoted(path) + (active ? " active" : " inactive") + ", found " + found;
+    return false;
+}
+
+bool expect_near(Context& c, const Args& a) {
+    const std::size_t n = a.size();
+    const std::string path = join(a, 1, n - 4);
+    const Vec3 want{to_float(a[n - 4]), to_float(a[n - 3]), to_float(a[n - 2])};
+    const float radius = to_float(a[n - 1]);
+    const std::string expected = "expected " + quoted(path) + " within " + number_text(radius) + " of (" +
+                                 number_text(want.x) + ", " + number_text(want.y) + ", " + number_text(want.z) + ")";
+    Scene* s = c.engine.scene();
+    Object* o = s ? s->find_path(path) : nullptr;
+    if (!o || o->destroy_pending()) {
+        c.why = expected + ", found " + (o ? "it destroyed" : "no object there");
+        return false;
+    }
+    const Vec3 p = o->position();
+    const float d = (p - want).length();
+    if (d <= radius) return true;
+    c.why = expected + ", found it at (" + number_text(p.x) + ", " + number_text(p.y) + ", " + number_text(p.z) +
+            "), " + number_text(d) + " away";
+    return false;
+}
+
+bool expect_store(Context& c, const std::string& key, const std::string& value) {
+    const std::string expected = "expected store " + quoted(key) + " = " + value;
+    const auto& values = c.engine.store().values();
+    auto it = values.find(key);
+    if (it == values.end()) {
+        c.why = expected + ", found no such key";
+        return false;
+    }
+    const auto& v = it->second;
+    if (auto* i = std::get_if<std::int32_t>(&v)) {
+        int want = 0;
+        if (whole_number(value, want) && want == *i) return true;
+        c.why = expected + ", found the int " + std::to_string(*i);
+    } else if (auto* f = std::get_if<float>(&v)) {
+        if (is_number(value) && std::fabs(std::strtod(value.c_str(), nullptr) - *f) <= 1e-4) return true;
+        c.why = expected + ", found the float " + number_text(*f);
+    } else {
+        const auto& s = std::get<std::string>(v);
+        if (s == value) return true;
+        c.why = expected + ", found the string " + quoted(s);
+    }
+    return false;
+}
+
+bool expect(Context& c) {
+    const Args& a = c.command.args;
+    if (a[0] == "scene") return expect_scene(c, rest(a, 1));
+    if (a[0] == "active" || a[0] == "inactive") return expect_active(c, rest(a, 1), a[0] == "active");
+    if (a[0] == "near") return expect_near(c, a);
+    return expect_store(c, a[1], rest(a, 2));
+}
+
+// --- actions ---
+
+bool call(Context& c) {
+    const Args& a = c.command.args;
+    auto dot = a[0].find('.');
+    std::string type = a[0].substr(0, dot), op_name = a[0].substr(dot + 1);
+    Scene* scene = c.engine.scene();
+    Component* target = CurrentRegistry::get(type);
+    if (!target && scene)
+        for (auto* o : scene->walk_live())
+            for (auto& comp : o->components())
+                if (!target && type == comp->type_name()) target = comp.get();
+    if (!target) {
+        c.why = "no live " + type;
+        return false;
+    }
+    auto ops = operations_of(*target);
+    const Operation* op = find_operation(ops, op_name);
+    if (!op) {
+        c.why = type + " has no operation \"" + op_name + "\"";
+        return false;
+    }
+    OpArg arg;
+    if (a.size() > 1 && !call_argument(rest(a, 1), arg)) {
+        c.why = quoted(rest(a, 1)) + " is too large for a whole number";
+        return false;
+    }
+    auto run = [&] { op->call(*target, arg); };
+    if (auto* b = dynamic_cast<Behaviour*>(target))
+        b->guarded(op->name, run);
+    else
+        run();
+    return true;
+}
+
+bool advert_answer(Context& c) {
+    auto* s = dynamic_cast<ScriptedAdverts*>(&c.engine.adverts());
+    if (!s) {
+        c.why = "the advertising service is not scripted";
+        return false;
+    }
+    using A = ScriptedAdverts::Answer;
+    const std::string& v = c.command.args[0];
+    s->set_answer(v == "finished" ? A::finished : v == "skipped" ? A::skipped : v == "failed" ? A::failed : A::unready);
+    return true;
+}
+
+// Two numbers from argument `at` on: a vector, or a pixel of the 1280 x 720 reference screen.
+Vec2 two_floats(const Args& a, std::size_t at) { return {to_float(a[at]), to_float(a[at + 1])}; }
+
+bool tap(Context& c) {
+    Scene* s = need_scene(c);
+    if (!s) return false;
+    // A pointer of its own, pressed and lifted at once: whatever it went down on gets the whole tap.
+    constexpr long kTapPointer = std::numeric_limits<long>::min();
+    const Vec2 p = two_floats(c.command.args, 0);
+    c.pointer.down(kTapPointer, p, *s, kScriptScreenWidth, kScriptScreenHeight);
+    c.pointer.up(kTapPointer, p, *s, kScriptScreenWidth, kScriptScreenHeight);
+    return true;
+}
+
+bool touch(Context& c) {
+    const Args& a = c.command.args;
+    if (a[0] == "cancel") {
+        c.pointer.cancel_all();
+        return true;
+    }
+    Scene* s = need_scene(c);
+    if (!s) return false;
+    int id = 0;
+    if (a.size() == 4) whole_number(a[3], id);
+    const Vec2 p = two_floats(a, 1);
+    if (a[0] == "down")
+        c.pointer.down(id, p, *s, kScriptScreenWidth, kScriptScreenHeight);
+    else if (a[0] == "move")
+        c.pointer.move(id, p, *s, kScriptScreenWidth, kScriptScreenHeight);
+    else
+        c.pointer.up(id, p, *s, kScriptScreenWidth, kScriptScreenHeight);
+    return true;
+}
+
+std::string progress_args(const Args& a) {
+    int i = 0;
+    if (a[0] == "int" && a.size() == 3 && whole_number(a[2], i)) return "";
+    if (a[0] == "float" && a.size() == 3 && is_number(a[2])) return "";
+    if (a[0] == "string") return "";
+    return "progress int|float|string KEY VALUE";
+}
+
+// The saved progress the run starts from, written before the first scene loads
+// for a key the data folder does not hold yet: a player's own save keeps its values.
+bool progress(Context& c) {
+    const Args& a = c.command.args;
+    ProgressStore& store = c.engine.store();
+    if (store.has_key(a[1])) return true;
+    if (a[0] == "int") {
+        int i = 0;
+        whole_number(a[2], i);
+        store.set_int(a[1], i);
+    } else if (a[0] == "float") {
+        store.set_float(a[1], to_float(a[2]));
+    } else {
+        store.set_string(a[1], rest(a, 2));
+    }
+    return true;
+}
+
+struct CommandEntry {
+    const char* name;
+    int min_args;
+    int max_args;                       // -1: any
+    std::string (*check)(const Args&);  // nullptr: any arguments of the right count
+    bool (*run)(Context&);
+    enum Kind { action, expectation, before_start } kind = action;
+};
+
+// Every script command: its argument count and check, and what it does.
+const std::vector<CommandEntry>& commands() {
+    static const std::vector<CommandEntry> table = {
+        {"stick", 2, 2, two_numbers,
+         [](Context& c) {
+             Scene* s = need_scene(c);
+             return s && UiDriver::stick(*s, two_floats(c.command.args, 0), c.why);
+         }},
+        {"release", 0, 0, nullptr,
+         [](Context& c) {
+             Scene* s = need_scene(c);
+             return s && UiDriver::release(*s, c.why);
+         }},
+        {"drag", 2, 2, two_numbers,
+         [](Context& c) {
+             Scene* s = need_scene(c);
+             return s && UiDriver::drag(*s, two_floats(c.command.args, 0), c.why);
+         }},
+        {"pad", 2, 2, two_numbers,
+         [](Context& c) {
+             c.pad = two_floats(c.command.args, 0);
+             return true;
+         }},
+        {"click", 1, -1, nullptr,
+         [](Context& c) {
+             Scene* s = need_scene(c);
+             return s && UiDriver::click(*s, rest(c.command.args, 0), c.why);
+         }},
+        {"tap", 2, 2, two_numbers, tap},
+        {"touch", 1, 4, touch_args, touch},
+        {"call", 1, -1,
+         [](const Args& a) -> std::string {
+             auto dot = a[0].find('.');
+             return dot == std::string::npos || dot == 0 || dot + 1 == a[0].size() ? "call Class.Operation [ARGS]" : "";
+         },
+         call},
+        {"key", 2, -1, key_args,
+         [](Context& c) {
+             const Args& a = c.command.args;
+             c.keys.key(c.engine, join(a, 0, a.size() - 1), a.back() == "down");
+             return true;
+         }},
+        {"pointer", 4, -1,
+         [](const Args& a) -> std::string {
+             return one_of(a[0], {"click", "begin-drag", "end-drag"}) && is_number(a[1]) && is_number(a[2])
+                        ? ""
+                        : "pointer click|begin-drag|end-drag X Y PATH";
+         },
+         [](Context& c) {
+             const Args& a = c.command.args;
+             Scene* s = need_scene(c);
+             return s && UiDriver::pointer(*s, a[0], two_floats(a, 1), rest(a, 3), c.why);
+         }},
+        {"slider", 2, -1, [](const Args& a) -> std::string { return is_number(a.back()) ? "" : "slider PATH VALUE"; },
+         [](Context& c) {
+             const Args& a = c.command.args;
+             Scene* s = need_scene(c);
+             return s && UiDriver::slider(*s, join(a, 0, a.size() - 1), to_float(a.back()), c.why);
+         }},
+        {"toggle", 2, -1,
+         [](const Args& a) -> std::string {
+             return one_of(a.back(), {"on", "off"}) ? "" : "toggle PATH on|off";
+         },
+         [](Context& c) {
+             const Args& a = c.command.args;
+             Scene* s = need_scene(c);
+             return s && UiDriver::toggle(*s, join(a, 0, a.size() - 1), a.back() == "on", c.why);
+         }},
+        {"pause", 1, 1,
+         [](const Args& a) -> std::string {
+             return one_of(a[0], {"on", "off"}) ? "" : "pause on|off";
+         },
+         [](Context& c) {
+             c.engine.app().set_paused(c.command.args[0] == "on");
+             return true;
+         }},
+        {"network", 1, 1,
+         [](const Args& a) -> std::string {
+             return one_of(a[0], {"online", "offline"}) ? "" : "network online|offline";
+         },
+         [](Context& c) {
+             c.engine.network().force(c.command.args[0] == "online");
+             return true;
+         }},
+        {"ad", 1, 1,
+         [](const Args& a) -> std::string {
+             return one_of(a[0], {"finished", "skipped", "failed", "unready"}) ? ""
+                                                                               : "ad finished|skipped|failed|unready";
+         },
+         advert_answer},
+        {"expect", 2, -1, expect_args, expect, CommandEntry::expectation},
+        {"progress", 3, -1, progress_args, progress, CommandEntry::before_start},
+        {"quit", 0, 0, nullptr,
+         [](Context& c) {
+             c.quit = true;
+             return true;
+         }},
+    };
+    return table;
+}
+
+const CommandEntry* find_command(const std::string& name) {
+    for (const auto& e : commands())
+        if (name == e.name) return &e;
+    return nullptr;
+}
 
 }  // namespace
+
+std::vector<std::string> script_command_names() {
+    std::vector<std::string> out;
+    for (const auto& e : commands()) out.emplace_back(e.name);
+    return out;
+}
 
 bool parse_script(const std::string& text, Script& out, std::string& error) {
     out.commands.clear();
@@ -107,29 +479,16 @@ bool parse_script(const std::string& text, Script& out, std::string& error) {
         c.name = parts[1];
         c.line = number;
         c.args.assign(parts.begin() + 2, parts.end());
-        auto shape = shapes().find(c.name);
-        if (shape == shapes().end()) return bad("unknown command \"" + c.name + "\"");
+        const CommandEntry* entry = find_command(c.name);
+        if (!entry) return bad("unknown command \"" + c.name + "\"");
+        if (entry->kind == CommandEntry::before_start && c.at != 0)
+            return bad(c.name + " lines are at time 0: they hold before the first scene loads");
         int n = static_cast<int>(c.args.size());
-        if (n < shape->second.min_args || (shape->second.max_args >= 0 && n > shape->second.max_args))
+        if (n < entry->min_args || (entry->max_args >= 0 && n > entry->max_args))
             return bad("wrong number of arguments for \"" + c.name + "\"");
-        const auto& a = c.args;
-        if ((c.name == "stick" || c.name == "drag") && (!is_number(a[0]) || !is_number(a[1])))
-            return bad(c.name + " takes two numbers");
-        if (c.name == "key" && !one_of(a[1], {"down", "up"})) return bad("key NAME down|up");
-        if (c.name == "pointer" &&
-            (!one_of(a[0], {"click", "begin-drag", "end-drag"}) || !is_number(a[1]) || !is_number(a[2])))
-            return bad("pointer click|begin-drag|end-drag X Y PATH");
-        if (c.name == "slider" && !is_number(a.back())) return bad("slider PATH VALUE");
-        if (c.name == "toggle" && !one_of(a.back(), {"on", "off"})) return bad("toggle PATH on|off");
-        if (c.name == "pause" && !one_of(a[0], {"on", "off"})) return bad("pause on|off");
-        if (c.name == "network" && !one_of(a[0], {"online", "offline"})) return bad("network online|offline");
-        if (c.name == "ad" && !one_of(a[0], {"finished", "skipped", "failed", "unready"}))
-            return bad("ad finished|skipped|failed|unready");
-        if (c.name == "call") {
-            auto dot = a[0].find('.');
-            if (dot == std::string::npos || dot == 0 || dot + 1 == a[0].size())
-                return bad("call Class.Operation [ARGS]");
-        }
+        if (entry->check)
+            if (std::string why = entry->check(c.args); !why.empty())
+                return bad(why.rfind("takes", 0) == 0 ? c.name + " " + why : why);
         out.commands.push_back(std::move(c));
     }
     std::stable_sort(out.commands.begin(), out.commands.end(),
@@ -143,84 +502,43 @@ void ScriptPlayer::feed(Engine& engine) {
         execute(engine, script_.commands[next_]);
         ++next_;
     }
+    keys_.update(engine, pad_, [this](const Widget* w) { return pointer_.holds(w); });
 }
 
-void ScriptPlayer::execute(Engine& engine, const ScriptCommand& c) {
-    const auto& a = c.args;
-    std::string why;
-    bool ok = true;
-    Scene* scene = engine.scene();
-    auto need_scene = [&]() {
-        if (!scene) why = "no scene";
-        return scene != nullptr;
-    };
-    if (c.name == "quit") {
-        quit_ = true;
-    } else if (c.name == "pause") {
-        engine.app().set_paused(a[0] == "on");
-    } else if (c.name == "network") {
-        engine.network().force(a[0] == "online");
-    } else if (c.name == "ad") {
-        if (auto* s = dynamic_cast<ScriptedAdverts*>(&engine.adverts())) {
-            using A = ScriptedAdverts::Answer;
-            s->set_answer(a[0] == "finished"  ? A::finished
-                          : a[0] == "skipped" ? A::skipped
-                          : a[0] == "failed"  ? A::failed
-                                              : A::unready);
-        } else {
-            ok = false;
-            why = "the advertising service is not scripted";
-        }
-    } else if (c.name == "key") {
-        engine.input().set_key(a[0], a[1] == "down");
-    } else if (c.name == "stick") {
-        ok = need_scene() && UiDriver::stick(*scene, {to_float(a[0]), to_float(a[1])}, why);
-    } else if (c.name == "release") {
-        ok = need_scene() && UiDriver::release(*scene, why);
-    } else if (c.name == "drag") {
-        ok = need_scene() && UiDriver::drag(*scene, {to_float(a[0]), to_float(a[1])}, why);
-    } else if (c.name == "click") {
-        ok = need_scene() && UiDriver::click(*scene, join(a, 0, a.size()), why);
-    } else if (c.name == "pointer") {
-        ok = need_scene() &&
-             UiDriver::pointer(*scene, a[0], {to_float(a[1]), to_float(a[2])}, join(a, 3, a.size()), why);
-    } else if (c.name == "slider") {
-        ok = need_scene() && UiDriver::slider(*scene, join(a, 0, a.size() - 1), to_float(a.back()), why);
-    } else if (c.name == "toggle") {
-        ok = need_scene() && UiDriver::toggle(*scene, join(a, 0, a.size() - 1), a.back() == "on", why);
-    } else if (c.name == "call") {
-        auto dot = a[0].find('.');
-        std::string type = a[0].substr(0, dot), op_name = a[0].substr(dot + 1);
-        Component* target = CurrentRegistry::get(type);
-        if (!target && scene)
-            for (auto* o : scene->walk_live())
-                for (auto& comp : o->components())
-                    if (!target && type == comp->type_name()) target = comp.get();
-        if (!target) {
-            ok = false;
-            why = "no live " + type;
-        } else {
-            auto ops = operations_of(*target);
-            const Operation* op = find_operation(ops, op_name);
-            if (!op) {
-                ok = false;
-                why = type + " has no operation \"" + op_name + "\"";
-            } else {
-                OpArg arg;
-                if (a.size() > 1 && !call_argument(join(a, 1, a.size()), arg)) {
-                    ok = false;
-                    why = "\"" + join(a, 1, a.size()) + "\" is too large for a whole number";
-                } else {
-                    auto call = [&] { op->call(*target, arg); };
-                    if (auto* b = dynamic_cast<Behaviour*>(target))
-                        b->guarded(op->name, call);
-                    else
-                        call();
-                }
-            }
-        }
+void ScriptPlayer::execute(Engine& engine, const ScriptCommand& command) {
+    const CommandEntry* entry = find_command(command.name);
+    // parse_script let only known commands through; the ones before the start have been run.
+    if (!entry || entry->kind == CommandEntry::before_start) return;
+    Context c{engine, command, quit_, keys_, pointer_, pad_, {}};
+    const bool ok = entry->run(c);
+    if (entry->kind == CommandEntry::expectation) {
+        if (!ok) ++failed_;
+        if (on_expect) on_expect(command.line, ok);
     }
-    if (!ok) Log::error("script line " + std::to_string(c.line) + " (" + c.name + "): " + why);
+    if (!ok) Log::error("script line " + std::to_string(command.line) + " (" + command.name + "): " + c.why);
+}
+
+void ScriptPlayer::before_start(Engine& engine) {
+    for (const auto& command : script_.commands) {
+        const CommandEntry* entry = find_command(command.name);
+        if (!entry || entry->kind != CommandEntry::before_start) continue;
+        Context c{engine, command, quit_, keys_, pointer_, pad_, {}};
+        if (!entry->run(c))
+            Log::error("script line " + std::to_string(command.line) + " (" + command.name + "): " + c.why);
+    }
+}
+
+void ScriptPlayer::finish(Engine& engine) {
+    char when[32];
+    std::snprintf(when, sizeof when, "%.3f", engine.time.unscaled_time);
+    for (; next_ < script_.commands.size(); ++next_) {
+        const ScriptCommand& c = script_.commands[next_];
+        if (c.name != "expect") continue;
+        ++failed_;
+        if (on_expect) on_expect(c.line, false);
+        Log::error("script line " + std::to_string(c.line) + " (expect): the run ended at " + when +
+                   " s, before this expectation was due");
+    }
 }
 
 }  // namespace tamburo

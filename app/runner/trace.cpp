@@ -1,10 +1,12 @@
 #include "app/runner/trace.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
+#include "engine/scene/camera.h"
 #include "engine/store/store.h"
 
 namespace tamburo {
@@ -42,6 +44,10 @@ Trace::Trace(Engine& engine, const std::string& file) : engine_(engine) {
     engine_.on_scene_active = [this, previous = previous_on_scene_active_](const std::string& name) {
         if (previous) previous(name);
         write(dump(json{{"event", "scene"}, {"name", name}}));
+        // The new scene's camera and panels are written once its first frame has run its start code.
+        scene_frame_ = engine_.time.frame_count;
+        camera_.clear();
+        panels_.clear();
     };
     engine_.adverts().on_shown = [this](const std::string& placement) {
         write(dump(json{{"event", "ad"}, {"placement", placement}}));
@@ -66,6 +72,49 @@ void Trace::write(const std::string& event) {
     line += "," + event.substr(1) + "\n";
     std::fputs(line.c_str(), out_);
 }
+
+namespace {
+// Every direct child of an object named "Canvas", in tree order, with whether it shows.
+std::vector<std::pair<std::string, bool>> canvas_panels(Scene& scene) {
+    std::vector<std::pair<std::string, bool>> out;
+    for (auto* canvas : scene.walk_all()) {
+        if (canvas->name != "Canvas" || canvas->destroy_pending()) continue;
+        for (auto* panel : canvas->children())
+            out.emplace_back(panel->path(), panel->active_in_hierarchy() && !panel->destroy_pending());
+    }
+    return out;
+}
+}  // namespace
+
+void Trace::after_frame() {
+    if (!out_) return;
+    if (engine_.time.time_scale != time_scale_) {
+        time_scale_ = engine_.time.time_scale;
+        write(dump(json{{"event", "timescale"}, {"value", time_scale_}}));
+    }
+    Scene* scene = engine_.scene();
+    if (!scene || engine_.time.frame_count <= scene_frame_) return;
+    const Camera* camera = Camera::showing(*scene);
+    const std::string camera_path = camera ? camera->object().path() : "";
+    if (camera_path != camera_) {
+        camera_ = camera_path;
+        write(dump(json{{"event", "camera"}, {"path", camera_}}));
+    }
+    auto panels = canvas_panels(*scene);
+    // Panels gone from the tree count as hidden; the rest are compared with what was written.
+    for (const auto& [path, shown] : panels_)
+        if (shown && std::none_of(panels.begin(), panels.end(), [&](const auto& p) { return p.first == path; }))
+            write(dump(json{{"event", "panel"}, {"path", path}, {"active", false}}));
+    for (const auto& [path, shown] : panels) {
+        auto before = std::find_if(panels_.begin(), panels_.end(), [&](const auto& p) { return p.first == path; });
+        // At scene start only the shown panels are written.
+        const bool was_shown = before != panels_.end() && before->second;
+        if (shown != was_shown) write(dump(json{{"event", "panel"}, {"path", path}, {"active", shown}}));
+    }
+    panels_ = std::move(panels);
+}
+
+void Trace::expect(int line, bool ok) { write(dump(json{{"event", "expect"}, {"line", line}, {"ok", ok}})); }
 
 void Trace::end() {
     json store = json::object();

@@ -2,7 +2,9 @@
 // The trace: one JSON object per line, each with "frame", "t" and "event".
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace tamburo {
 
@@ -15,6 +17,11 @@ public:
     ~Trace();
     Trace(const Trace&) = delete;
     bool ok() const { return out_ != nullptr; }
+    // After every frame: the time scale, the camera that draws and the Canvas
+    // panels shown, each written when it changes.
+    void after_frame();
+    // A script expectation was checked.
+    void expect(int line, bool ok);
     // The closing event, holding every stored key and value.
     void end();
 
@@ -24,6 +31,11 @@ private:
     std::FILE* out_ = nullptr;
     int log_sink_ = 0;
     std::function<void(const std::string&)> previous_on_scene_active_;
+    // What was last written: time scale, camera path, and each panel's path with whether it shows.
+    float time_scale_ = 1;
+    std::string camera_;
+    std::vector<std::pair<std::string, bool>> panels_;
+    long scene_frame_ = 0;  // the frame count when the scene became active
 };
 
 }  // namespace tamburo

@@ -122,7 +122,7 @@ void OverlayAdverts::show(const std::string& placement, std::function<void(AdRes
             Log::warning("test advert \"" + placement + "\" asked for while \"" + covering + "\" is on screen");
         return;
     }
-    Log::info("test advert shown: " + placement);
+    // No log line of its own: the trace's ad event says it, in the window as headless.
     if (on_shown) on_shown(placement);
 }
 
@@ -131,7 +131,7 @@ void OverlayAdverts::show(const std::string& placement) {
         Log::warning("test banner \"" + placement + "\" asked for before the advertising service was initialized");
         return;
     }
-    Log::info("test advert shown: " + placement);
+    // No log line of its own: the trace's ad event says it, in the window as headless.
     if (on_shown) on_shown(placement);
 }
 

@@ -8,4 +8,4 @@
 #include "engine/render/offscreen.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_audio.h"
-#include "engine/render/ui_pointer.h"
+#include "engine/ui/ui_pointer.h"

@@ -4,8 +4,8 @@
 // current GL context (a window's, or an OffscreenTarget's).
 #include "engine/render/scene_renderer.h"
 #include "engine/render/textures.h"
-#include "engine/render/ui_pointer.h"
 #include "engine/render/ui_renderer.h"
+#include "engine/ui/ui_pointer.h"
 
 namespace tamburo {
 

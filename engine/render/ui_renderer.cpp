@@ -16,7 +16,7 @@
 #include "engine/render/inspector.h"
 #include "engine/render/shader.h"
 #include "engine/render/textures.h"
-#include "engine/render/ui_pointer.h"
+#include "engine/ui/ui_pointer.h"
 #include "engine/ui/widgets.h"
 
 namespace tamburo {

@@ -1,17 +1,16 @@
 #include "engine/ui/input.h"
 
+#include "engine/ui/keys.h"
+
 namespace tamburo {
 
 float Input::axis(const std::string& name) const {
     float v = 0;
     if (auto it = axes_.find(name); it != axes_.end()) v = it->second;
     // Keys drive the two movement axes as well, like a gamepad stick would.
-    if (name == "Horizontal") {
-        if (key("d") || key("right")) v += 1;
-        if (key("a") || key("left")) v -= 1;
-    } else if (name == "Vertical") {
-        if (key("w") || key("up")) v += 1;
-        if (key("s") || key("down")) v -= 1;
+    if (name == "Horizontal" || name == "Vertical") {
+        const Vec2 keys = stick_keys([this](const std::string& k) { return key(k); });
+        v += name == "Horizontal" ? keys.x : keys.y;
     }
     // Mouse axes are distances and may exceed one; stick-like axes may not.
     if (name.rfind("Mouse", 0) == 0) return v;

@@ -8,6 +8,7 @@
 
 #include "engine/store/store.h"
 #include "support/playthrough.h"
+#include "support/temp_dir.h"
 
 namespace tamburo::test {
 namespace {
@@ -138,6 +139,31 @@ TEST(Game1, ContinueAfterTheCheckpointRevivesTheHeroWhoThenFinishes) {
     ASSERT_EQ(banked.size(), 1u);
     EXPECT_EQ(banked[0]["value"].get<int>(), 5 + eaten);
     EXPECT_EQ(run.scenes(), (std::vector<std::string>{"Game_1", "LoadScenes", "LearnSkill"})) << run.describe();
+}
+
+TEST(Game1, TheKeysPlayTheStageAsThePlayersButtonsDo) {
+    // The way of game1_finish.txt with W held for the stick, Space to jump the gap and J to break the barrel.
+    TempDir dir("tamburo-keys");
+    dir.write("keys.txt",
+              "0.5 key w down\n"
+              "3.7 key space down\n"
+              "3.8 key space up\n"
+              "5.1 key j down\n"
+              "5.2 key j up\n"
+              "19.0 click Canvas/StageCompletePanel/Next\n"
+              "22.0 expect scene LearnSkill\n"
+              "22.0 expect store life 3\n"
+              "22.0 quit\n");
+    Playthrough run = play("Game_1", {"--script", (dir / "keys.txt").string()}, {.life = 3, .myBurger = 40});
+    ASSERT_EQ(run.exit_code, 0) << "Space jumped the gap and W ran the hero to the finish\n" << run.describe();
+    EXPECT_TRUE(run.errors().empty()) << run.describe();
+    // The same run without J: the barrel stands, and its burgers are missing from the count.
+    dir.write("no-attack.txt", "0.5 key w down\n3.7 key space down\n3.8 key space up\n19.0 quit\n");
+    Playthrough walk = play("Game_1", {"--script", (dir / "no-attack.txt").string()}, {.life = 3});
+    ASSERT_EQ(walk.exit_code, 0) << walk.describe();
+    EXPECT_GT(run.last_int("getBurger").value_or(0), walk.last_int("getBurger").value_or(0))
+        << "J broke the barrel and its burgers were eaten\n"
+        << run.describe() << walk.describe();
 }
 
 }  // namespace

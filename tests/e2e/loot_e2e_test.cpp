@@ -2,6 +2,7 @@
 // the real tamburo program, headless, from the scripts in content/scripts/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,10 +28,11 @@ constexpr int kLootBurgers = 5;  // the flying burgers of the breaker's burger e
 constexpr int kStartLives = 3;
 
 // Plays `script` in "Game_1" from `content`, with the saved progress in
-// data_dir (a fresh player with 3 lives when the store is new).
+// data_dir (a fresh player with 3 lives and no burgers when the store is new).
 Playthrough play(const fs::path& data_dir, const std::string& script, const fs::path& content = kContent) {
     PlaySetup setup{.content = content, .data_dir = data_dir, .prepare = [](ProgressStore& store) {
                         if (!store.has_key("life")) store.set_int("life", kStartLives);
+                        if (!store.has_key("myBurger")) store.set_int("myBurger", 0);
                     }};
     return play_headless({"--scene", "Game_1", "--script", content_script(script)}, setup);
 }
@@ -154,8 +156,13 @@ TEST(LootE2E, TheBounceDrumThrowsTheHeroUpOntoTheHighRockWhereItsBurgersAre) {
         ADD_FAILURE() << "Game_1 has no HighLedge/BounceBarrel";
     });
     Playthrough walk = play(dir / "walk", "game1_bounce.txt", no_drum);
-    ASSERT_EQ(walk.exit_code, 0) << walk.describe();
+    ASSERT_EQ(walk.exit_code, 4) << "the script's own expectation sees the burgers left up there\n" << walk.describe();
     EXPECT_EQ(walk.last_int("getBurger"), 0) << walk.describe();
+    const auto errors = walk.errors();
+    EXPECT_NE(std::find(errors.begin(), errors.end(),
+                        "script line 12 (expect): expected store \"getBurger\" = 3, found the int 0"),
+              errors.end())
+        << walk.describe();
 }
 
 TEST(LootE2E, TheHiddenLifeOfTheFirstStageIsTakenOnceForGood) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -15,8 +16,10 @@
 #include "engine/core/behaviour.h"
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
+#include "engine/scene/camera.h"
 #include "engine/store/store.h"
 #include "engine/ui/input.h"
+#include "engine/ui/widgets.h"
 #include "support/engine_fixture.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
@@ -169,6 +172,23 @@ TEST(RunnerScript, BadLinesAreRefusedWithTheirLineNumber) {
         {"1 call .MinLife", "call Class.Operation"},
         {"1 call GameControl.", "call Class.Operation"},
         {"1 click", "wrong number of arguments"},
+        {"1 key spacebar down", "unknown key \"spacebar\""},
+        {"1 key f1 down", "unknown key \"f1\""},
+        {"1 tap 10", "wrong number of arguments"},
+        {"1 tap left 10", "tap takes two numbers"},
+        {"1 touch press 1 2", "touch down|move|up X Y [ID]"},
+        {"1 touch down 1 2 1.5", "touch down|move|up X Y [ID]"},
+        {"1 touch cancel now", "touch cancel takes nothing more"},
+        {"1 pad 1", "wrong number of arguments"},
+        {"1 expect", "wrong number of arguments"},
+        {"1 expect weather sunny", "expect scene|active|inactive|near|store"},
+        {"1 expect scene", "wrong number of arguments"},
+        {"1 expect near Player 1 2 3", "expect near PATH X Y Z RADIUS"},
+        {"1 expect near Player 1 2 3 -1", "RADIUS 0 or more"},
+        {"1 expect store life", "expect store KEY VALUE"},
+        {"0 progress int life three", "progress int|float|string KEY VALUE"},
+        {"0 progress bool sound on", "progress int|float|string KEY VALUE"},
+        {"1 progress int life 3", "progress lines are at time 0"},
     };
     for (const Case& c : cases) {
         Script s;
@@ -271,6 +291,209 @@ TEST_F(ScriptPlayerTest, PlatformCommandsReachTheirServices) {
     EXPECT_FALSE(engine.app().paused());
 }
 
+TEST(RunnerScript, TheCommandTableIsTheReadmesCommandTable) {
+    // Each command of the table has a row `| `NAME ...` | in the README's script table, and each row a command.
+    const std::string readme = test::read_file(fs::path(TAMBURO_CONTENT_DIR).parent_path() / "README.md");
+    const auto start = readme.find("### Input scripts");
+    const auto end = readme.find("### Trace", start);
+    ASSERT_NE(start, std::string::npos);
+    const std::string table = readme.substr(start, end - start);
+    std::vector<std::string> rows;
+    std::istringstream in(table);
+    // The first table of the section; one command may have several rows (the forms of `expect`).
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("|", 0) != 0 && !rows.empty()) break;
+        if (line.rfind("| `", 0) != 0) continue;
+        std::string name = line.substr(3, line.find_first_of(" `", 3) - 3);
+        if (rows.empty() || rows.back() != name) rows.push_back(name);
+    }
+    EXPECT_EQ(rows, script_command_names());
+}
+
+// --- expectations, taps and keys -------------------------------------------------------------
+
+TEST_F(ScriptPlayerTest, ExpectationsThatHoldAndThatFailNameTheirLine) {
+    engine.store().set_int("life", 3);
+    engine.store().set_float("volume", 0.25f);
+    engine.store().set_string("NameScene", "Game_2");
+    Object* hero = scene->create("Hero");
+    hero->set_position({1, 2, 3});
+    Object* canvas = scene->create("Canvas");
+    scene->create("Game Over", canvas)->set_active(false);
+    scene->create("HUD", canvas);
+    Object* doomed = scene->create("Doomed");
+    scene->destroy(doomed);
+    frames(1);  // the destruction is done
+    struct Case {
+        std::string line;   // after the time
+        const char* error;  // nullptr: it holds
+    };
+    const Case cases[] = {
+        {"expect scene Test", nullptr},
+        {"expect scene Game_1", "expected scene \"Game_1\", found \"Test\""},
+        {"expect active Canvas/HUD", nullptr},
+        {"expect active Canvas/Game Over", "expected \"Canvas/Game Over\" active, found it inactive"},
+        {"expect inactive Canvas/Game Over", nullptr},
+        {"expect inactive Canvas/HUD", "expected \"Canvas/HUD\" inactive, found it active"},
+        {"expect inactive Nowhere/At All", nullptr},
+        {"expect inactive Doomed", nullptr},
+        {"expect active Nowhere", "expected \"Nowhere\" active, found no object there"},
+        {"expect near Hero 1 2 3.05 0.1", nullptr},
+        {"expect near Hero 1 2 4 0.5", "expected \"Hero\" within 0.5 of (1, 2, 4), found it at (1, 2, 3), 1 away"},
+        {"expect near Nowhere 0 0 0 1", "found no object there"},
+        {"expect store life 3", nullptr},
+        {"expect store life 4", "expected store \"life\" = 4, found the int 3"},
+        {"expect store life 3.0", "found the int 3"},
+        {"expect store volume 0.25005", nullptr},
+        {"expect store volume 0.2502", "expected store \"volume\" = 0.2502, found the float 0.25"},
+        {"expect store NameScene Game_2", nullptr},
+        {"expect store NameScene Game_1", "found the string \"Game_2\""},
+        {"expect store myBurger 0", "expected store \"myBurger\" = 0, found no such key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        log.clear();
+        std::vector<std::pair<int, bool>> seen;
+        Script s;
+        std::string error;
+        ASSERT_TRUE(parse_script("# line one\n0 " + c.line + "\n", s, error)) << error;
+        ScriptPlayer p(std::move(s));
+        p.on_expect = [&](int line, bool ok) { seen.emplace_back(line, ok); };
+        p.feed(engine);
+        EXPECT_EQ(seen, (std::vector<std::pair<int, bool>>{{2, c.error == nullptr}}));
+        EXPECT_EQ(p.failed_expectations(), c.error ? 1 : 0);
+        if (c.error) {
+            EXPECT_EQ(log.count("script line 2 (expect): "), 1) << log.all();
+            EXPECT_EQ(log.count(c.error), 1) << log.all();
+        } else {
+            EXPECT_EQ(log.count("script line"), 0) << log.all();
+        }
+    }
+}
+
+TEST_F(ScriptPlayerTest, AnExpectationTheRunNeverReachesFails) {
+    play("0.1 quit\n5 expect scene Test\n", 100);
+    player->finish(engine);
+    EXPECT_EQ(player->failed_expectations(), 1);
+    EXPECT_EQ(log.count("script line 2 (expect): the run ended at 0.100 s, before this expectation was due"), 1)
+        << log.all();
+}
+
+// A button over the left half of the screen, and a panel's image over its top half on a higher layer.
+class TapTest : public ScriptPlayerTest {
+protected:
+    TapTest() {
+        button = scene->create("Button")->add_component<Button>();
+        button->anchor_min = {0, 0};
+        button->anchor_max = {0.5f, 1};
+        button->add_listener([this] { ++clicks; });
+        cover = scene->create("Cover")->add_component<Image>();
+        cover->anchor_min = {0, 0.5f};
+        cover->anchor_max = {1, 1};
+        cover->layer = 1;
+    }
+    Button* button = nullptr;
+    Image* cover = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(TapTest, ATapGoesThroughTheHitTest) {
+    struct Case {
+        const char* at;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"100 100", 1},   // on the button
+        {"100 600", 0},   // on the button, under the blocking image
+        {"1000 100", 0},  // on empty screen
+        {"639 359", 1},   // the button's last pixel (its rectangle ends at 640, 720)
+    };
+    for (const Case& c : cases) {
+        clicks = 0;
+        play(std::string("0 tap ") + c.at + "\n", 2);
+        EXPECT_EQ(clicks, c.clicks) << c.at;
+    }
+    cover->object().set_active(false);
+    clicks = 0;
+    play("0 tap 100 600\n", 2);
+    EXPECT_EQ(clicks, 1) << "nothing covers the button any more";
+    EXPECT_EQ(log.count("script line"), 0) << log.all();
+}
+
+TEST_F(TapTest, TouchesHoldSlideAndLift) {
+    auto* stick = scene->create("Stick")->add_component<Joystick>();
+    stick->anchor_min = {0.6f, 0};
+    stick->anchor_max = {1, 0.4f};  // centre (1024, 144), half-size 144
+    play(
+        "0 touch down 1024 144 2\n"
+        "0.1 touch move 1096 144 2\n"
+        "0.2 touch up 1096 144 2\n"
+        "0.3 touch down 100 100\n"
+        "0.3 touch move 1000 100\n"
+        "0.4 touch up 1000 100\n",
+        9);
+    EXPECT_FLOAT_EQ(stick->Horizontal(), 0.5f) << "held: the stick follows the finger";
+    frames(6);
+    EXPECT_FLOAT_EQ(stick->Horizontal(), 0) << "lifted: the stick returns";
+    frames(12);
+    EXPECT_EQ(clicks, 0) << "a press slid off the button is no click";
+}
+
+TEST_F(ScriptPlayerTest, KeysPlayTheGameThroughTheOneKeyTable) {
+    auto make_button = [&](const char* name, const char* hotkey, int& count) {
+        auto* b = scene->create(name)->add_component<Button>();
+        b->hotkey = hotkey;
+        b->add_listener([&count] { ++count; });
+    };
+    int jumps = 0, attacks = 0;
+    make_button("JumpButton", "space", jumps);
+    make_button("AttackButton", "j", attacks);
+    auto* stick = scene->create("Stick")->add_component<Joystick>();
+    play(
+        "0 key space down\n"
+        "0.1 key space up\n"
+        "0.2 key j down\n"
+        "0.2 key j up\n"
+        "0.3 key left ctrl down\n"
+        "0.4 key w down\n"
+        "0.4 key d down\n"
+        "0.6 key w up\n"
+        "0.6 key d up\n"
+        "0.6 key escape down\n"
+        "0.65 key escape up\n"
+        "0.8 key escape down\n",
+        30);
+    EXPECT_EQ(jumps, 1) << "space jumps once, however long it is held";
+    EXPECT_EQ(attacks, 2) << "j and left ctrl attack";
+    EXPECT_NEAR(stick->Vertical(), std::sqrt(0.5f), 1e-5f) << "w runs";
+    EXPECT_NEAR(stick->Horizontal(), std::sqrt(0.5f), 1e-5f);
+    EXPECT_TRUE(engine.input().key("w")) << "every key reaches Input too";
+    frames(12);
+    EXPECT_EQ(stick->Direction().length(), 0) << "the keys let go: the stick is released";
+    EXPECT_TRUE(engine.app().paused()) << "escape pauses";
+    frames(9);
+    EXPECT_FALSE(engine.app().paused()) << "and resumes";
+    EXPECT_EQ(log.count("script line"), 0) << log.all();
+}
+
+TEST_F(ScriptPlayerTest, AnAdvertShownByAScriptEndsOneFrameLater) {
+    std::vector<long> ended;
+    scene->create("T");
+    struct Shower : Behaviour {
+        std::vector<long>* ended = nullptr;
+        const char* type_name() const override { return "RnShower"; }
+        void Show() {
+            engine().adverts().show("rewardedVideo", [this](AdResult) { ended->push_back(engine().time.frame_count); });
+        }
+        void reflect(Reflector& r) override { r.op("Show", &Shower::Show); }
+    };
+    scene->find("T")->add_component<Shower>()->ended = &ended;
+    const long start = engine.time.frame_count;
+    play("0 call RnShower.Show\n", 5);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0], start + 2) << "shown in the first frame's input, over in the second";
+}
+
 // --- the trace ------------------------------------------------------------------------------------
 
 // Lines of a trace file as JSON.
@@ -315,6 +538,63 @@ TEST(RunnerTrace, EveryEventIsOneJsonLineWithFrameAndTime) {
     engine.store().set_int("myBurger", 4);
     engine.start_empty_scene("After");
     EXPECT_EQ(read_trace(dir / "trace.jsonl").size(), 7u);
+}
+
+TEST(RunnerTrace, TimeScaleCameraPanelsAndExpectationsAreTraced) {
+    test::TempDir dir("tamburo-trace");
+    test::LogCapture log;
+    Engine engine({dir.path(), "", 1, true});
+    {
+        Trace trace(engine, (dir / "trace.jsonl").string());
+        ASSERT_TRUE(trace.ok());
+        Scene& scene = engine.start_empty_scene("Stage");
+        scene.create("Main Camera")->add_component<Camera>();
+        Object* boss_camera = scene.create("Boss Camera");
+        boss_camera->add_component<Camera>()->priority = 5;
+        boss_camera->set_active(false);
+        Object* canvas = scene.create("Canvas");
+        scene.create("HUD", canvas);
+        Object* pause_panel = scene.create("PausePanel", canvas);
+        pause_panel->set_active(false);
+        scene.create("Label", pause_panel);  // not a direct child of the Canvas
+        auto frame = [&] {
+            engine.tick(1.0f / 60);
+            trace.after_frame();
+        };
+        frame();                     // scene start: the camera and the panels shown
+        frame();                     // nothing changed, nothing written
+        engine.time.time_scale = 0;  // paused
+        pause_panel->set_active(true);
+        frame();
+        engine.time.time_scale = 1;
+        pause_panel->set_active(false);
+        boss_camera->set_active(true);
+        trace.expect(7, true);
+        frame();
+        scene.destroy(canvas);
+        frame();
+        frame();
+        trace.end();
+    }
+    std::vector<json> seen;
+    for (auto& e : read_trace(dir / "trace.jsonl")) {
+        if (e["event"] == "end" || e["event"] == "log") continue;
+        e.erase("t");
+        seen.push_back(e);
+    }
+    const std::vector<json> want = {
+        {{"frame", 0}, {"event", "scene"}, {"name", "Stage"}},
+        {{"frame", 1}, {"event", "camera"}, {"path", "Main Camera"}},
+        {{"frame", 1}, {"event", "panel"}, {"path", "Canvas/HUD"}, {"active", true}},
+        {{"frame", 3}, {"event", "timescale"}, {"value", 0.0}},
+        {{"frame", 3}, {"event", "panel"}, {"path", "Canvas/PausePanel"}, {"active", true}},
+        {{"frame", 3}, {"event", "expect"}, {"line", 7}, {"ok", true}},
+        {{"frame", 4}, {"event", "timescale"}, {"value", 1.0}},
+        {{"frame", 4}, {"event", "camera"}, {"path", "Boss Camera"}},
+        {{"frame", 4}, {"event", "panel"}, {"path", "Canvas/PausePanel"}, {"active", false}},
+        {{"frame", 5}, {"event", "panel"}, {"path", "Canvas/HUD"}, {"active", false}},
+    };
+    EXPECT_EQ(json(seen).dump(1), json(want).dump(1));
 }
 
 // --- whole runs ---------------------------------------------------------------------------------
@@ -503,11 +783,65 @@ TEST_F(RunnerRun, UsageErrorsExitWithTwo) {
     EXPECT_NE(bad_script.output.find("script line 2"), std::string::npos) << bad_script.output;
 }
 
+TEST_F(RunnerRun, AFailedExpectationEndsTheRunWithFourAndTheRunGoesOn) {
+    content.write("expect.txt",
+                  "0.1 expect scene Alpha\n"
+                  "0.2 expect active Alpha\n"
+                  "0.2 expect scene MainMenu\n"
+                  "0.3 expect inactive Alpha\n"
+                  "0.5 quit\n");
+    auto r = run({"--scene", "Alpha", "--script", (content / "expect.txt").string()});
+    EXPECT_EQ(r.exit_code, 4) << r.output;
+    auto t = trace();
+    std::vector<json> checks;
+    for (auto& e : events(t, "expect")) checks.push_back({{"line", e["line"]}, {"ok", e["ok"]}});
+    EXPECT_EQ(checks, (std::vector<json>{{{"line", 1}, {"ok", true}},
+                                         {{"line", 2}, {"ok", true}},
+                                         {{"line", 3}, {"ok", false}},
+                                         {{"line", 4}, {"ok", false}}}));
+    EXPECT_NE(r.output.find("script line 3 (expect): expected scene \"MainMenu\", found \"Alpha\""), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("script line 4 (expect): expected \"Alpha\" inactive, found it active"), std::string::npos)
+        << r.output;
+    ASSERT_FALSE(t.empty());
+    EXPECT_EQ(t.back()["frames"], 30) << "the run went on to its quit";
+
+    content.write("fine.txt", "0.1 expect scene Alpha\n0.2 quit\n");
+    EXPECT_EQ(run({"--scene", "Alpha", "--script", (content / "fine.txt").string()}).exit_code, 0);
+    EXPECT_EQ(run({"--scene", "Alpha", "--script", (content / "expect.txt").string(), "--frames", "3"}).exit_code, 4)
+        << "expectations never reached fail";
+}
+
+TEST_F(RunnerRun, ProgressLinesFillAFreshSaveAndKeepAPlayersOwn) {
+    content.write("progress.txt",
+                  "0 progress int life 3\n"
+                  "0 progress float volume 0.5\n"
+                  "0 progress string NameScene Game 2\n"
+                  "0 expect store life 3\n");
+    auto r = run({"--scene", "Alpha", "--frames", "2", "--script", (content / "progress.txt").string()});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    ASSERT_FALSE(trace().empty());
+    EXPECT_EQ(trace().back()["store"], (json{{"life", 3}, {"volume", 0.5}, {"NameScene", "Game 2"}}));
+    {
+        ProgressStore store(data.path());
+        store.set_int("life", 7);
+    }
+    r = run({"--scene", "Alpha", "--frames", "2", "--script", (content / "progress.txt").string()});
+    EXPECT_EQ(r.exit_code, 4) << "the player's own 7 lives stay";
+    EXPECT_EQ(trace().back()["store"]["life"], 7);
+}
+
+TEST_F(RunnerRun, RecordingIsForTheWindow) {
+    auto r = run({"--record", (out / "game.txt").string(), "--frames", "1"});
+    EXPECT_EQ(r.exit_code, 2) << r.output;
+    EXPECT_NE(r.output.find("--record records a player in the window"), std::string::npos) << r.output;
+}
+
 TEST_F(RunnerRun, HelpPrintsTheUsageAndExitsWithZero) {
     auto r = run({"--help"});
     EXPECT_EQ(r.exit_code, 0);
     for (const char* flag : {"--headless", "--scene", "--frames", "--dt", "--script", "--trace", "--data-dir",
-                             "--content", "--seed", "--network", "--help"})
+                             "--content", "--seed", "--network", "--record", "--help"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 

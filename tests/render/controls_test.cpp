@@ -2,6 +2,7 @@
 // into what a phone player does with the on-screen widgets.
 #include "app/desktop/controls.h"
 
+#include "app/runner/recorder.h"
 #include "engine/core/binding.h"
 #include "engine/core/scene.h"
 #include "engine/platform/platform.h"
@@ -163,6 +164,40 @@ TEST_F(ControlsTest, MouseClicksPressButtonsButTouchCopiesDoNot) {
     EXPECT_TRUE(engine.input().mouse_button_up(0));
     click(SDL_TOUCH_MOUSEID);
     EXPECT_EQ(jumps, 1);
+}
+
+TEST_F(ControlsTest, WhatThePlayerDoesIsRecordedAsAScript) {
+    ScriptRecorder recorder(engine);
+    controls.set_recorder(&recorder);
+    key(SDLK_w, true);
+    key(SDLK_w, true, /*repeat*/ true);
+    key(SDLK_F1, true);  // the window's own key: no part of the game
+    SDL_Event e{};
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 1200;
+        e.button.y = 650;
+        send(e);
+    }
+    engine.tick(1.0f / 60);
+    finger(SDL_FINGERDOWN, 77, 0.15f, 0.75f);
+    finger(SDL_FINGERMOTION, 77, 0.15f, 0.625f);
+    window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    controls.set_recorder(nullptr);
+    const std::string script = recorder.text(1, 1.0 / 60, "Test");
+    EXPECT_EQ(script,
+              "# recorded in the tamburo window; play it back with\n"
+              "# tamburo --headless --scene Test --seed 1 --dt 0.016666666666666666 --script FILE\n"
+              "# seed 1, frame time 0.016666666666666666 s\n"
+              "0.000000 key w down\n"
+              "0.000000 tap 1200 70\n"
+              "0.016667 touch down 192 180 1\n"
+              "0.016667 touch move 192 270 1\n"
+              "0.016667 key w up\n"
+              "0.016667 touch cancel\n"
+              "0.016667 pause on\n");
+    EXPECT_EQ(jumps, 1) << "recording changes nothing the player does";
 }
 
 TEST_F(ControlsTest, AControllerStickAndButtonsPlayToo) {

@@ -42,15 +42,35 @@ ProcessResult xdotool(const std::vector<std::string>& args) {
     return run_process(command);
 }
 
+// A virtual X server of the window's size, which DISPLAY names while it runs.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+        : display_(free_display()),
+          server_({"/usr/bin/Xvfb", display_, "-screen", "0", "1280x720x24", "-nolisten", "tcp"}) {}
+    // Waits for the server; false when it did not start.
+    bool ready() {
+        const std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
+        if (!server_.started() || !wait_for([&] { return fs::exists(socket); }, 10s)) return false;
+        setenv("DISPLAY", display_.c_str(), 1);
+        return true;
+    }
+    const std::string& name() const { return display_; }
+
+private:
+    std::string display_;
+    BackgroundProcess server_;
+};
+
+bool wait_for_window() {
+    return wait_for([] { return xdotool({"search", "--onlyvisible", "--name", "^Tamburo$"}).exit_code == 0; }, 20s);
+}
+
 TEST(WindowTest, AWindowUnderAVirtualXServerAnswersTheMouseAndTheKeys) {
     ASSERT_TRUE(fs::exists("/usr/bin/Xvfb") && fs::exists("/usr/bin/xdotool"))
         << "the window test needs the Debian packages xvfb and xdotool";
-    const std::string display = free_display();
-    BackgroundProcess x_server({"/usr/bin/Xvfb", display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(x_server.started());
-    const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
-    ASSERT_TRUE(wait_for([&] { return fs::exists(socket); }, 10s)) << "Xvfb did not start on " << display;
-    setenv("DISPLAY", display.c_str(), 1);
+    VirtualDisplay display;
+    ASSERT_TRUE(display.ready()) << "Xvfb did not start on " << display.name();
 
     TempDir dir("tamburo-window");
     const fs::path trace = dir / "trace.jsonl", shots = dir / "shots";
@@ -59,12 +79,7 @@ TEST(WindowTest, AWindowUnderAVirtualXServerAnswersTheMouseAndTheKeys) {
     // window, clicks the main board's start button (its rectangle's centre on
     // the 1280 x 720 screen), then presses F12 in the stage.
     std::thread player([&] {
-        const bool window = wait_for(
-            [] {
-                return xdotool({"search", "--onlyvisible", "--name", "^Tamburo$"}).exit_code == 0;
-            },
-            20s);
-        if (!window) {
+        if (!wait_for_window()) {
             player_problem = "no window named Tamburo appeared";
             return;
         }
@@ -96,6 +111,73 @@ TEST(WindowTest, AWindowUnderAVirtualXServerAnswersTheMouseAndTheKeys) {
             return e.path().filename().string().starts_with("tamburo-") && e.path().extension() == ".png";
         });
     EXPECT_TRUE(png_written) << "F12 writes tamburo-<frame>.png into the screenshot folder";
+}
+
+TEST(WindowTest, APlayersRecordedGameReplaysHeadlessToTheSameTrace) {
+    ASSERT_TRUE(fs::exists("/usr/bin/Xvfb") && fs::exists("/usr/bin/xdotool"))
+        << "the window test needs the Debian packages xvfb and xdotool";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.ready()) << "Xvfb did not start on " << display.name();
+
+    TempDir dir("tamburo-record");
+    const fs::path recording = dir / "game.txt";
+    std::string player_problem;
+    // The player: Start Game on the main board, then in the stage run ahead
+    // (W held), jump (Space) and attack (J) on the way, and pause and resume.
+    std::thread player([&] {
+        if (!wait_for_window()) {
+            player_problem = "no window named Tamburo appeared";
+            return;
+        }
+        std::this_thread::sleep_for(1s);
+        const std::vector<std::vector<std::string>> steps = {
+            {"mousemove", "640", "299", "click", "1"},
+            {"sleep", "1.5"},
+            {"keydown", "w"},
+            {"sleep", "0.8"},
+            {"key", "space"},
+            {"sleep", "0.5"},
+            {"key", "j"},
+            {"sleep", "0.3"},
+            {"keyup", "w"},
+            {"key", "Escape"},
+            {"sleep", "0.4"},
+            {"key", "Escape"},
+        };
+        for (const auto& step : steps)
+            if (xdotool(step).exit_code != 0) player_problem = "xdotool could not " + step[0];
+    });
+    const ProcessResult game = run_process({TAMBURO_TAMBURO_EXE, "--frames", "540", "--content", TAMBURO_CONTENT_DIR,
+                                            "--data-dir", (dir / "window-data").string(), "--trace",
+                                            (dir / "window.jsonl").string(), "--record", recording.string()});
+    player.join();
+    const Playthrough window = read_trace(dir / "window.jsonl", game);
+    ASSERT_EQ(window.exit_code, 0) << window.describe();
+    EXPECT_EQ(player_problem, "");
+    ASSERT_TRUE(fs::exists(recording)) << window.describe();
+    const std::string script = read_file(recording);
+    for (const char* line : {"# seed 1, frame time 0.016666666666666666 s", " tap 640 421\n", " key w down\n",
+                             " key space down\n", " key j down\n", " key w up\n", " key escape down\n", " quit\n"})
+        EXPECT_NE(script.find(line), std::string::npos) << line << "\n" << script;
+
+    // Played back headless with the header's seed and frame time, on a fresh data folder.
+    const ProcessResult replay_process =
+        run_process({TAMBURO_TAMBURO_EXE, "--headless", "--scene", "MainMenu", "--seed", "1", "--dt",
+                     "0.016666666666666666", "--script", recording.string(), "--content", TAMBURO_CONTENT_DIR,
+                     "--data-dir", (dir / "replay-data").string(), "--trace", (dir / "replay.jsonl").string()});
+    const Playthrough replay = read_trace(dir / "replay.jsonl", replay_process);
+    ASSERT_EQ(replay.exit_code, 0) << replay.describe();
+    EXPECT_EQ(window.scenes(), (std::vector<std::string>{"MainMenu", "LoadScenes", "Game_1"})) << window.describe();
+    EXPECT_EQ(window.of("timescale").size(), 2u) << "Escape paused the stage and resumed it\n" << window.describe();
+    ASSERT_EQ(window.events.size(), replay.events.size()) << window.describe() << "\n" << replay.describe();
+    for (std::size_t i = 0; i < window.events.size(); ++i)
+        if (window.events[i] != replay.events[i]) {
+            ADD_FAILURE() << "trace line " << i + 1 << " differs:\n"
+                          << window.events[i].dump() << "\n"
+                          << replay.events[i].dump() << "\n"
+                          << script;
+            break;
+        }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <sstream>
 
@@ -107,6 +109,28 @@ Playthrough read_trace(const std::filesystem::path& trace, const ProcessResult& 
 
 std::string content_script(const std::string& name) {
     return (fs::path(TAMBURO_CONTENT_DIR) / "scripts" / name).string();
+}
+
+std::vector<BundledScript> bundled_scripts() {
+    const fs::path content = TAMBURO_CONTENT_DIR;
+    auto key_of = [](const std::string& name) {
+        std::string key;
+        for (unsigned char c : name)
+            if (std::isalnum(c)) key += static_cast<char>(std::tolower(c));
+        return key;
+    };
+    std::vector<BundledScript> out;
+    for (const auto& e : fs::directory_iterator(content / "scripts")) {
+        if (!e.is_regular_file() || e.path().extension() != ".txt") continue;
+        const std::string name = e.path().filename().string();
+        BundledScript script{e.path(), ""};
+        for (const auto& scene : fs::directory_iterator(content / "scenes"))
+            if (scene.path().extension() == ".json" && name.rfind(key_of(scene.path().stem().string()) + "_", 0) == 0)
+                script.scene = scene.path().stem().string();
+        out.push_back(script);
+    }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.file < b.file; });
+    return out;
 }
 
 }  // namespace tamburo::test

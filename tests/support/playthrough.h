@@ -62,4 +62,15 @@ Playthrough read_trace(const std::filesystem::path& trace, const ProcessResult& 
 // content/scripts/<name>
 std::string content_script(const std::string& name);
 
+// A bundled script and the scene it plays in: content/scripts/<key>_<what>.txt
+// belongs to the scene whose name, in lower case with everything but letters
+// and digits left out, is <key> ("game1_fall.txt" plays in "Game_1"); a script
+// of no scene ("menu_start.txt") plays in the runner's first scene.
+struct BundledScript {
+    std::filesystem::path file;
+    std::string scene;  // "" for the runner's first scene
+};
+// Every content/scripts/*.txt, sorted by name.
+std::vector<BundledScript> bundled_scripts();
+
 }  // namespace tamburo::test

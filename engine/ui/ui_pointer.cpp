@@ -1,4 +1,4 @@
-#include "engine/render/ui_pointer.h"
+#include "engine/ui/ui_pointer.h"
 
 #include <algorithm>
 

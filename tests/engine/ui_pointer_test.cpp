@@ -1,5 +1,5 @@
 // Pointers (mouse and fingers) acting on widgets, as a player's touches do.
-#include "engine/render/ui_pointer.h"
+#include "engine/ui/ui_pointer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,69 @@
+#pragma once
+// The keys that play the game: one table for the desktop window and for input
+// scripts, so that `key space down` in a script does what Space does in the
+// window.
+//
+//   space                 jump: buttons with hotkey "space", else buttons bound to .Jump
+//   j, left ctrl          attack: buttons with hotkey "j", else buttons bound to .Attack
+//   escape                pause / resume the application
+//   w a s d, arrow keys   the on-screen joystick (and the "Horizontal" / "Vertical" axes)
+//
+// Key names are lower case, as SDL names them ("space", "left ctrl", "up").
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace tamburo {
+
+class Engine;
+class Scene;
+class Widget;
+
+enum class KeyAction { jump, attack, pause, stick_up, stick_down, stick_left, stick_right };
+
+struct KeyBinding {
+    const char* key;
+    KeyAction action;
+};
+
+// Every mapped key, in the order above.
+const std::vector<KeyBinding>& key_bindings();
+// The action of a key; false for a key that plays no part in the game.
+bool key_action(const std::string& key, KeyAction& out);
+// The key names of the table, comma-separated, for messages.
+std::string mapped_key_names();
+// The held stick keys per axis: x right minus left, y up minus down (each -1, 0 or 1).
+Vec2 stick_keys(const std::function<bool(const std::string&)>& held);
+// The same direction at most 1 long: what the joystick gets.
+Vec2 stick_from_keys(const std::function<bool(const std::string&)>& held);
+
+// Clicks every live, interactable button whose hotkey is `hotkey`; when none has
+// it, the buttons bound to the hotkey's action ("space": an operation named Jump,
+// "j": Attack). Returns how many were clicked.
+int click_hotkey(Scene& scene, const std::string& hotkey);
+
+// What a player's keys do to the game: presses act, held stick keys drive the
+// joysticks. The desktop feeds it SDL's keys, the script player its `key` lines.
+class KeyControls {
+public:
+    // A key went down or up. Every key reaches the engine's Input; the first
+    // press of a mapped key acts (a held key's repeats do not).
+    void key(Engine& engine, const std::string& name, bool down, bool repeat = false);
+    // Does what a key's action does once (a game controller's buttons).
+    static void act(Engine& engine, KeyAction action);
+    // Once a frame after the keys: the held stick keys plus `extra` (a game
+    // controller's stick) drive every live joystick that `held_by_pointer`
+    // does not claim. When they let go, the joysticks are released once.
+    void update(Engine& engine, Vec2 extra, const std::function<bool(const Widget*)>& held_by_pointer);
+    // Lets go of every held key (focus lost, an advert).
+    void release_all(Engine& engine);
+
+private:
+    std::set<std::string> held_;
+    bool driving_stick_ = false;  // keys or the pad moved the joystick last frame
+};
+
+}  // namespace tamburo
