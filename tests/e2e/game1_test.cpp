@@ -150,6 +150,8 @@ TEST(Game1, TheKeysPlayTheStageAsThePlayersButtonsDo) {
               "3.8 key space up\n"
               "5.1 key j down\n"
               "5.2 key j up\n"
+              "14.3 key j down\n"
+              "14.4 key j up\n"
               "19.0 click Canvas/StageCompletePanel/Next\n"
               "22.0 expect scene LearnSkill\n"
               "22.0 expect store life 3\n"

@@ -18,12 +18,12 @@ using json = nlohmann::json;
 TEST(TraceE2E, ARunThatDiesContinuesAndPausesIsToldByItsTrace) {
     // game1_continue.txt, then a pause in the training stage.
     std::string script;
-    for (const std::string& line :
+    for (const char* line :
          {"0.5 stick 0 1", "3.7 click Canvas/Controls/JumpButton", "9.5 stick 1 0", "9.8 stick -0.6 0.8",
           "10.2 stick -1 0", "12.8 release", "13.5 click Canvas/DeathPanel/Continue", "14.0 stick 0 1",
-          "22.0 click Canvas/StageCompletePanel/Next", "23.0 pause on", "23.5 pause off",
-          "24.0 expect scene LearnSkill", "24.0 quit"})
-        script += line + "\n";
+          "16.95 click Canvas/Controls/AttackButton", "22.0 click Canvas/StageCompletePanel/Next", "23.0 pause on",
+          "23.5 pause off", "24.0 expect scene LearnSkill", "24.0 quit"})
+        script += std::string(line) + "\n";
     TempDir dir("tamburo-trace-run");
     dir.write("run.txt", script);
     const Playthrough run = play_headless({"--scene", "Game_1", "--script", (dir / "run.txt").string()},
@@ -66,7 +66,7 @@ TEST(TraceE2E, ARunThatDiesContinuesAndPausesIsToldByItsTrace) {
         "show Canvas/PausePanel",
         "timescale 1.000000",
         "hide Canvas/PausePanel",
-        "expect 12 ok",
+        "expect 13 ok",
     };
     EXPECT_EQ(story, want) << run.describe();
 }

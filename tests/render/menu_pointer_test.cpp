@@ -1,11 +1,11 @@
 // The real main menu under a pointer, as a player's finger or the desktop's
 // mouse meets it: every press goes through the same hit test
-// (engine/render/ui_pointer.h), so whatever covers a button takes its presses.
+// (engine/ui/ui_pointer.h), so whatever covers a button takes its presses.
 #include <gtest/gtest.h>
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/render/ui_pointer.h"
+#include "engine/ui/ui_pointer.h"
 #include "engine/ui/widgets.h"
 #include "game/flow/main_menu.h"
 #include "game/names.h"
