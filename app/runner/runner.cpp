@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/store/store.h"
+#include "game/story/opening_scene.h"
 
 namespace tamburo {
 
@@ -141,14 +142,7 @@ int run_headless(const RunOptions& o) {
     }
     if (o.on_engine) o.on_engine(engine);
 
-    std::string first = o.scene;
-    if (first.empty()) {
-        auto names = engine.scene_names();
-        if (engine.has_scene("MainMenu"))
-            first = "MainMenu";
-        else if (!names.empty())
-            first = names.front();
-    }
+    std::string first = o.scene.empty() ? opening_scene(engine) : o.scene;
     if (first.empty() || !engine.has_scene(first)) {
         Log::error("no scene \"" + first + "\" in " + (config.content_dir / "scenes").string());
         if (trace) trace->end();
