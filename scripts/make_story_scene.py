@@ -335,14 +335,20 @@ def scene():
     objects.append({"name": "Targets", "children": [point("FirstTarget", [0.5, 0, 2.8]),
                                                     point("DefaultTarget", [-4, 0, 2.5])]})
 
-    # The first shot's impact: the smoke of the first blast clears 2 s later.
-    objects.append({"name": "ImpactSmoke", "position": [0.8, 0.2, 0.2],
+    # The friends' campfire beside the road. The first shot's impact is what
+    # it answers to: its smoke dies away 2 s after each impact.
+    objects.append({"name": "Campfire", "position": [9, 0, 6.5],
                     "components": [{"type": "AudioSource", "clip": "sounds/boom.wav"},
-                                   {"type": "ChildMoveParent", "BigBoomParticle": "ImpactSmoke/Smoke",
-                                    "boomAudio": "ImpactSmoke", "childMoveParent": "Road"}],
-                    "children": [dict(particles("Smoke", [0.45, 0.45, 0.48], rate=25, looping=True,
-                                                playOnAwake=True, speed=1.2, lifetime=2.5, size=0.5, spread=25,
-                                                gravity=-0.1), rotation=[-90, 0, 0])]})
+                                   {"type": "ChildMoveParent", "BigBoomParticle": "Campfire/Smoke",
+                                    "boomAudio": "Campfire", "childMoveParent": "Road"}],
+                    "children": [part("LogA", [0, 0.1, 0], [0.9, 0.18, 0.18], [0.45, 0.28, 0.14], mesh="cube",
+                                      rot=[0, 30, 0]),
+                                 part("LogB", [0, 0.1, 0], [0.9, 0.18, 0.18], [0.4, 0.25, 0.12], mesh="cube",
+                                      rot=[0, -40, 0]),
+                                 part("Embers", [0, 0.2, 0], [0.4, 0.2, 0.4], [1, 0.45, 0.1]),
+                                 dict(particles("Smoke", [0.55, 0.55, 0.58], rate=12, looping=True,
+                                                playOnAwake=True, speed=1.0, lifetime=3, size=0.35, spread=20,
+                                                gravity=-0.05), position=[0, 0.3, 0], rotation=[-90, 0, 0])]})
 
     # The helicopter, parked far off until its flight, and the landing point over the grass.
     heli_camera = camera("HeliCamera", [5, 3.5, -11], [0, 1.5, 2], 45, active=False)
