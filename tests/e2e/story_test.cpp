@@ -13,12 +13,13 @@
 #include "engine/core/object.h"
 #include "engine/engine.h"
 #include "engine/scene/camera.h"
+#include "engine/store/store.h"
 #include "engine/ui/widgets.h"
 #include "game/story/child_move_parent.h"
 #include "game/story/helicopter2_control.h"
 #include "game/story/mouse_action_story.h"
-#include "game/story/sphere_particle.h"
 #include "game/story/spawn_shoot_sphere.h"
+#include "game/story/sphere_particle.h"
 #include "support/log_capture.h"
 #include "support/playthrough.h"
 #include "support/temp_dir.h"
@@ -38,11 +39,10 @@ struct StoryRun {
         double at;
     };
     std::vector<Shot> shots;  // every change of the camera that shows
-    double walk1 = -1, wayPoint1 = -1, sphereOn = -1, blast = -1, firstLaunch = -1, firstImpact = -1,
-           heliFlight = -1, heliLanded = -1, wayPoint2 = -1, wayPoint3 = -1, wayPoint4 = -1, buttonShown = -1,
-           mainMenu = -1;
-    int launches = 0;         // shot spheres seen
-    int impacts = 0;          // road impacts of shot spheres
+    double walk1 = -1, wayPoint1 = -1, sphereOn = -1, blast = -1, firstLaunch = -1, firstImpact = -1, heliFlight = -1,
+           heliLanded = -1, wayPoint2 = -1, wayPoint3 = -1, wayPoint4 = -1, buttonShown = -1, mainMenu = -1;
+    int launches = 0;  // shot spheres seen
+    int impacts = 0;   // road impacts of shot spheres
     bool heliBodyInFlight = false;
 
     std::vector<std::string> cameras() const {
@@ -121,14 +121,142 @@ StoryRun watch(float dt, const std::function<void(Scene&)>& each_frame = {}) {
     return run;
 }
 
-class StoryWatch : public ::testing::TestWithParam<int> {};
+constexpr double kFrame60 = 1.0 / 60, kFrame30 = 1.0 / 30;
 
-// The waits of the timed sequences are the same at any frame rate; the walks
-// and the flights are steps per frame, so at 30 frames a second they take twice as long.
-TEST(StoryShotList, TheShotsFollowEachOtherInOrderAndTheStoryEndsAt75Seconds) {
-    const float dt = 1.0f / 60;
-    StoryRun run = watch(dt);
-    std::printf("%s", run.describe().c_str());
+TEST(StoryShotList, TheShotsAndTheirTimingAt60And30FramesASecond) {
+    const StoryRun fast = watch(static_cast<float>(kFrame60));
+    const StoryRun slow = watch(static_cast<float>(kFrame30));
+    for (const auto* run : {&fast, &slow}) {
+        const double frame = run == &fast ? kFrame60 : kFrame30;
+        const double slack = frame + 1e-3;
+        SCOPED_TRACE(run == &fast ? "60 frames a second" : "30 frames a second");
+        // Camera1, the orbit camera and camera3 show in turn; every later camera
+        // switches itself on at its shot.
+        ASSERT_EQ(run->cameras(), kShots) << run->describe();
+        EXPECT_NEAR(run->shots.front().at, frame, 1e-6) << "Camera1 shows from the first frame";
+        // The waits of the timed sequences.
+        EXPECT_NEAR(run->buttonShown, 5, slack) << run->describe();
+        EXPECT_NEAR(run->shot("OrbitCamera"), run->wayPoint1, slack) << run->describe();
+        EXPECT_NEAR(run->shot("Camera3"), run->wayPoint1 + 12.5, slack) << run->describe();
+        EXPECT_NEAR(run->sphereOn, run->wayPoint1 + 19.5, slack) << run->describe();
+        EXPECT_NEAR(run->shot("Camera5"), run->wayPoint1 + 21.5, slack) << run->describe();
+        EXPECT_GT(run->blast, run->shot("Camera5")) << "camera5 shows the blast\n" << run->describe();
+        EXPECT_NEAR(run->shot("MouseCamera"), run->blast + 3, slack) << run->describe();
+        EXPECT_NEAR(run->firstLaunch, run->blast + 5, slack) << run->describe();
+        EXPECT_NEAR(run->shot("Camera6"), run->firstImpact, slack) << run->describe();
+        EXPECT_NEAR(run->shot("Camera7"), run->shot("Camera6") + 3, slack) << run->describe();
+        EXPECT_NEAR(run->shot("HeliCamera"), run->shot("Camera7") + 3, slack) << run->describe();
+        EXPECT_NEAR(run->heliFlight, run->shot("HeliCamera"), slack) << run->describe();
+        EXPECT_NEAR(run->shot("Camera8"), run->heliLanded, slack) << run->describe();
+        EXPECT_NEAR(run->shot("Camera9"), run->wayPoint2, slack) << run->describe();
+        EXPECT_FALSE(run->heliBodyInFlight) << "the helicopter flies without gravity";
+        // The whole story is seen before the timer ends it.
+        EXPECT_GT(run->wayPoint4, run->wayPoint3);
+        EXPECT_LT(run->wayPoint4, 75) << run->describe();
+        EXPECT_NEAR(run->mainMenu, 75, slack) << run->describe();
+        EXPECT_GE(run->launches, 10) << "a sphere every 3 s until the end\n" << run->describe();
+    }
+    // The flight of Camera1 (from 3 s to 3 s before the walk), walk 1 and the
+    // helicopter's flight are steps per frame: twice as long at half the rate.
+    const double flight60 = fast.walk1 - 6, flight30 = slow.walk1 - 6;
+    EXPECT_NEAR(flight30, 2 * flight60, 2 * kFrame30) << fast.describe() << slow.describe();
+    EXPECT_NEAR(slow.wayPoint1 - slow.walk1, 2 * (fast.wayPoint1 - fast.walk1), 2 * kFrame30);
+    EXPECT_NEAR(slow.heliLanded - slow.heliFlight, 2 * (fast.heliLanded - fast.heliFlight), 2 * kFrame30);
+}
+
+TEST(StoryShotList, ASecondShowingInOneRunPlaysTheWholeStoryAgain) {
+    // The once-only guard of the first impact is class-wide; the scene's start sets it again.
+    const StoryRun first = watch(static_cast<float>(kFrame60));
+    const StoryRun second = watch(static_cast<float>(kFrame60));
+    EXPECT_EQ(first.cameras(), kShots);
+    EXPECT_EQ(second.cameras(), kShots) << "the cage, the helicopter and the last walks come again\n"
+                                        << second.describe();
+}
+
+TEST(StoryShotList, AWayPointThatCannotBeReachedLeavesOnlyTheTimer) {
+    // Way point 1 runs away faster than the mouse walks.
+    const StoryRun run = watch(static_cast<float>(kFrame60), [](Scene& s) {
+        Object* point = s.find_path("WayPoints/WayPoint1");
+        point->set_position(point->position() + Vec3(-0.5f, 0, 0));
+    });
+    EXPECT_GE(run.walk1, 0) << run.describe();
+    EXPECT_LT(run.wayPoint1, 0) << run.describe();
+    EXPECT_EQ(run.cameras(), std::vector<std::string>{"Camera1"}) << run.describe();
+    EXPECT_LT(run.sphereOn, 0);
+    EXPECT_EQ(run.launches, 0);
+    EXPECT_NEAR(run.mainMenu, 75, kFrame60 + 1e-3) << run.describe();
+}
+
+TEST(StoryShotList, TheNextStoryButtonIsHiddenFor5SecondsThenEndsTheStory) {
+    bool clicked = false;
+    const StoryRun run = watch(static_cast<float>(kFrame60), [&](Scene& s) {
+        Object* button = s.find_path("Canvas/NextStory");
+        const double t = s.engine().time.time_since_level_load;
+        // Before the first frame nothing has started yet.
+        if (t > 0 && t < 4.95) EXPECT_FALSE(button->active_self()) << "at " << t;
+        if (t > 6 && !clicked) {
+            clicked = true;
+            button->get_component<Button>()->click();
+        }
+    });
+    EXPECT_NEAR(run.buttonShown, 5, kFrame60 + 1e-3) << run.describe();
+    EXPECT_NEAR(run.mainMenu, 6, 2 * kFrame60) << "the click loads the menu at the end of its frame";
+}
+
+// The bundled script, through the runner, from a fresh installation (so the
+// story opens by itself); the hand-overs are read from the engine's showing camera.
+TEST(StoryWatchScript, TheStoryIsWatchedToTheMainMenuWithItsShotsInOrder) {
+    TempDir dir("tamburo-story");
+    LogCapture log;
+    std::vector<std::string> shots, scenes;
+    RunOptions o;
+    o.headless = true;
+    o.content_dir = TAMBURO_CONTENT_DIR;
+    o.data_dir = (dir / "data").string();
+    o.script_file = content_script("story_watch.txt");
+    o.after_frame = [&](Engine& e) {
+        if (scenes.empty() || scenes.back() != e.active_scene_name()) scenes.push_back(e.active_scene_name());
+        if (e.active_scene_name() != "TamburoStory") return true;
+        Camera* showing = Camera::showing(*e.scene());
+        if (showing && (shots.empty() || shots.back() != showing->object().name))
+            shots.push_back(showing->object().name);
+        return true;
+    };
+    CurrentRegistry::reset_all();
+    ASSERT_EQ(run_headless(o), kExitOk) << log.all();
+    CurrentRegistry::reset_all();
+    EXPECT_EQ(scenes, (std::vector<std::string>{"TamburoStory", "MainMenu"})) << log.all();
+    EXPECT_EQ(shots, kShots);
+    EXPECT_EQ(log.count("Start audio"), 1) << log.all();
+    EXPECT_EQ(log.errors(), 0) << log.all();
+    EXPECT_EQ(log.count("warning"), 0) << log.all();
+}
+
+// The first start of an installation opens the story; later starts, and any
+// start with --scene, open what they always did.
+TEST(OpeningScene, TheFirstStartOpensTheStoryLaterStartsTheMenuAndSceneOverridesBoth) {
+    struct Case {
+        const char* name;
+        bool menu_seen;
+        std::vector<std::string> args;
+        const char* first;
+    };
+    const Case cases[] = {
+        {"fresh installation", false, {}, "TamburoStory"},
+        {"the menu has opened before", true, {}, "MainMenu"},
+        {"--scene on a fresh installation", false, {"--scene", "Game_1"}, "Game_1"},
+        {"--scene MainMenu on a fresh installation", false, {"--scene", "MainMenu"}, "MainMenu"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--frames", "3"});
+        Playthrough run = play_headless(args, [&](ProgressStore& store) {
+            if (c.menu_seen) store.set_int("PlayGame", 1);
+        });
+        ASSERT_EQ(run.exit_code, 0) << c.name << "\n" << run.describe();
+        ASSERT_FALSE(run.scenes().empty()) << c.name;
+        EXPECT_EQ(run.scenes().front(), c.first) << c.name;
+    }
 }
 
 }  // namespace
