@@ -1,7 +1,9 @@
 #include "game/story/camera1.h"
 
 #include "engine/core/object.h"
+#include "engine/engine.h"
 #include "game/story/mouse_action_story.h"
+#include "game/story/story_time.h"
 
 namespace tamburo {
 
@@ -19,7 +21,7 @@ Sequence Camera1::PlayCamera() {
 }
 
 void Camera1::update() {
-    if (!startCamera) return;
+    if (!startCamera || time_stands_still(engine().time)) return;
     Object* to = optional(target1, "the opening camera stays where it is");
     if (!to || !to->active_in_hierarchy()) return;
     Object& self = object();

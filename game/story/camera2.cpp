@@ -1,13 +1,15 @@
 #include "game/story/camera2.h"
 
 #include "engine/core/object.h"
+#include "engine/engine.h"
+#include "game/story/story_time.h"
 
 namespace tamburo {
 
 void Camera2::start() { boolTarget1 = false; }
 
 void Camera2::update() {
-    if (!boolTarget1) return;
+    if (!boolTarget1 || time_stands_still(engine().time)) return;
     Object* to = optional(target1, "the camera stays where it is");
     if (!to) return;
     Object& self = object();

@@ -1,10 +1,12 @@
 #include "game/story/helicopter2_control.h"
 
 #include "engine/core/object.h"
+#include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "game/story/camera_focus.h"
 #include "game/story/mouse_action_story.h"
 #include "game/story/story_names.h"
+#include "game/story/story_time.h"
 
 namespace tamburo {
 
@@ -16,7 +18,7 @@ void Helicopter2Control::start() {
 }
 
 void Helicopter2Control::update() {
-    if (!startToTarget) return;
+    if (!startToTarget || time_stands_still(engine().time)) return;
     Object* point = optional(target1, "the helicopter hovers where it is");
     if (!point) return;
     Object& self = object();

@@ -1,11 +1,13 @@
 #include "game/story/mouse_action_story.h"
 
 #include "engine/core/object.h"
+#include "engine/engine.h"
 #include "game/story/camera1.h"
 #include "game/story/camera_focus.h"
 #include "game/story/camera_rotator.h"
 #include "game/story/panda_action_story.h"
 #include "game/story/story_names.h"
+#include "game/story/story_time.h"
 
 namespace tamburo {
 
@@ -25,6 +27,7 @@ bool MouseActionStory::step_to(Object& point) {
 }
 
 void MouseActionStory::update() {
+    if (time_stands_still(engine().time)) return;
     // In this order: a stage that ends starts the next one in the same frame.
     if (targetAction1Bool) Walk1();
     if (targetAction2Bool) Walk2();

@@ -4,12 +4,14 @@
 #include "engine/engine.h"
 #include "game/names.h"
 #include "game/story/move_parent9.h"
+#include "game/story/story_time.h"
 
 namespace tamburo {
 
 void MousePlayer9::start() { target1 = 0; }
 
 void MousePlayer9::update() {
+    if (time_stands_still(engine().time)) return;
     Object& self = object();
     if (target1 == 0) {
         if (Object* point = optional(TargetAction1, "it stands where it is"))

@@ -14,14 +14,20 @@ void ShootSphereExplosion::start() {
 }
 
 void ShootSphereExplosion::update() {
-    if (object().position().y < kLowest) object().destroy();
+    if (object().position().y < kLowest) Vanish();
+}
+
+void ShootSphereExplosion::Vanish() {
+    gone = true;
+    object().destroy();
 }
 
 void ShootSphereExplosion::on_collision_enter(const Collision& c) {
-    if (!c.other || object().destroy_pending()) return;
+    // Two contacts in one step would otherwise set off two impacts.
+    if (!c.other || gone) return;
     const Object& other = *c.other;
     if (other.name == names::object::Heli_1) {
-        object().destroy();
+        Vanish();
     } else if (other.tag == names::tag::road) {
         if (ParticleSystem* fire = FireParticle.get()) fire->object().set_active(true);
         if (ParticleSystem* blast = BigBoomParticle.get()) {
@@ -31,10 +37,10 @@ void ShootSphereExplosion::on_collision_enter(const Collision& c) {
         if (ParticleSystem* flame = FlameParticle.get()) flame->stop();
         run(StopBoom());
         // The sphere goes in any case, even when the scene has no impact to set off.
-        object().destroy();
+        Vanish();
         ChildMoveParent::current->MoveParent();
     } else if (other.tag == names::tag::water) {
-        object().destroy();
+        Vanish();
     }
 }
 

@@ -22,6 +22,8 @@ public:
 
     Sequence StopBoom();
     Sequence StopBoom1();
+    // Destroyed, at the end of this frame.
+    bool vanished() const { return gone; }
 
     void reflect(Reflector& r) override;
 
@@ -31,7 +33,9 @@ protected:
     void on_collision_enter(const Collision& c) override;
 
 private:
+    void Vanish();
     bool isAttckBoom = false;
+    bool gone = false;
 };
 
 }  // namespace tamburo
