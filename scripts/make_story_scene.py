@@ -264,7 +264,7 @@ def scene():
         point("WayPoint5", wp4)]})
 
     # The cast. The mouse, then the four animals facing it as it comes.
-    mouse_camera = camera("MouseCamera", [0, 1.6, 4.5], [0, 0.8, 0], 42, active=False)
+    mouse_camera = camera("MouseCamera", [1.5, 2.4, -5], [0, 2, 6], 42, active=False)
     objects.append(actor("Mouse", mouse_start, 90, mouse_model() + [mouse_camera],
                          {"type": "MouseActionStory", "myCamera": "Mouse/MouseCamera",
                           "TargetAction1": "WayPoints/WayPoint1", "TargetAction2": "WayPoints/WayPoint2",
