@@ -42,8 +42,8 @@ struct StoryRun {
     double walk1 = -1, wayPoint1 = -1, sphereOn = -1, blast = -1, firstLaunch = -1, firstImpact = -1, heliFlight = -1,
            heliLanded = -1, wayPoint2 = -1, wayPoint3 = -1, wayPoint4 = -1, buttonShown = -1, mainMenu = -1;
     int launches = 0;  // shot spheres seen
-    int impacts = 0;   // road impacts of shot spheres
     bool heliBodyInFlight = false;
+    Vec3 heliAtEnd;  // where the helicopter is when the story ends
 
     std::vector<std::string> cameras() const {
         std::vector<std::string> out;
@@ -63,8 +63,7 @@ struct StoryRun {
                std::to_string(firstLaunch) + ", first impact " + std::to_string(firstImpact) + ", flight " +
                std::to_string(heliFlight) + ", landed " + std::to_string(heliLanded) + ", way points 2-4 " +
                std::to_string(wayPoint2) + " " + std::to_string(wayPoint3) + " " + std::to_string(wayPoint4) +
-               ", menu " + std::to_string(mainMenu) + ", launches " + std::to_string(launches) + ", impacts " +
-               std::to_string(impacts) + "\n";
+               ", menu " + std::to_string(mainMenu) + ", launches " + std::to_string(launches) + "\n";
         return out;
     }
 };
@@ -111,6 +110,7 @@ StoryRun watch(float dt, const std::function<void(Scene&)>& each_frame = {}) {
         mark(run.heliFlight, heli && heli->flying(), t);
         if (heli && heli->flying() && heli->object().get_component<Rigidbody>()) run.heliBodyInFlight = true;
         mark(run.heliLanded, heli && run.heliFlight >= 0 && !heli->flying(), t);
+        if (heli) run.heliAtEnd = heli->object().position();
         mark(run.wayPoint2, mouse && mouse->targetAction3Bool, t);
         mark(run.wayPoint3, mouse && mouse->targetAction4Bool, t);
         mark(run.wayPoint4,
@@ -154,7 +154,10 @@ TEST(StoryShotList, TheShotsAndTheirTimingAt60And30FramesASecond) {
         EXPECT_GT(run->wayPoint4, run->wayPoint3);
         EXPECT_LT(run->wayPoint4, 75) << run->describe();
         EXPECT_NEAR(run->mainMenu, 75, slack) << run->describe();
-        EXPECT_GE(run->launches, 10) << "a sphere every 3 s until the end\n" << run->describe();
+        // One launch loop, a sphere every 3 s to the end: the falling sphere touched the road once.
+        EXPECT_EQ(run->launches, static_cast<int>((75 - run->firstLaunch) / 3) + 1) << run->describe();
+        // Resting on the grass (its frozen rotation keeps the slight nose-down of its flight).
+        EXPECT_NEAR(run->heliAtEnd.y, 0, 0.5f) << "the helicopter dropped onto the grass and rests there";
     }
     // The flight of Camera1 (from 3 s to 3 s before the walk), walk 1 and the
     // helicopter's flight are steps per frame: twice as long at half the rate.
