@@ -165,9 +165,11 @@ TEST_F(StoryTest, ALaunchClonesTheFourthChildAtTheLaunchPointUnderTheParentWithG
     l->run(l->StartBoom());
     seconds(1.9f);
     EXPECT_EQ(l->newest(), nullptr) << "the first sphere comes 2 s after the loop starts";
-    seconds(0.2f);
+    for (int i = 0; i < 20 && !l->newest(); ++i) frames(1);
     Object* shot = l->newest();
     ASSERT_NE(shot, nullptr);
+    // Placed at the story's launch point in the frame of its launch, steered from the next.
+    EXPECT_EQ(shot->position(), (Vec3{31, 58.6f, 15}));
     EXPECT_EQ(shot->parent(), l->parrent.get());
     EXPECT_EQ(shot->name, "ShotSphere");
     Rigidbody* body = shot->get_component<Rigidbody>();
@@ -177,9 +179,6 @@ TEST_F(StoryTest, ALaunchClonesTheFourthChildAtTheLaunchPointUnderTheParentWithG
     EXPECT_TRUE(l->FlameParticle->object().active_self());
     EXPECT_TRUE(l->FlameParticle->is_playing());
     EXPECT_EQ(l->monsterTransform->child_count(), 4u) << "the template stays where it is";
-    // Launched where the story puts its launch point, steered 2 units a frame from there.
-    const Vec3 launch{31, 58.6f, 15};
-    EXPECT_LT(distance(shot->position(), launch), 2.0f * 6 + 0.5f);
     // One more every 3 s; only the newest is steered.
     seconds(3);
     EXPECT_NE(l->newest(), shot);
