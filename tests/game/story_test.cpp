@@ -17,11 +17,13 @@
 #include "engine/scene/camera.h"
 #include "engine/ui/widgets.h"
 #include "game/story/camera1.h"
+#include "game/story/camera2.h"
 #include "game/story/camera_focus.h"
 #include "game/story/camera_rotator.h"
 #include "game/story/child_move_parent.h"
 #include "game/story/frog_action_story.h"
 #include "game/story/helicopter2_control.h"
+#include "game/story/helicopter_rotate.h"
 #include "game/story/jasper_action_story.h"
 #include "game/story/mouse_action_story.h"
 #include "game/story/mouse_player9.h"
@@ -480,6 +482,30 @@ TEST_F(StoryTest, TheOpeningCameraStartsOneWalkAndAFrozenTimeScaleHoldsIt) {
     EXPECT_FALSE(mouse->targetAction1Bool);
     EXPECT_FALSE(cam->active_self()) << "Camera1 goes off when the mouse arrives";
     EXPECT_FALSE(opening->target1->active_self());
+}
+
+TEST_F(StoryTest, TheSecondCameraFliesWhileFlaggedAndTheRotorTurnsByTheFrameTime) {
+    Object* cam = s->create("Camera2");
+    auto* second = cam->add_component<Camera2>();
+    second->target1 = s->create("Camera2Target");
+    second->target1->set_position({0, 0, 0.2f});
+    second->boolTarget1 = true;
+    Object* rotor = s->create("Rotor");
+    rotor->add_component<HelicopterRotate>()->speed = 90;
+    frames(1);
+    EXPECT_FALSE(second->boolTarget1) << "the scene start clears the flag";
+    second->boolTarget1 = true;
+    frames(3);
+    EXPECT_NEAR(cam->position().z, 0.15f, 1e-5f) << "0.05 a frame";
+    EXPECT_TRUE(second->boolTarget1);
+    frames(1);
+    EXPECT_EQ(cam->position(), second->target1->position());
+    EXPECT_FALSE(second->boolTarget1) << "cleared on arrival";
+    for (float dt : {1.0f / 60, 1.0f / 30}) {
+        const float before = rotor->local_euler_angles().y;
+        seconds(1, dt);
+        EXPECT_NEAR(delta_angle(before, rotor->local_euler_angles().y), 90, 0.5f) << "90 degrees a second at " << dt;
+    }
 }
 
 TEST(StoryTimer, OutsideTheStorySceneTheButtonStaysAndNothingCountsDown) {
