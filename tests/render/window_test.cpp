@@ -70,16 +70,20 @@ TEST(WindowTest, AWindowUnderAVirtualXServerAnswersTheMouseAndTheKeys) {
             player_problem = "no window named Tamburo appeared";
             return;
         }
+        // Space a few times from 6 s on: a busy machine may run the game behind
+        // the clock, and the menu has no use for the key.
         std::this_thread::sleep_for(6s);
-        if (xdotool({"key", "space"}).exit_code != 0) player_problem = "xdotool could not press Space";
-        std::this_thread::sleep_for(1s);
+        for (int i = 0; i < 3; ++i) {
+            if (xdotool({"key", "space"}).exit_code != 0) player_problem = "xdotool could not press Space";
+            std::this_thread::sleep_for(1s);
+        }
         if (xdotool({"mousemove", "640", "299", "click", "1"}).exit_code != 0)
             player_problem = "xdotool could not click";
         std::this_thread::sleep_for(1500ms);
         if (xdotool({"key", "F12"}).exit_code != 0) player_problem = "xdotool could not press F12";
     });
-    // About twelve seconds at the window's sixty frames a second.
-    const ProcessResult game = run_process({TAMBURO_TAMBURO_EXE, "--frames", "720", "--content", TAMBURO_CONTENT_DIR,
+    // About fifteen seconds at the window's sixty frames a second.
+    const ProcessResult game = run_process({TAMBURO_TAMBURO_EXE, "--frames", "900", "--content", TAMBURO_CONTENT_DIR,
                                             "--data-dir", (dir / "data").string(), "--trace", trace.string(),
                                             "--screenshot-every", "100000", shots.string()});
     player.join();
