@@ -47,16 +47,16 @@ void SphereParticle::on_collision_enter(const Collision& c) {
 
 void SphereParticle::update() {
     if (!isAttckBoom || time_stands_still(engine().time)) return;
+    const char* without = "that member is lifted and spun where it is";
     const std::pair<Object*, Object*> thrown[] = {
-        {&MouseActionStory::current->object(), positionDamageMouse1.get()},
-        {&FrogActionStory::current->object(), positionDamageFrog1.get()},
-        {&SydneyActionStory::current->object(), positionDamageRabbit1.get()},
-        {&PandaActionStory::current->object(), positionDamagePanda1.get()},
-        {&JasperActionStory::current->object(), positionDamageJasper1.get()},
+        {&MouseActionStory::current->object(), optional(positionDamageMouse1, without)},
+        {&FrogActionStory::current->object(), optional(positionDamageFrog1, without)},
+        {&SydneyActionStory::current->object(), optional(positionDamageRabbit1, without)},
+        {&PandaActionStory::current->object(), optional(positionDamagePanda1, without)},
+        {&JasperActionStory::current->object(), optional(positionDamageJasper1, without)},
     };
     for (auto [member, point] : thrown) {
         Vec3 p = member->position();
-        // Without its damage point a member is lifted and spun where it is.
         if (point) p = move_towards(p, point->position(), kThrowStep);
         member->set_position(p + Vec3::up() * kThrowStep);
         member->rotate({kThrowSpin, 0, 0});
