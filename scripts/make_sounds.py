@@ -4,7 +4,7 @@
     scripts/make_sounds.py            # writes every sound
     scripts/make_sounds.py --check    # exits 1 if a sound on disk differs
 
-Effects: jump, attack, barrel, eat, life, death, finish, wolf, helicopter.
+Effects: jump, attack, barrel, eat, life, death, finish, wolf, helicopter, boom, woosh.
 Music loops: stage_music, menu_music (their last sample runs straight into the
 first, so they loop without a click).
 
@@ -209,6 +209,23 @@ def helicopter(rng):
     return b
 
 
+def boom(rng):
+    # The story's blast: a deep thump under a long rumble of noise.
+    b = buffer(1.6)
+    noise(b, 0, 1.6, 1.0, rng, cutoff=0.2, decay=3)
+    tone(b, 0, 0.9, 70, 0.9, "sine", release=0.6, glide_to=35)
+    noise(b, 0, 0.08, 0.7, rng, cutoff=0.9, decay=40)
+    return b
+
+
+def woosh(rng):
+    # A shot sphere leaving the launcher: airy noise that swells and fades.
+    b = buffer(0.8)
+    noise(b, 0, 0.8, 0.8, rng, cutoff=0.35, gate=lambda t: math.sin(math.pi * t / 0.8) ** 2)
+    tone(b, 0, 0.8, 300, 0.08, "sine", attack=0.2, release=0.4, glide_to=120)
+    return b
+
+
 # --- music loops -----------------------------------------------------------------
 
 
@@ -270,6 +287,8 @@ def sounds():
         "helicopter": helicopter(rng),
         "stage_music": stage_music(rng),
         "menu_music": menu_music(),
+        "boom": boom(rng),
+        "woosh": woosh(rng),
     }
 
 

@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/store/store.h"
+#include "game/story/opening_scene.h"
 
 namespace tamburo {
 
@@ -152,14 +153,7 @@ int run_headless(const RunOptions& o) {
     if (trace) player.on_expect = [&](int line, bool ok) { trace->expect(line, ok); };
     player.before_start(engine);
 
-    std::string first = o.scene;
-    if (first.empty()) {
-        auto names = engine.scene_names();
-        if (engine.has_scene("MainMenu"))
-            first = "MainMenu";
-        else if (!names.empty())
-            first = names.front();
-    }
+    std::string first = o.scene.empty() ? opening_scene(engine) : o.scene;
     if (first.empty() || !engine.has_scene(first)) {
         Log::error("no scene \"" + first + "\" in " + (config.content_dir / "scenes").string());
         if (trace) trace->end();

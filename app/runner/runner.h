@@ -12,7 +12,7 @@ class Engine;
 
 struct RunOptions {
     bool headless = false;
-    std::string scene;  // "" = "MainMenu" if it exists, else the first scene
+    std::string scene;  // "" = the opening scene: the story on a first start, else "MainMenu"
     long frames = -1;   // -1 = until the script quits, else 36,000
     double dt = 1.0 / 60.0;
     std::string script_file;

@@ -1,5 +1,5 @@
-// The game's flow through the real tamburo program, headless: from a fresh
-// install the run opens the main menu, and the input scripts in
+// The game's flow through the real tamburo program, headless: a fresh
+// install opens the story, whose next-story button leads to the main menu, and the input scripts in
 // content/scripts/ walk through the menu, the loading screen and the stages.
 #include <gtest/gtest.h>
 
@@ -27,11 +27,11 @@ MenuRun play(const std::string& script, const std::function<void(ProgressStore&)
     return play_headless({"--script", content_script(script)}, prepare);
 }
 
-TEST(MenuFlow, AFreshInstallStartsAtTheMenuAndTheStartButtonOpensStage1WithThreeLives) {
+TEST(MenuFlow, AFreshInstallOpensTheStoryThenTheMenuAndTheStartButtonOpensStage1WithThreeLives) {
     MenuRun run = play("menu_start.txt");
     ASSERT_EQ(run.exit_code, 0) << run.describe();
     EXPECT_TRUE(run.errors().empty()) << run.describe();
-    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"MainMenu", "LoadScenes", "Game_1"})) << run.describe();
+    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"TamburoStory", "MainMenu", "LoadScenes", "Game_1"})) << run.describe();
 
     // The first start grants three lives; the start button writes before it leaves.
     json saved = run.store();
@@ -53,7 +53,7 @@ TEST(MenuFlow, TheShopSellsALifeFor200Burgers) {
     MenuRun run = play("menu_buy_life.txt", [](ProgressStore& store) { store.set_int("myBurger", 200); });
     ASSERT_EQ(run.exit_code, 0) << run.describe();
     EXPECT_TRUE(run.errors().empty()) << "a click on a hidden board's button is an error\n" << run.describe();
-    EXPECT_EQ(run.scenes(), std::vector<std::string>{"MainMenu"});
+    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"TamburoStory", "MainMenu"}));
     json saved = run.store();
     EXPECT_EQ(saved["myBurger"], 0) << run.describe();
     EXPECT_EQ(saved["life"], 4) << "the three starting lives and the one bought\n" << run.describe();
@@ -63,7 +63,7 @@ TEST(MenuFlow, AWonFirstStageLeadsThroughTheLoadingScreenToTheTrainingStage) {
     MenuRun run = play("menu_to_learnskill.txt");
     ASSERT_EQ(run.exit_code, 0) << run.describe();
     EXPECT_TRUE(run.errors().empty()) << run.describe();
-    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"MainMenu", "LoadScenes", "Game_1", "LoadScenes", "LearnSkill"}))
+    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"TamburoStory", "MainMenu", "LoadScenes", "Game_1", "LoadScenes", "LearnSkill"}))
         << run.describe();
     auto names = run.writes("NameScene");
     ASSERT_EQ(names.size(), 2u) << run.describe();

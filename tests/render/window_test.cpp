@@ -1,7 +1,8 @@
 // The game in a window, as a player meets it: under a virtual X server, the
-// tamburo program opens its window at the main menu, a mouse click on "Start
-// Game" takes it through the loading screen into the first stage, and F12
-// writes a screenshot. The input comes from outside, through the X server.
+// tamburo program opens its window at the story (a first start), Space skips
+// it to the main menu once its next-story button shows, a mouse click on
+// "Start Game" takes it through the loading screen into the first stage, and
+// F12 writes a screenshot. The input comes from outside, through the X server.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -76,21 +77,28 @@ TEST(WindowTest, AWindowUnderAVirtualXServerAnswersTheMouseAndTheKeys) {
     const fs::path trace = dir / "trace.jsonl", shots = dir / "shots";
     std::string player_problem;
     // The player, on a thread of its own while the game runs: it waits for the
-    // window, clicks the main board's start button (its rectangle's centre on
-    // the 1280 x 720 screen), then presses F12 in the stage.
+    // window, skips the story with the next-story button's key once the button
+    // shows (5 s), clicks the main board's start button (its rectangle's
+    // centre on the 1280 x 720 screen), then presses F12 in the stage.
     std::thread player([&] {
         if (!wait_for_window()) {
             player_problem = "no window named Tamburo appeared";
             return;
         }
-        std::this_thread::sleep_for(1s);
+        // Space a few times from 6 s on: a busy machine may run the game behind
+        // the clock, and the menu has no use for the key.
+        std::this_thread::sleep_for(6s);
+        for (int i = 0; i < 3; ++i) {
+            if (xdotool({"key", "space"}).exit_code != 0) player_problem = "xdotool could not press Space";
+            std::this_thread::sleep_for(1s);
+        }
         if (xdotool({"mousemove", "640", "299", "click", "1"}).exit_code != 0)
             player_problem = "xdotool could not click";
         std::this_thread::sleep_for(1500ms);
         if (xdotool({"key", "F12"}).exit_code != 0) player_problem = "xdotool could not press F12";
     });
-    // About seven seconds at the window's sixty frames a second.
-    const ProcessResult game = run_process({TAMBURO_TAMBURO_EXE, "--frames", "420", "--content", TAMBURO_CONTENT_DIR,
+    // About fifteen seconds at the window's sixty frames a second.
+    const ProcessResult game = run_process({TAMBURO_TAMBURO_EXE, "--frames", "900", "--content", TAMBURO_CONTENT_DIR,
                                             "--data-dir", (dir / "data").string(), "--trace", trace.string(),
                                             "--screenshot-every", "100000", shots.string()});
     player.join();
@@ -99,8 +107,8 @@ TEST(WindowTest, AWindowUnderAVirtualXServerAnswersTheMouseAndTheKeys) {
     ASSERT_EQ(run.exit_code, 0) << run.describe();
     EXPECT_EQ(player_problem, "");
     const auto scenes = run.scenes();
-    EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "LoadScenes", "Game_1"}))
-        << "the click on Start Game leads through the loading screen into the stage\n"
+    EXPECT_EQ(scenes, (std::vector<std::string>{"TamburoStory", "MainMenu", "LoadScenes", "Game_1"}))
+        << "the story, skipped, then the click on Start Game leads through the loading screen into the stage\n"
         << run.describe();
     bool screenshot_logged = false;
     for (const auto& e : run.of("log"))
@@ -147,9 +155,9 @@ TEST(WindowTest, APlayersRecordedGameReplaysHeadlessToTheSameTrace) {
         for (const auto& step : steps)
             if (xdotool(step).exit_code != 0) player_problem = "xdotool could not " + step[0];
     });
-    const ProcessResult game = run_process({TAMBURO_TAMBURO_EXE, "--frames", "540", "--content", TAMBURO_CONTENT_DIR,
-                                            "--data-dir", (dir / "window-data").string(), "--trace",
-                                            (dir / "window.jsonl").string(), "--record", recording.string()});
+    const ProcessResult game = run_process(
+        {TAMBURO_TAMBURO_EXE, "--frames", "540", "--scene", "MainMenu", "--content", TAMBURO_CONTENT_DIR, "--data-dir",
+         (dir / "window-data").string(), "--trace", (dir / "window.jsonl").string(), "--record", recording.string()});
     player.join();
     const Playthrough window = read_trace(dir / "window.jsonl", game);
     ASSERT_EQ(window.exit_code, 0) << window.describe();
