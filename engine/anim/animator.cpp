@@ -36,7 +36,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/engine.h"
+#include "engine/core/services.h"
 
 namespace tamburo {
 
@@ -332,7 +332,7 @@ void Animator::ensure_graph() {
     if (graph_checked_ && loaded_controller_ == controller) return;
     graph_checked_ = true;
     loaded_controller_ = controller;
-    graph_ = controller.empty() ? nullptr : load_graph(engine().content_dir(), controller);
+    graph_ = controller.empty() ? nullptr : load_graph(services().content_dir(), controller);
     if (!graph_) {
         state_index_ = -1;
         return;

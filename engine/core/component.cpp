@@ -10,6 +10,7 @@ namespace tamburo {
 
 Scene& Component::scene() const { return object_->scene(); }
 Engine& Component::engine() const { return object_->scene().engine(); }
+Services& Component::services() const { return object_->scene().services(); }
 
 void Component::set_enabled(bool on) {
     if (enabled_ == on) return;

@@ -15,6 +15,7 @@ namespace tamburo {
 class Object;
 class Scene;
 class Engine;
+class Services;
 
 class Component : public Trackable {
 public:
@@ -25,7 +26,9 @@ public:
 
     Object& object() const { return *object_; }
     Scene& scene() const;
+    // The engine, for the game; the engine's own modules use services().
     Engine& engine() const;
+    Services& services() const;
 
     // Disabled components keep their state and get no hooks but awake and on_destroy.
     bool enabled() const { return enabled_; }
