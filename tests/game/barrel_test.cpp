@@ -12,10 +12,10 @@
 #include "engine/particles/particle_system.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/mesh_renderer.h"
-#include "game/names.h"
 #include "game/loot/barrel_explosion.h"
 #include "game/loot/drop_item.h"
 #include "game/loot/hide_item.h"
+#include "game/names.h"
 #include "hero_stage.h"
 #include "support/game_fixture.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/names.h"
 #include "game/loot/barrel_check_point.h"
+#include "game/names.h"
 #include "hero_stage.h"
 
 namespace tamburo::test {

@@ -11,9 +11,9 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_file.h"
 #include "engine/store/store.h"
-#include "game/names.h"
 #include "game/loot/hide_item.h"
 #include "game/loot/mouse_life_control.h"
+#include "game/names.h"
 #include "support/game_fixture.h"
 
 namespace tamburo::test {

@@ -11,10 +11,10 @@
 #include "engine/core/object.h"
 #include "engine/scene/scene_file.h"
 #include "engine/store/store.h"
-#include "game/names.h"
 #include "game/loot/burger_explosion.h"
 #include "game/loot/controll_explosion.h"
 #include "game/loot/drop_item.h"
+#include "game/names.h"
 #include "game/props/follow_target.h"
 #include "support/game_fixture.h"
 
