@@ -72,6 +72,10 @@ protected:
 private:
     friend class Scene;
     friend class Component;
+    template <class F>
+    void guard(const char* callback, F&& fn);
+    // Logs line (or a line made of the fault) once per callback, fault and object.
+    void report_fault(const char* callback, const std::string& fault, const std::string& line);
     bool started_ = false;
 };
 
