@@ -379,23 +379,17 @@ void Animator::enter_default_state() {
     state_time_ = 0;
 }
 
-void Animator::warn_once(const std::string& name, const std::string& text) const {
-    if (std::find(warned_.begin(), warned_.end(), name) != warned_.end()) return;
-    warned_.push_back(name);
-    Log::warning("Animator on \"" + object().path() + "\": " + text);
-}
-
 bool Animator::usable(const std::string& name, ParamKind wanted) const {
     ensure_graph();
     if (!graph_) return true;
     const auto* p = graph_->parameter(name);
     if (!p) {
-        warn_once(name, "parameter \"" + name + "\" is not defined in " + graph_->file);
+        warn_once("parameter \"" + name + "\" is not defined in " + graph_->file);
         return false;
     }
     if (p->kind != wanted) {
-        warn_once(name, "parameter \"" + name + "\" is a " + kind_name(p->kind) + ", not a " + kind_name(wanted) +
-                            ", in " + graph_->file);
+        warn_once("parameter \"" + name + "\" is a " + kind_name(p->kind) + ", not a " + kind_name(wanted) + ", in " +
+                  graph_->file);
         return false;
     }
     return true;

@@ -19,12 +19,6 @@ int NullAudioBackend::one_shots(const std::string& clip_path) const {
 
 double AudioSource::now() const { return services().time.unscaled_time; }
 
-void AudioSource::warn_once(const std::string& why) {
-    if (warned_) return;
-    warned_ = true;
-    Log::warning("audio source on \"" + object().path() + "\": " + why);
-}
-
 void AudioSource::set_volume(float v) {
     float clamped = std::isfinite(v) ? clamp01(v) : 0.0f;
     if (clamped == volume_) return;

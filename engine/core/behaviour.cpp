@@ -27,16 +27,11 @@ void Behaviour::guard(const char* callback, F&& fn) {
 void Behaviour::report_fault(const char* callback, const std::string& fault, const std::string& line) {
     // A missing reference in an every-frame hook would otherwise fill the log 60 times a second.
     const std::string where = std::string(type_name()) + "." + callback;
-    if (scene().report_once(where + "/" + fault + "/" + object().path()))
+    if (scene().first_report(where + "/" + fault + "/" + object().path()))
         Log::error(line.empty() ? "error in " + where + " on \"" + object().path() + "\": " + fault : line);
 }
 
 void Behaviour::guarded(const char* callback, const std::function<void()>& fn) { guard(callback, fn); }
-
-void Behaviour::warn_once(const std::string& text) {
-    const std::string line = std::string(type_name()) + " on \"" + object().path() + "\": " + text;
-    if (scene().report_once(line)) Log::warning(line);
-}
 
 void Behaviour::call_start() {
     if (started_) return;

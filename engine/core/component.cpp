@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 
@@ -11,6 +12,16 @@ namespace tamburo {
 Scene& Component::scene() const { return object_->scene(); }
 Engine& Component::engine() const { return object_->scene().engine(); }
 Services& Component::services() const { return object_->scene().services(); }
+
+void Component::warn_once(const std::string& text) const {
+    const std::string line = std::string(type_name()) + " on \"" + object_->path() + "\": " + text;
+    if (object_->scene().first_report(line)) Log::warning(line);
+}
+
+void Component::error_once(const std::string& text) const {
+    const std::string line = std::string(type_name()) + " on \"" + object_->path() + "\": " + text;
+    if (object_->scene().first_report(line)) Log::error(line);
+}
 
 void Component::set_enabled(bool on) {
     if (enabled_ == on) return;

@@ -30,6 +30,13 @@ public:
     Engine& engine() const;
     Services& services() const;
 
+    // A problem with this component's data or its scene, logged once per scene
+    // load as "<Type> on "<path>": <text>"; the same line again is not logged again,
+    // a different one is. The one way for engine and game code to report a problem
+    // that would otherwise repeat every frame.
+    void warn_once(const std::string& text) const;
+    void error_once(const std::string& text) const;
+
     // Disabled components keep their state and get no hooks but awake and on_destroy.
     bool enabled() const { return enabled_; }
     void set_enabled(bool on);

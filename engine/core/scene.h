@@ -122,11 +122,14 @@ public:
 
     // Used by Component when liveness changes.
     void behaviour_live(Behaviour& b, bool live);
-    // True the first time `key` is reported in this scene: errors that repeat
-    // every frame are logged once per scene load.
-    bool report_once(const std::string& key) { return reported_.insert(key).second; }
 
 private:
+    // True the first time `key` is reported in this scene: errors that repeat
+    // every frame are logged once per scene load (Component::warn_once, error_once).
+    bool first_report(const std::string& key) { return reported_.insert(key).second; }
+    friend class Component;
+    friend class Behaviour;
+
     void add_system(std::type_index type, std::unique_ptr<SceneSystem> s);
     void free_object(Object* o);
     friend class Object;

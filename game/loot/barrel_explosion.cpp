@@ -37,26 +37,23 @@ void BarrelExplosion::start() {
 
 void BarrelExplosion::Explode(Object* barrel) {
     if (!barrel) {
-        Log::error("BarrelExplosion on \"" + object().path() + "\": Explode was given no barrel");
+        error_once("Explode was given no barrel");
         return;
     }
     // Loot first. A breaker without its loot table still bursts and pushes.
     DropItem* loot = dropItem ? dropItem->get_component<DropItem>() : nullptr;
     if (loot) {
         loot->CalculateLoot(barrel);
-    } else if (scene().report_once("BarrelExplosion/no DropItem/" + object().path())) {
-        Log::error("BarrelExplosion on \"" + object().path() + "\": dropItem " +
-                   (dropItem ? "\"" + dropItem->path() + "\" has no DropItem" : std::string("is empty")) +
+    } else {
+        error_once("dropItem " + (dropItem ? "\"" + dropItem->path() + "\" has no DropItem" : std::string("is empty")) +
                    "; the barrel drops nothing");
     }
 
     int rows = cubeInRow;
     if (rows > kMaxCubeInRow) {
         // cubeInRow^3 objects: a slip of the designer's finger would stall the game.
-        if (scene().report_once("BarrelExplosion/cubeInRow/" + object().path()))
-            Log::error("BarrelExplosion on \"" + object().path() + "\": cubeInRow " + std::to_string(cubeInRow) +
-                       " is more than " + std::to_string(kMaxCubeInRow) + "; bursting into " +
-                       std::to_string(kMaxCubeInRow) + " a row");
+        error_once("cubeInRow " + std::to_string(cubeInRow) + " is more than " + std::to_string(kMaxCubeInRow) +
+                   "; bursting into " + std::to_string(kMaxCubeInRow) + " a row");
         rows = kMaxCubeInRow;
     }
     if (barrelTransform) {
@@ -64,9 +61,8 @@ void BarrelExplosion::Explode(Object* barrel) {
         for (int i = 0; i < rows; ++i)
             for (int j = 0; j < rows; ++j)
                 for (int k = 0; k < rows; ++k) createPlace(*barrel, i, j, k, lift);
-    } else if (cubeInRow > 0 && scene().report_once("BarrelExplosion/no barrelTransform/" + object().path())) {
-        Log::error("BarrelExplosion on \"" + object().path() +
-                   "\": barrelTransform is empty; the barrel bursts without fragments");
+    } else if (cubeInRow > 0) {
+        error_once("barrelTransform is empty; the barrel bursts without fragments");
     }
 
     // The push reaches the new fragments too, and anything else with a body in range.

@@ -14,7 +14,7 @@ void BurgerExplosion::reflect(Reflector& r) {
 
 void BurgerExplosion::CalculateLoot(Object* position) {
     if (!position) {
-        Log::error("BurgerExplosion on \"" + object().path() + "\": CalculateLoot has no drop position");
+        error_once("CalculateLoot has no drop position");
         return;
     }
     if (const DropCurrency* entry = roll(LootTable, dropChange)) drop_entry(*entry, *position);

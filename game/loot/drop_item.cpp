@@ -14,7 +14,7 @@ void DropItem::reflect(Reflector& r) {
 
 void DropItem::CalculateLoot(Object* position) {
     if (!position) {
-        Log::error("DropItem on \"" + object().path() + "\": CalculateLoot has no drop position");
+        error_once("CalculateLoot has no drop position");
         return;
     }
     if (const DropCurrency* entry = roll(LootTable, dropChange)) drop_entry(*entry, *position);

@@ -20,8 +20,8 @@ public:
     bool finishLoop = true;      // the stage-complete report is still to be made
     Handle<Collider> pCollider;  // the hero's own collider; a trigger while it drops through a fall zone
 
-    void Jump() { Log::error("PlayerFullControllerRun.Jump: the chase-stage hero is not built yet"); }
-    void Attack() { Log::error("PlayerFullControllerRun.Attack: the chase-stage hero is not built yet"); }
+    void Jump() { error_once("Jump: the chase-stage hero is not built yet"); }
+    void Attack() { error_once("Attack: the chase-stage hero is not built yet"); }
 };
 
 }  // namespace tamburo
