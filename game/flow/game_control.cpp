@@ -404,7 +404,7 @@ void GameControl::ReviveAtCheckpoint(Hero& hero) {
         Log::error(
             "GameControl.Continue: no respawn point (entry 5 of the checkpoint barrel's barrelControl); "
             "the hero gets up where it fell");
-    hero.animator->set_bool("dead", false);
+    hero.animator->set_bool(names::param::dead, false);
     hero.Jump();
     hero.Attack();
     hero.pCollider->set_trigger(false);
@@ -478,20 +478,26 @@ void GameControl::Options() {
 // A stage without its music source plays silent; lives, panels and the clock go on.
 AudioSource* GameControl::Music() { return optional(bgmSource, "the stage plays without music"); }
 
-void GameControl::ChangeBGM(const std::shared_ptr<AudioClip>& clip, bool isLoop) {
-    AudioSource* music = Music();
+namespace {
+// What ChangeBGM and PauseBGM share: the music takes the clip and its loop
+// setting, then plays or stops.
+void SetBGM(AudioSource* music, const std::shared_ptr<AudioClip>& clip, bool isLoop, bool play) {
     if (!music) return;
     music->clip = clip;
     music->set_loop(isLoop);
-    music->play();
+    if (play)
+        music->play();
+    else
+        music->stop();
+}
+}  // namespace
+
+void GameControl::ChangeBGM(const std::shared_ptr<AudioClip>& clip, bool isLoop) {
+    SetBGM(Music(), clip, isLoop, true);
 }
 
 void GameControl::PauseBGM(const std::shared_ptr<AudioClip>& clip, bool isLoop) {
-    AudioSource* music = Music();
-    if (!music) return;
-    music->clip = clip;
-    music->set_loop(isLoop);
-    music->stop();
+    SetBGM(Music(), clip, isLoop, false);
 }
 
 }  // namespace tamburo
