@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/assert.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -64,8 +65,10 @@ std::map<std::string, ComponentRegistry::Factory>& factories() {
 }  // namespace
 
 bool ComponentRegistry::add(const std::string& type, Factory factory) {
-    factories()[type] = std::move(factory);
-    return true;
+    const bool added = factories().emplace(type, std::move(factory)).second;
+    // Two classes of one name: scene files could not say which one they mean.
+    TAMBURO_ASSERT(added, "the component type \"" + type + "\" is registered twice");
+    return added;
 }
 
 std::unique_ptr<Component> ComponentRegistry::create(const std::string& type) {
