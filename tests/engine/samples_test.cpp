@@ -7,6 +7,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
+#include "engine/core/repeater.h"
 #include "engine/engine.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/physics.h"
@@ -100,6 +101,29 @@ TEST_F(SampleTest, WidgetsTheShoutButtonClicksTheEchoAndTheValuesStartAsWritten)
     EXPECT_FLOAT_EQ(component<Slider>("Canvas/Volume")->value(), 5);
     EXPECT_TRUE(component<Toggle>("Canvas/Sound")->is_on());
     EXPECT_NE(component<Joystick>("Canvas/Stick"), nullptr);
+}
+
+TEST_F(SampleTest, SequencesTheBeaconBurstsThreeTimesOnItsClockAndTheTickerStopsOnTheButton) {
+    open("Sequences");
+    auto* beacon = component<Repeater>("Beacon");
+    auto* ticker = component<Repeater>("Ticker");
+    run_for(0.9f);
+    EXPECT_EQ(beacon->ticks(), 0) << "the first burst comes 1 s after the start";
+    run_for(0.2f);
+    EXPECT_EQ(beacon->ticks(), 1);
+    EXPECT_GT(component<ParticleSystem>("Beacon")->particle_count(), 0u);
+    engine.time.time_scale = 0;
+    run_for(1);
+    EXPECT_EQ(beacon->ticks(), 1) << "a stopped clock holds the waits";
+    engine.time.time_scale = 1;
+    run_for(2);
+    EXPECT_EQ(beacon->ticks(), 3);
+
+    const int ticked = ticker->ticks();
+    EXPECT_GT(ticked, 100) << "one a frame";
+    component<Button>("Canvas/Stop")->click();
+    run_for(0.5f);
+    EXPECT_EQ(ticker->ticks(), ticked);
 }
 
 }  // namespace
