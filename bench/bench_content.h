@@ -5,17 +5,18 @@
 //     <benchmark> <scene> <figure>=<value> ...
 // for example "stage_frame Game_1 median_us=41.2 p95_us=58.0".
 //
-// Bundled scripts: content/scripts/<key>_<what>.txt belongs to the scene whose
-// name, in lower case with everything but letters and digits left out, is
-// <key> ("Game_1" -> "game1_fall.txt", "MainMenu" -> "mainmenu_shop.txt").
-// A measurement with a script is labelled "<scene>:<script stem>".
+// Bundled scripts: every content/scripts/*.txt names the scene it plays in a
+// comment line of its own, "# scene: Game_1", before its first command; a
+// script that names none (or a scene that does not exist) is reported as an
+// error line, never left out. A measurement with a script is labelled
+// "<scene>:<script stem>".
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,24 +39,31 @@ inline std::vector<std::string> scene_names() {
     return names;
 }
 
-// "Game_1" -> "game1".
-inline std::string script_key(const std::string& scene) {
-    std::string key;
-    for (unsigned char c : scene)
-        if (std::isalnum(c)) key += static_cast<char>(std::tolower(c));
-    return key;
+// The scene a script names in its "# scene: NAME" line, "" if none.
+inline std::string scene_of_script(const fs::path& script) {
+    std::ifstream in(script);
+    std::string line;
+    const std::string key = "# scene:";
+    while (std::getline(in, line)) {
+        const auto start = line.find_first_not_of(" \t");
+        if (start == std::string::npos) continue;
+        if (line.compare(start, key.size(), key) == 0) {
+            std::string name = line.substr(start + key.size());
+            name.erase(0, name.find_first_not_of(" \t"));
+            name.erase(name.find_last_not_of(" \t\r") + 1);
+            return name;
+        }
+        if (line[start] != '#') break;  // the first command: the header is over
+    }
+    return "";
 }
 
-// content/scripts/<key>_*.txt of a scene, sorted.
-inline std::vector<fs::path> bundled_scripts(const std::string& scene) {
+// Every content/scripts/*.txt, sorted.
+inline std::vector<fs::path> all_scripts() {
     std::vector<fs::path> out;
-    const std::string prefix = script_key(scene) + "_";
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(kContent / "scripts", ec)) {
-        const std::string name = e.path().filename().string();
-        if (e.is_regular_file() && e.path().extension() == ".txt" && name.rfind(prefix, 0) == 0)
-            out.push_back(e.path());
-    }
+    for (const auto& e : fs::directory_iterator(kContent / "scripts", ec))
+        if (e.is_regular_file() && e.path().extension() == ".txt") out.push_back(e.path());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -67,13 +75,19 @@ struct StageRun {
     std::string label;  // "Game_1" or "Game_1:game1_fall"
 };
 
+// Every scene idle, then every script in the scene it names. A script whose
+// scene is missing comes out with an empty scene: the benchmark reports it.
 inline std::vector<StageRun> stage_runs() {
     std::vector<StageRun> runs;
-    for (const auto& scene : scene_names()) {
-        runs.push_back({scene, {}, scene});
-        for (const auto& script : bundled_scripts(scene))
-            runs.push_back({scene, script, scene + ":" + script.stem().string()});
+    const std::vector<std::string> scenes = scene_names();
+    for (const auto& scene : scenes) runs.push_back({scene, {}, scene});
+    for (const auto& script : all_scripts()) {
+        std::string scene = scene_of_script(script);
+        const std::string label = (scene.empty() ? "?" : scene) + ":" + script.stem().string();
+        if (std::find(scenes.begin(), scenes.end(), scene) == scenes.end()) scene.clear();
+        runs.push_back({scene, script, label});
     }
+    std::stable_sort(runs.begin(), runs.end(), [](const StageRun& a, const StageRun& b) { return a.label < b.label; });
     return runs;
 }
 

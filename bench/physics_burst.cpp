@@ -118,7 +118,8 @@ public:
         ground_.setCenterOfMassTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
         world_.addRigidBody(&ground_, 4, 1 | 2);
 
-        // The engine's defaults: no linear damping, angular drag 0.05 per second, no sleeping.
+        // The engine's defaults: no linear damping, angular drag 0.05 per second, and
+        // resting bodies sleep (Bullet's own thresholds and 2 s, as the engine leaves them).
         const float keep = 1 - 0.05f * kDt;
         const float angular_damping = 1 - std::pow(keep, 1 / kDt);
         const Vec3 centre = centre_of_cube(n);
@@ -133,7 +134,6 @@ public:
                     const Vec3 p = sphere_at(n, i, j, k);
                     body->setCenterOfMassTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
                     body->setDamping(0, angular_damping);
-                    body->forceActivationState(DISABLE_DEACTIVATION);
                     world_.addRigidBody(body.get(), 1, -1);
                     // The same push: linear fall-off, the centre lowered by the upward modifier.
                     Vec3 d = p - centre;

@@ -5,7 +5,9 @@
 //     stage_frame Game_1 median_us=41.2 p95_us=58.0
 //     stage_frame Game_1:game1_fall median_us=44.0 p95_us=61.3
 // A script plays on after its "quit" (the frames go on idle) and follows the
-// scene changes it causes: the label names where the run started.
+// scene changes it causes: the label names where the run started. Idle, a
+// scene that hands over to another by itself (the loading screen) starts again
+// after each handover, so that its row measures that scene's own frames.
 //
 // The benchmark measures itself with the wall clock; the game inside reads game time only.
 #include <chrono>
@@ -32,6 +34,12 @@ void stage_frame(benchmark::State& state, const StageRun& run) {
     {
         ProgressStore store(data.path());
         seed_progress(store);
+    }
+    if (run.scene.empty()) {
+        state.SkipWithError(
+            (run.script.filename().string() + " names no scene of content/scenes/ in a \"# scene: NAME\" line")
+                .c_str());
+        return;
     }
     Engine engine({kContent, data.path(), 1, true});
     if (!engine.load_scene_now(run.scene)) {
@@ -61,6 +69,12 @@ void stage_frame(benchmark::State& state, const StageRun& run) {
         const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
         state.SetIterationTime(seconds);
         us.push_back(seconds * 1e6);
+        // Idle, a scene that hands over by itself (the loading screen) is what is
+        // measured, not the scene it opens: it starts again, outside the measurement.
+        if (run.script.empty() && engine.active_scene_name() != run.scene && !engine.load_scene_now(run.scene)) {
+            state.SkipWithError(engine.last_content_error().c_str());
+            return;
+        }
     }
     state.counters["median_us"] = quantile(us, 0.5);
     state.counters["p95_us"] = quantile(us, 0.95);

@@ -29,8 +29,7 @@ struct Engine::AsyncState {
 };
 
 Engine::Engine(EngineConfig config)
-    : random(config.seed),
-      config_(std::move(config)),
+    : config_(std::move(config)),
       store_(std::make_unique<ProgressStore>(config_.data_dir)),
       input_(std::make_unique<Input>()),
       network_(std::make_unique<Network>()),
@@ -39,6 +38,7 @@ Engine::Engine(EngineConfig config)
       app_(std::make_unique<Application>()),
       assets_(std::make_unique<ContentAssets>(config_.content_dir)),
       audio_(std::make_unique<NullAudioBackend>()) {
+    random.seed(config_.seed);
     if (config_.network) network_->force(config_.network);
     app_->on_pause = [this](bool paused) {
         if (scene_) scene_->application_pause(paused);
@@ -209,5 +209,13 @@ void Engine::tick(float dt) {
         if (!load_scene_now(name)) Log::error("staying in scene \"" + active_scene_name() + "\"");
     }
 }
+
+}  // namespace tamburo
+
+namespace tamburo {
+
+// The Engine is the one implementation of Services (the base lets the lower
+// modules do without this header), so every scene's services are an Engine.
+Engine& Scene::engine() const { return static_cast<Engine&>(*services_); }
 
 }  // namespace tamburo

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/random.h"
 #include "engine/core/scene.h"
-#include "engine/core/time.h"
+#include "engine/core/services.h"
+#include "engine/ui/keys.h"
 
 namespace tamburo {
 
@@ -40,14 +40,11 @@ struct AsyncLoad {
     bool failed = false;
 };
 
-class Engine {
+class Engine : public Services {
 public:
     explicit Engine(EngineConfig config);
     ~Engine();
     Engine(const Engine&) = delete;
-
-    Time time;
-    Random random;
 
     ProgressStore& store() { return *store_; }
     Input& input() { return *input_; }
@@ -55,14 +52,14 @@ public:
     Adverts& adverts() { return *adverts_; }
     Resources& resources() { return *resources_; }
     Application& app() { return *app_; }
-    AssetLibrary& assets() { return *assets_; }
+    AssetLibrary& assets() override { return *assets_; }
     // The null backend unless the desktop build sets the SDL one.
-    AudioBackend& audio() { return *audio_; }
+    AudioBackend& audio() override { return *audio_; }
     void set_audio(std::unique_ptr<AudioBackend> a);
     // Replaces the advertising service (the desktop build brings its own).
     void set_adverts(std::unique_ptr<Adverts> a);
     const EngineConfig& config() const { return config_; }
-    const std::filesystem::path& content_dir() const { return config_.content_dir; }
+    const std::filesystem::path& content_dir() const override { return config_.content_dir; }
 
     // --- scenes ------------------------------------------------------------
     Scene* scene() const { return scene_.get(); }
@@ -112,5 +109,8 @@ private:
     float fixed_accumulator_ = 0;
     std::string last_error_;
 };
+
+// What the player's keys reach in this engine, now.
+inline KeyTarget key_target(Engine& engine) { return {engine.app(), engine.input(), engine.scene()}; }
 
 }  // namespace tamburo

@@ -1,7 +1,7 @@
 # Sourced by the scripts: makes sure the Debian packages the build needs are installed.
 TAMBURO_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libimgui-dev libstb-dev libglm-dev \
 libgl1-mesa-dev libgl1-mesa-dri xvfb xauth libegl1-mesa-dev libosmesa6-dev libbullet-dev libsqlite3-dev \
-nlohmann-json3-dev xdotool libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev fonts-dejavu-core"
+nlohmann-json3-dev xdotool libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev fonts-dejavu-core"
 
 tamburo_install_deps() {
   local missing=""

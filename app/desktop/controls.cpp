@@ -140,7 +140,7 @@ void DesktopControls::key_event(const SDL_KeyboardEvent& e, Engine& engine) {
     }
     if (blocked_ || (renderer_.ui().wants_keyboard() && down)) return;
     if (recorder_ && !e.repeat) recorder_->key(name, down);
-    keys_.key(engine, name, down, e.repeat != 0);
+    keys_.key(key_target(engine), name, down, e.repeat != 0);
 }
 
 void DesktopControls::mouse_motion(const SDL_MouseMotionEvent& e, Engine& engine, const Screen& screen) {
@@ -241,7 +241,7 @@ void DesktopControls::controller_button(const SDL_ControllerButtonEvent& e, Engi
         recorder_->key(key, true);
         recorder_->key(key, false);
     }
-    KeyControls::act(engine, action);
+    KeyControls::act(key_target(engine), action);
 }
 
 void DesktopControls::pause(Engine& engine, bool on) {
@@ -263,7 +263,7 @@ void DesktopControls::release_everything(Engine& engine) {
             if (engine.input().key(b.key)) recorder_->key(b.key, false);
         recorder_->touch_cancel();
     }
-    keys_.release_all(engine);
+    keys_.release_all(key_target(engine));
     for (int b = 0; b < 3; ++b) engine.input().set_mouse_button(b, false);
     renderer_.pointer().cancel_all();
     pad_stick_ = {};
@@ -274,7 +274,7 @@ void DesktopControls::update(Engine& engine) {
     engine.input().set_axis("Horizontal", pad.x);
     engine.input().set_axis("Vertical", pad.y);
     if (recorder_) recorder_->pad(pad);
-    keys_.update(engine, pad, [this](const Widget* w) { return renderer_.pointer().holds(w); });
+    keys_.update(key_target(engine), pad, [this](const Widget* w) { return renderer_.pointer().holds(w); });
 }
 
 }  // namespace tamburo

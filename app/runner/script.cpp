@@ -379,7 +379,7 @@ const std::vector<CommandEntry>& commands() {
         {"key", 2, -1, key_args,
          [](Context& c) {
              const Args& a = c.command.args;
-             c.keys.key(c.engine, join(a, 0, a.size() - 1), a.back() == "down");
+             c.keys.key(key_target(c.engine), join(a, 0, a.size() - 1), a.back() == "down");
              return true;
          }},
         {"pointer", 4, -1,
@@ -502,7 +502,7 @@ void ScriptPlayer::feed(Engine& engine) {
         execute(engine, script_.commands[next_]);
         ++next_;
     }
-    keys_.update(engine, pad_, [this](const Widget* w) { return pointer_.holds(w); });
+    keys_.update(key_target(engine), pad_, [this](const Widget* w) { return pointer_.holds(w); });
 }
 
 void ScriptPlayer::execute(Engine& engine, const ScriptCommand& command) {

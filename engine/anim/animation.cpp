@@ -34,10 +34,7 @@ void Animation::start_clip(const std::string& name) {
 
 bool Animation::play(const std::string& name) {
     if (!has_clip(name)) {
-        if (std::find(warned_.begin(), warned_.end(), name) == warned_.end()) {
-            warned_.push_back(name);
-            Log::warning("Animation on \"" + object().path() + "\": no clip \"" + name + "\"");
-        }
+        warn_once("no clip \"" + name + "\"");
         return false;
     }
     queue_.clear();
@@ -132,11 +129,7 @@ void Animation::reflect(Reflector& r) {
 
 bool BlendShapes::check_index(int index) const {
     if (index >= 0 && index < count()) return true;
-    if (std::find(warned_.begin(), warned_.end(), index) == warned_.end()) {
-        warned_.push_back(index);
-        Log::warning("BlendShapes on \"" + object().path() + "\": no blend shape at index " + std::to_string(index) +
-                     " (it has " + std::to_string(count()) + ")");
-    }
+    warn_once("no blend shape at index " + std::to_string(index) + " (it has " + std::to_string(count()) + ")");
     return false;
 }
 

@@ -36,7 +36,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/engine.h"
+#include "engine/core/services.h"
 
 namespace tamburo {
 
@@ -332,7 +332,7 @@ void Animator::ensure_graph() {
     if (graph_checked_ && loaded_controller_ == controller) return;
     graph_checked_ = true;
     loaded_controller_ = controller;
-    graph_ = controller.empty() ? nullptr : load_graph(engine().content_dir(), controller);
+    graph_ = controller.empty() ? nullptr : load_graph(services().content_dir(), controller);
     if (!graph_) {
         state_index_ = -1;
         return;
@@ -379,23 +379,17 @@ void Animator::enter_default_state() {
     state_time_ = 0;
 }
 
-void Animator::warn_once(const std::string& name, const std::string& text) const {
-    if (std::find(warned_.begin(), warned_.end(), name) != warned_.end()) return;
-    warned_.push_back(name);
-    Log::warning("Animator on \"" + object().path() + "\": " + text);
-}
-
 bool Animator::usable(const std::string& name, ParamKind wanted) const {
     ensure_graph();
     if (!graph_) return true;
     const auto* p = graph_->parameter(name);
     if (!p) {
-        warn_once(name, "parameter \"" + name + "\" is not defined in " + graph_->file);
+        warn_once("parameter \"" + name + "\" is not defined in " + graph_->file);
         return false;
     }
     if (p->kind != wanted) {
-        warn_once(name, "parameter \"" + name + "\" is a " + kind_name(p->kind) + ", not a " + kind_name(wanted) +
-                            ", in " + graph_->file);
+        warn_once("parameter \"" + name + "\" is a " + kind_name(p->kind) + ", not a " + kind_name(wanted) + ", in " +
+                  graph_->file);
         return false;
     }
     return true;

@@ -67,8 +67,6 @@ protected:
     void on_disable() override;
 
 private:
-    // Logs `text` unless a warning about this parameter name was logged already.
-    void warn_once(const std::string& name, const std::string& text) const;
     // Loads the graph when `controller` names another file than the one loaded.
     void ensure_graph();
     // Loading is a cache fill: the const readers may trigger it too.
@@ -88,7 +86,6 @@ private:
     std::map<std::string, bool> triggers_;
     int state_index_ = -1;
     float state_time_ = 0;
-    mutable std::vector<std::string> warned_;
 };
 
 // A simple named-clip player: clips are names with a length; the renderer shows the playing one.
@@ -144,7 +141,6 @@ private:
     bool auto_play_pending_ = false;
     float fade_length_ = 0;
     float fade_left_ = 0;
-    mutable std::vector<std::string> warned_;
 };
 
 // Blend-shape weights (0..100) of a creature model.
@@ -165,7 +161,6 @@ public:
 
 private:
     bool check_index(int index) const;
-    mutable std::vector<int> warned_;
 };
 
 // Advances every live Animator and Animation of the scene by the scaled frame time.

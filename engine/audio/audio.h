@@ -61,11 +61,9 @@ protected:
 
 private:
     double now() const;
-    void warn_once(const std::string& why);
 
     float volume_ = 1;
     bool playing_ = false;
-    bool warned_ = false;
     double started_at_ = 0;
 };
 

@@ -3,7 +3,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/engine.h"
+#include "engine/core/services.h"
 
 namespace tamburo {
 
@@ -17,19 +17,13 @@ int NullAudioBackend::one_shots(const std::string& clip_path) const {
     return it == one_shots_.end() ? 0 : it->second;
 }
 
-double AudioSource::now() const { return engine().time.unscaled_time; }
-
-void AudioSource::warn_once(const std::string& why) {
-    if (warned_) return;
-    warned_ = true;
-    Log::warning("audio source on \"" + object().path() + "\": " + why);
-}
+double AudioSource::now() const { return services().time.unscaled_time; }
 
 void AudioSource::set_volume(float v) {
     float clamped = std::isfinite(v) ? clamp01(v) : 0.0f;
     if (clamped == volume_) return;
     volume_ = clamped;
-    engine().audio().update(*this);
+    services().audio().update(*this);
 }
 
 void AudioSource::set_loop(bool l) {
@@ -39,7 +33,7 @@ void AudioSource::set_loop(bool l) {
         started_at_ = now() - std::fmod(now() - started_at_, static_cast<double>(clip->length()));
     }
     loop = l;
-    engine().audio().update(*this);
+    services().audio().update(*this);
 }
 
 void AudioSource::play() {
@@ -54,13 +48,13 @@ void AudioSource::play() {
     }
     playing_ = true;
     started_at_ = now();
-    engine().audio().play(*this);
+    services().audio().play(*this);
 }
 
 void AudioSource::stop() {
     if (!playing_) return;
     playing_ = false;
-    engine().audio().stop(*this);
+    services().audio().stop(*this);
 }
 
 void AudioSource::play_one_shot(const std::shared_ptr<AudioClip>& c) {
@@ -72,7 +66,7 @@ void AudioSource::play_one_shot(const std::shared_ptr<AudioClip>& c) {
         warn_once("play_one_shot() while its object is inactive or the source is disabled");
         return;
     }
-    engine().audio().play_one_shot(*this, c);
+    services().audio().play_one_shot(*this, c);
 }
 
 bool AudioSource::is_playing() const {
@@ -109,7 +103,7 @@ void AudioSource::on_disable() { stop(); }
 
 void AudioSource::on_destroy() {
     playing_ = false;
-    engine().audio().forget(*this);
+    services().audio().forget(*this);
 }
 
 }  // namespace tamburo

@@ -6,59 +6,59 @@
 
 namespace tamburo {
 
-void Behaviour::guarded(const char* callback, const std::function<void()>& fn) {
-    // One line per behaviour type, callback, fault and object in a scene: a
-    // missing reference in an every-frame hook would otherwise fill the log 60
-    // times a second.
-    auto report = [&](const std::string& fault, const std::string& line) {
-        std::string where = std::string(type_name()) + "." + callback;
-        if (scene().report_once(where + "/" + fault + "/" + object().path()))
-            Log::error(line.empty() ? "error in " + where + " on \"" + object().path() + "\": " + fault : line);
-    };
+// The callback boundary: a fault in fn is logged (once per behaviour type,
+// callback, fault and object in a scene) and the frame goes on. A template, so
+// that the every-frame hooks pay for no std::function.
+template <class F>
+void Behaviour::guard(const char* callback, F&& fn) {
     try {
         fn();
     } catch (const MissingReference& e) {
-        report("MissingReference/" + e.field(), "MissingReference in " + std::string(type_name()) + "." + callback +
-                                                    " on \"" + object().path() + "\": field \"" + e.field() +
-                                                    "\" is empty");
+        report_fault(callback, "MissingReference/" + e.field(),
+                     "MissingReference in " + std::string(type_name()) + "." + callback + " on \"" + object().path() +
+                         "\": field \"" + e.field() + "\" is empty");
     } catch (const std::exception& e) {
-        report(e.what(), "");
+        report_fault(callback, e.what(), "");
     } catch (...) {
-        report("an exception that is not a std::exception", "");
+        report_fault(callback, "an exception that is not a std::exception", "");
     }
 }
 
-void Behaviour::warn_once(const std::string& text) {
-    const std::string line = std::string(type_name()) + " on \"" + object().path() + "\": " + text;
-    if (scene().report_once(line)) Log::warning(line);
+void Behaviour::report_fault(const char* callback, const std::string& fault, const std::string& line) {
+    // A missing reference in an every-frame hook would otherwise fill the log 60 times a second.
+    const std::string where = std::string(type_name()) + "." + callback;
+    if (scene().first_report(where + "/" + fault + "/" + object().path()))
+        Log::error(line.empty() ? "error in " + where + " on \"" + object().path() + "\": " + fault : line);
 }
+
+void Behaviour::guarded(const char* callback, const std::function<void()>& fn) { guard(callback, fn); }
 
 void Behaviour::call_start() {
     if (started_) return;
     started_ = true;
-    guarded("start", [this] { start(); });
+    guard("start", [this] { start(); });
 }
 void Behaviour::call_update() {
-    guarded("update", [this] { update(); });
+    guard("update", [this] { update(); });
 }
 void Behaviour::call_fixed_update() {
-    guarded("fixed_update", [this] { fixed_update(); });
+    guard("fixed_update", [this] { fixed_update(); });
 }
 void Behaviour::call_late_update() {
-    guarded("late_update", [this] { late_update(); });
+    guard("late_update", [this] { late_update(); });
 }
 void Behaviour::call_collision_enter(const Collision& c) {
-    guarded("on_collision_enter", [&] { on_collision_enter(c); });
+    guard("on_collision_enter", [&] { on_collision_enter(c); });
 }
 void Behaviour::call_trigger_enter(Collider& other) {
-    guarded("on_trigger_enter", [&] { on_trigger_enter(other); });
+    guard("on_trigger_enter", [&] { on_trigger_enter(other); });
 }
 void Behaviour::call_particle_collision(Object& other) {
-    guarded("on_particle_collision", [&] { on_particle_collision(other); });
+    guard("on_particle_collision", [&] { on_particle_collision(other); });
 }
 
 void Behaviour::call_application_pause(bool paused) {
-    guarded("on_application_pause", [&] { on_application_pause(paused); });
+    guard("on_application_pause", [&] { on_application_pause(paused); });
 }
 
 void Behaviour::run(Sequence seq) {

@@ -45,9 +45,7 @@ public:
     // Runs fn behind the callback boundary, naming this behaviour and the callback.
     void guarded(const char* callback, const std::function<void()>& fn);
 
-    // A warning naming this behaviour and its object, logged once per scene load:
-    // "<Type> on "<path>": <text>".
-    void warn_once(const std::string& text);
+    // (warn_once and error_once: see Component.)
     // The target of a reference the behaviour can do without, or nullptr when it
     // is empty, with one warning: "<field> is not set; <without>".
     template <class T>
@@ -72,6 +70,10 @@ protected:
 private:
     friend class Scene;
     friend class Component;
+    template <class F>
+    void guard(const char* callback, F&& fn);
+    // Logs line (or a line made of the fault) once per callback, fault and object.
+    void report_fault(const char* callback, const std::string& fault, const std::string& line);
     bool started_ = false;
 };
 

@@ -2,7 +2,9 @@
 
 #include <map>
 
+#include "engine/core/assert.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 
@@ -10,6 +12,17 @@ namespace tamburo {
 
 Scene& Component::scene() const { return object_->scene(); }
 Engine& Component::engine() const { return object_->scene().engine(); }
+Services& Component::services() const { return object_->scene().services(); }
+
+void Component::warn_once(const std::string& text) const {
+    const std::string line = std::string(type_name()) + " on \"" + object_->path() + "\": " + text;
+    if (object_->scene().first_report(line)) Log::warning(line);
+}
+
+void Component::error_once(const std::string& text) const {
+    const std::string line = std::string(type_name()) + " on \"" + object_->path() + "\": " + text;
+    if (object_->scene().first_report(line)) Log::error(line);
+}
 
 void Component::set_enabled(bool on) {
     if (enabled_ == on) return;
@@ -52,8 +65,10 @@ std::map<std::string, ComponentRegistry::Factory>& factories() {
 }  // namespace
 
 bool ComponentRegistry::add(const std::string& type, Factory factory) {
-    factories()[type] = std::move(factory);
-    return true;
+    const bool added = factories().emplace(type, std::move(factory)).second;
+    // Two classes of one name: scene files could not say which one they mean.
+    TAMBURO_ASSERT(added, "the component type \"" + type + "\" is registered twice");
+    return added;
 }
 
 std::unique_ptr<Component> ComponentRegistry::create(const std::string& type) {

@@ -15,6 +15,7 @@ namespace tamburo {
 class Object;
 class Scene;
 class Engine;
+class Services;
 
 class Component : public Trackable {
 public:
@@ -29,7 +30,16 @@ public:
 
     Object& object() const { return *object_; }
     Scene& scene() const;
+    // The engine, for the game; the engine's own modules use services().
     Engine& engine() const;
+    Services& services() const;
+
+    // A problem with this component's data or its scene, logged once per scene
+    // load as "<Type> on "<path>": <text>"; the same line again is not logged again,
+    // a different one is. The one way for engine and game code to report a problem
+    // that would otherwise repeat every frame.
+    void warn_once(const std::string& text) const;
+    void error_once(const std::string& text) const;
 
     // Disabled components keep their state and get no hooks but awake and on_destroy.
     bool enabled() const { return enabled_; }

@@ -1,5 +1,6 @@
 #include "engine/core/current.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/component.h"
 
 namespace tamburo {
@@ -12,8 +13,9 @@ std::map<std::string, HandleBase*>& handles() {
 }  // namespace
 
 bool CurrentRegistry::add(const std::string& type, HandleBase* handle) {
-    handles()[type] = handle;
-    return true;
+    const bool added = handles().emplace(type, handle).second;
+    TAMBURO_ASSERT(added, "the current handle of \"" + type + "\" is registered twice");
+    return added;
 }
 
 Component* CurrentRegistry::get(const std::string& type) {

@@ -6,6 +6,9 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
+
+#include "engine/core/assert.h"
 
 namespace tamburo {
 
@@ -85,7 +88,14 @@ public:
     }
 
     // The target, or nullptr once it is gone.
-    T* get() const { return static_cast<T*>(raw()); }
+    T* get() const {
+        Trackable* p = raw();
+        // Whatever filled the handle through set_raw (the scene loader, cloning)
+        // must have checked the target's type.
+        TAMBURO_ASSERT(!p || dynamic_cast<T*>(p), std::string("a handle to ") + typeid(T).name() +
+                                                      " holds a target of another type (" + typeid(*p).name() + ")");
+        return static_cast<T*>(p);
+    }
     // The target; throws MissingReference when it is gone.
     T* operator->() const {
         T* p = get();

@@ -23,39 +23,27 @@ Mat3 to_matrix(Quat q) {
              {2 * (x * z - w * y), 2 * (y * z + w * x), 1 - 2 * (x * x + y * y)}}};
 }
 
-// Quaternion from an orthonormal basis (the images of +x, +y, +z).
+// Quaternion from an orthonormal basis (the images of +x, +y, +z). The basis
+// is unit to float precision, and so is the quaternion: no normalising after.
 Quat from_basis(Vec3 bx, Vec3 by, Vec3 bz) {
-    const double m00 = bx.x, m10 = bx.y, m20 = bx.z;
-    const double m01 = by.x, m11 = by.y, m21 = by.z;
-    const double m02 = bz.x, m12 = bz.y, m22 = bz.z;
-    const double trace = m00 + m11 + m22;
-    double x, y, z, w;
+    const float m00 = bx.x, m10 = bx.y, m20 = bx.z;
+    const float m01 = by.x, m11 = by.y, m21 = by.z;
+    const float m02 = bz.x, m12 = bz.y, m22 = bz.z;
+    const float trace = m00 + m11 + m22;
     if (trace > 0) {
-        const double s = std::sqrt(trace + 1.0) * 2;
-        w = 0.25 * s;
-        x = (m21 - m12) / s;
-        y = (m02 - m20) / s;
-        z = (m10 - m01) / s;
-    } else if (m00 > m11 && m00 > m22) {
-        const double s = std::sqrt(1.0 + m00 - m11 - m22) * 2;
-        w = (m21 - m12) / s;
-        x = 0.25 * s;
-        y = (m01 + m10) / s;
-        z = (m02 + m20) / s;
-    } else if (m11 > m22) {
-        const double s = std::sqrt(1.0 + m11 - m00 - m22) * 2;
-        w = (m02 - m20) / s;
-        x = (m01 + m10) / s;
-        y = 0.25 * s;
-        z = (m12 + m21) / s;
-    } else {
-        const double s = std::sqrt(1.0 + m22 - m00 - m11) * 2;
-        w = (m10 - m01) / s;
-        x = (m02 + m20) / s;
-        y = (m12 + m21) / s;
-        z = 0.25 * s;
+        const float s = std::sqrt(trace + 1.0f) * 2, k = 1 / s;
+        return {(m21 - m12) * k, (m02 - m20) * k, (m10 - m01) * k, 0.25f * s};
     }
-    return Quat(float(x), float(y), float(z), float(w)).normalized();
+    if (m00 > m11 && m00 > m22) {
+        const float s = std::sqrt(1.0f + m00 - m11 - m22) * 2, k = 1 / s;
+        return {0.25f * s, (m01 + m10) * k, (m02 + m20) * k, (m21 - m12) * k};
+    }
+    if (m11 > m22) {
+        const float s = std::sqrt(1.0f + m11 - m00 - m22) * 2, k = 1 / s;
+        return {(m01 + m10) * k, 0.25f * s, (m12 + m21) * k, (m02 - m20) * k};
+    }
+    const float s = std::sqrt(1.0f + m22 - m00 - m11) * 2, k = 1 / s;
+    return {(m02 + m20) * k, (m12 + m21) * k, 0.25f * s, (m10 - m01) * k};
 }
 
 // Wraps degrees into [0, 360).
@@ -128,14 +116,22 @@ Quat Quat::euler(float x_deg, float y_deg, float z_deg) {
 }
 
 Quat Quat::look_rotation(Vec3 forward, Vec3 up) {
-    const Vec3 f = forward.normalized();
-    if (f == Vec3::zero()) return identity();
-    const Vec3 r = cross(up, f).normalized();
-    if (r == Vec3::zero()) {
+    // Every frame for every prop that turns to something, so built for speed: the
+    // side axis is cross(up, forward) scaled to unit length, which is the same as
+    // crossing with the unit forward, so both lengths are taken at once; the
+    // quaternion is then read straight off the basis.
+    constexpr float kMinSqr = float(kMinDirLength * kMinDirLength);
+    const Vec3 side = cross(up, forward);
+    const float fl = forward.sqr_length();
+    const float sl = side.sqr_length();
+    if (!(fl > kMinSqr)) return identity();
+    const Vec3 f = forward * (1 / std::sqrt(fl));
+    if (!(sl > kMinSqr * fl)) {
         // Looking along up (or up is zero): no roll can be read from up, so take the
         // smallest turn from +z. Looking straight down this keeps +y pointing along +z.
         return from_to(Vec3::forward(), f);
     }
+    const Vec3 r = side * (1 / std::sqrt(sl));
     return from_basis(r, cross(f, r), f);
 }
 

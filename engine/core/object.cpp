@@ -162,7 +162,14 @@ void Object::rotate(Vec3 euler_degrees, bool world_space) {
 void Object::look_at(Vec3 target, Vec3 up) {
     Vec3 d = target - position();
     if (d.sqr_length() < 1e-12f) return;
-    set_rotation(Quat::look_rotation(d, up));
+    const Quat q = Quat::look_rotation(d, up);
+    if (parent_) {
+        set_rotation(q);
+        return;
+    }
+    // A look rotation is a unit quaternion already: no second normalising.
+    local_rotation_ = q;
+    touch();
 }
 
 // --- components ------------------------------------------------------------

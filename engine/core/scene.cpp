@@ -5,11 +5,12 @@
 
 #include "engine/core/binding.h"
 #include "engine/core/log.h"
-#include "engine/engine.h"
+#include "engine/core/services.h"
 
 namespace tamburo {
 
-Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)), scheduler_(engine.time) {}
+Scene::Scene(Services& services, std::string name)
+    : services_(&services), name_(std::move(name)), scheduler_(services.time) {}
 
 Scene::~Scene() {
     tearing_down_ = true;
@@ -39,7 +40,7 @@ Scene::~Scene() {
     systems_.clear();
 }
 
-const Time& Scene::time() const { return engine_->time; }
+const Time& Scene::time() const { return services_->time; }
 
 Object* Scene::create(std::string name, Object* parent) {
     auto obj = std::make_unique<Object>(*this, std::move(name));

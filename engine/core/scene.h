@@ -18,6 +18,7 @@
 namespace tamburo {
 
 class Engine;
+class Services;
 struct Time;
 
 // A per-scene engine service that takes part in the frame (physics, particles, animation...).
@@ -38,12 +39,15 @@ public:
 
 class Scene {
 public:
-    Scene(Engine& engine, std::string name);
+    Scene(Services& services, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
-    Engine& engine() const { return *engine_; }
+    // The engine that runs the scene, for the game (engine/engine.h); the engine's
+    // own modules use services().
+    Engine& engine() const;
+    Services& services() const { return *services_; }
     const Time& time() const;
     Scheduler& scheduler() { return scheduler_; }
 
@@ -118,16 +122,19 @@ public:
 
     // Used by Component when liveness changes.
     void behaviour_live(Behaviour& b, bool live);
-    // True the first time `key` is reported in this scene: errors that repeat
-    // every frame are logged once per scene load.
-    bool report_once(const std::string& key) { return reported_.insert(key).second; }
 
 private:
+    // True the first time `key` is reported in this scene: errors that repeat
+    // every frame are logged once per scene load (Component::warn_once, error_once).
+    bool first_report(const std::string& key) { return reported_.insert(key).second; }
+    friend class Component;
+    friend class Behaviour;
+
     void add_system(std::type_index type, std::unique_ptr<SceneSystem> s);
     void free_object(Object* o);
     friend class Object;
 
-    Engine* engine_;
+    Services* services_;
     std::string name_;
     Scheduler scheduler_;
     std::vector<std::unique_ptr<Object>> objects_;

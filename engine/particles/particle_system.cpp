@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/core/object.h"
-#include "engine/engine.h"
+#include "engine/core/services.h"
 #include "engine/physics/physics.h"
 
 namespace tamburo {
@@ -53,7 +53,7 @@ void ParticleSystem::emit(int count) {
 
 void ParticleSystem::emit_one(Vec3 origin, Quat rotation) {
     // Uniform over the spherical cap of half-angle `spread` about +z.
-    Random& random = engine().random;
+    Random& random = services().random;
     float cos_spread = std::cos(clamp(spread, 0.0f, 180.0f) * kDeg2Rad);
     float cos_theta = random.range(cos_spread, 1.0f);
     float sin_theta = std::sqrt(std::max(0.0f, 1 - cos_theta * cos_theta));

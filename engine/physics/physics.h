@@ -114,6 +114,12 @@ public:
     void set_velocity(Vec3 v);
     Vec3 angular_velocity() const;  // degrees per second
     void set_angular_velocity(Vec3 v);
+    // A dynamic body that has rested for 2 s (below 0.8 m/s and about 57 degrees/s)
+    // sleeps: it costs the step nothing until something wakes it. It wakes when code
+    // changes its velocity, turning speed or settings, adds a force or an explosion,
+    // or moves it; when world gravity changes; and when a collider or body it touches
+    // is moved, reshaped, switched to a trigger or removed.
+    bool is_sleeping() const;
     // Ignored on kinematic bodies and bodies that are not live.
     void add_force(Vec3 f, ForceMode mode = ForceMode::force);
     // Pushes away from `position`: full force at the centre falling off linearly to

@@ -157,6 +157,12 @@ private:
     void set_massless_kind(Body& b, Body::Kind kind);  // fixed or kinematic, for collider bodies
     void add_body(Body& b, Body::Kind kind);
     void remove_body(Body& b);
+    // Sleeping: dynamic bodies may fall asleep, kinematic ones never do.
+    void set_sleep_policy(Body& b);
+    // Wakes every sleeping dynamic body whose bounds touch the box (or b's bounds).
+    void wake_near(const btVector3& lo, const btVector3& hi);
+    void wake_around(Body& b);
+    void set_trigger_flag(Body& b, bool trigger);
     void readd(Body& b);              // after a change of shape or kind, keeping the body's slot
     void refresh_shape(Collider& c);  // for a collider no body carries yet
     void place_solo(Collider& c);

@@ -139,7 +139,7 @@ void PhysicsWorld::Impl::set_massless_kind(Body& b, Body::Kind kind) {
 void PhysicsWorld::Impl::add_body(Body& b, Body::Kind kind) {
     if (b.rigidbody) {
         b.kind = kind;  // mass and flags come from the body's settings
-        b.bt.forceActivationState(DISABLE_DEACTIVATION);
+        set_sleep_policy(b);
     } else {
         set_massless_kind(b, kind);
     }
@@ -153,8 +153,41 @@ void PhysicsWorld::Impl::add_body(Body& b, Body::Kind kind) {
     bodies_.push_back(&b);
 }
 
+void PhysicsWorld::Impl::set_sleep_policy(Body& b) {
+    // A dynamic body may fall asleep once it rests (Bullet's thresholds: below
+    // 0.8 m/s and 1 rad/s for 2 s); kinematic ones are moved by code and stay awake.
+    if (b.kind == Body::Kind::kinematic) {
+        b.bt.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        b.bt.forceActivationState(ACTIVE_TAG);
+        b.bt.setDeactivationTime(0);
+    }
+}
+
+void PhysicsWorld::Impl::wake_near(const btVector3& lo, const btVector3& hi) {
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (o->getActivationState() == ISLAND_SLEEPING && !o->isStaticOrKinematicObject()) o->activate(true);
+            return true;
+        }
+    } waker;
+    // A resting body's box touches what it rests on only within Bullet's margins.
+    const btVector3 margin(0.05f, 0.05f, 0.05f);
+    broadphase.aabbTest(lo - margin, hi + margin, waker);
+}
+
+void PhysicsWorld::Impl::wake_around(Body& b) {
+    if (!b.world) return;
+    btVector3 lo, hi;
+    b.bt.getAabb(lo, hi);
+    wake_near(lo, hi);
+}
+
 void PhysicsWorld::Impl::remove_body(Body& b) {
     if (!b.world) return;
+    // Bullet leaves what rested on the body asleep in the air.
+    wake_around(b);
     world.removeRigidBody(&b.bt);
     Body* last = bodies_.back();
     bodies_[b.slot] = last;
@@ -168,6 +201,9 @@ void PhysicsWorld::Impl::readd(Body& b) {
     if (!b.world) return;
     // Removing drops the body's broadphase pairs and manifolds, so a new shape or
     // kind starts clean; the pairs come back in the next step's collision pass.
+    // What rested on the old shape, and the body itself, must see the new one.
+    wake_around(b);
+    if (b.kind == Body::Kind::dynamic) b.bt.activate(true);
     world.removeRigidBody(&b.bt);
     tag(b);
     world.addRigidBody(&b.bt, group_of(b), mask_of(b.kind));
@@ -359,18 +395,29 @@ void PhysicsWorld::Impl::apply_settings(Rigidbody& rb, float dt) {
     b.bt.setFlags(rb.use_gravity ? (b.bt.getFlags() & ~BT_DISABLE_WORLD_GRAVITY)
                                  : (b.bt.getFlags() | BT_DISABLE_WORLD_GRAVITY));
     b.bt.setGravity(rb.use_gravity ? to_bt(owner.gravity) : btVector3(0, 0, 0));
+    // New settings (a change of world gravity among them) act on a sleeping body too.
+    if (kind_changed) set_sleep_policy(b);
+    if (kind == Body::Kind::dynamic) b.bt.activate(true);
     if (kind_changed && b.world) readd(b);
 }
 
 void PhysicsWorld::Impl::settings_changed(Rigidbody& rb) { apply_settings(rb, dt_); }
 
+void PhysicsWorld::Impl::set_trigger_flag(Body& b, bool trigger) {
+    set_flag(b.bt, btCollisionObject::CF_NO_CONTACT_RESPONSE, trigger);
+    // A body resting on a collider that became a trigger falls through it.
+    if (b.world) wake_around(b);
+}
+
 void PhysicsWorld::Impl::trigger_changed(Collider& c) {
-    if (Body* b = c.impl()->carrier()) set_flag(b->bt, btCollisionObject::CF_NO_CONTACT_RESPONSE, c.is_trigger());
+    if (Body* b = c.impl()->carrier()) set_trigger_flag(*b, c.is_trigger());
 }
 
 void PhysicsWorld::Impl::rebuild_shape(Collider& c) {
     auto& ci = *c.impl();
     if (!ci.registered) return;
+    // What rested on the old shape wakes (the re-add wakes what touches the new one).
+    if (Body* b = ci.carrier()) wake_around(*b);
     ci.built = shape_key(c, c.object().lossy_scale());
     auto old = std::move(ci.shape);  // freed once no body refers to it
     ci.shape = make_shape(c, ci.built);
@@ -397,6 +444,10 @@ void PhysicsWorld::Impl::rebuild_shape(Collider& c) {
 void PhysicsWorld::Impl::push_placement(Body& b) { push_placement(b, placement_stamp(*b.object)); }
 
 void PhysicsWorld::Impl::push_placement(Body& b, std::uint64_t stamp) {
+    // A move by code is no rest: the body wakes, and so does whatever rested on
+    // it or lies where it goes (Bullet wakes neither by itself).
+    if (b.world) wake_around(b);
+    if (b.kind == Body::Kind::dynamic) b.bt.activate(true);
     const Object& o = *b.object;
     const Quat r = o.rotation();
     const btTransform t(to_bt(r), to_bt(o.position() + r * b.offset));
@@ -404,7 +455,10 @@ void PhysicsWorld::Impl::push_placement(Body& b, std::uint64_t stamp) {
     // A kinematic body gets its velocity from the move (Bullet compares with the
     // previous placement); anything else is placed outright.
     if (b.kind != Body::Kind::kinematic) b.bt.setInterpolationWorldTransform(t);
-    if (b.world) world.updateSingleAabb(&b.bt);
+    if (b.world) {
+        world.updateSingleAabb(&b.bt);
+        wake_around(b);
+    }
     b.stamp = stamp;
 }
 
@@ -479,8 +533,7 @@ void PhysicsWorld::Impl::sync() {
         if (Collider* c = b.collider) {
             // Shape fields and the trigger flag written by code.
             if (!shape_fields_match(*c, c->impl()->built)) rebuild_shape(*c);
-            if (c->is_trigger() == b.bt.hasContactResponse())
-                set_flag(b.bt, btCollisionObject::CF_NO_CONTACT_RESPONSE, c->is_trigger());
+            if (c->is_trigger() == b.bt.hasContactResponse()) set_trigger_flag(b, c->is_trigger());
         }
         if (Rigidbody* rb = b.rigidbody; rb && !rb->impl()->applied.matches(*rb, dt_, owner.gravity))
             apply_settings(*rb, dt_);

@@ -17,18 +17,36 @@ Rigidbody::~Rigidbody() {
 
 Vec3 Rigidbody::velocity() const { return to_vec(impl_->body.bt.getLinearVelocity()); }
 
-void Rigidbody::set_velocity(Vec3 v) { impl_->body.bt.setLinearVelocity(to_bt(v)); }
+namespace {
+// Bullet leaves a sleeping body asleep whatever is written to it. Writing what
+// the body already has (code that holds a resting body still) is no reason to wake.
+void wake_for(btRigidBody& bt, bool changes) {
+    if (changes && bt.getActivationState() == ISLAND_SLEEPING) bt.activate(true);
+}
+}  // namespace
+
+void Rigidbody::set_velocity(Vec3 v) {
+    btRigidBody& bt = impl_->body.bt;
+    wake_for(bt, bt.getLinearVelocity() != to_bt(v));
+    bt.setLinearVelocity(to_bt(v));
+}
+
+bool Rigidbody::is_sleeping() const { return impl_->body.bt.getActivationState() == ISLAND_SLEEPING; }
 
 Vec3 Rigidbody::angular_velocity() const { return to_vec(impl_->body.bt.getAngularVelocity()) * kRad2Deg; }
 
 void Rigidbody::set_angular_velocity(Vec3 v) {
     // A frozen body does not turn, whatever code asks of it.
-    impl_->body.bt.setAngularVelocity(freeze_rotation ? btVector3(0, 0, 0) : to_bt(v * kDeg2Rad));
+    btRigidBody& bt = impl_->body.bt;
+    const btVector3 w = freeze_rotation ? btVector3(0, 0, 0) : to_bt(v * kDeg2Rad);
+    wake_for(bt, bt.getAngularVelocity() != w);
+    bt.setAngularVelocity(w);
 }
 
 void Rigidbody::add_force(Vec3 f, ForceMode mode) {
     if (!is_live() || is_kinematic) return;
     btRigidBody& bt = impl_->body.bt;
+    wake_for(bt, !(f == Vec3::zero()));
     const float m = std::max(mass, 1e-4f);
     switch (mode) {
         // Bullet adds total force / mass * dt in the next step and then clears it.

@@ -13,7 +13,7 @@
 #include "engine/core/binding.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/engine.h"
+#include "engine/core/services.h"
 
 namespace tamburo {
 
@@ -59,7 +59,7 @@ struct PendingRef {
 
 class Builder {
 public:
-    Builder(Engine& engine, Scene& scene) : engine_(engine), scene_(scene) {}
+    Builder(Services& services, Scene& scene) : engine_(services), scene_(scene) {}
 
     void build_root(const json& doc, const std::string& file) {
         if (!doc.is_object()) fail(file, "", "", "a scene file holds one JSON object");
@@ -518,7 +518,7 @@ private:
         }
     }
 
-    Engine& engine_;
+    Services& engine_;
     Scene& scene_;
     std::map<std::string, json> prefabs_;
     std::vector<PendingRef> pending_;
@@ -532,7 +532,8 @@ private:
 
 }  // namespace
 
-bool build_scene(Engine& engine, Scene& scene, const std::string& text, const std::string& file, ContentError& error) {
+bool build_scene(Services& engine, Scene& scene, const std::string& text, const std::string& file,
+                 ContentError& error) {
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         // Parse again with exceptions on, only to get the position of the fault.
@@ -559,7 +560,7 @@ bool build_scene(Engine& engine, Scene& scene, const std::string& text, const st
     return true;
 }
 
-std::unique_ptr<Scene> load_scene_file(Engine& engine, const std::string& name, ContentError& error) {
+std::unique_ptr<Scene> load_scene_file(Services& engine, const std::string& name, ContentError& error) {
     std::string file = "scenes/" + name + ".json";
     if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
         error = {file, "", "", "bad scene name"};
@@ -577,7 +578,7 @@ std::unique_ptr<Scene> load_scene_file(Engine& engine, const std::string& name, 
 
 Object* instantiate_prefab(Scene& scene, const std::string& prefab, Object* parent) {
     try {
-        Builder b(scene.engine(), scene);
+        Builder b(scene.services(), scene);
         return b.build_prefab_instance(prefab, parent);
     } catch (const LoadFailure& f) {
         Log::error(f.error.text());

@@ -19,7 +19,7 @@
 
 namespace tamburo {
 
-class Engine;
+class Services;
 class Scene;
 
 // What is wrong with a content file, and where.
@@ -34,11 +34,11 @@ struct ContentError {
 
 // Parses and builds a scene from JSON text into `scene` (not yet started).
 // Returns false with `error` filled; the scene may then hold a partial build.
-bool build_scene(Engine& engine, Scene& scene, const std::string& json_text, const std::string& file,
+bool build_scene(Services& engine, Scene& scene, const std::string& json_text, const std::string& file,
                  ContentError& error);
 
 // Reads content/scenes/<name>.json and builds it. nullptr with `error` filled on failure.
-std::unique_ptr<Scene> load_scene_file(Engine& engine, const std::string& name, ContentError& error);
+std::unique_ptr<Scene> load_scene_file(Services& engine, const std::string& name, ContentError& error);
 
 // Instantiates content/prefabs/<name>.json into a started scene at run time; nullptr with a log line on failure.
 class Object;

@@ -1,7 +1,6 @@
 #include "engine/ui/keys.h"
 
 #include "engine/core/scene.h"
-#include "engine/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/input.h"
 #include "engine/ui/widgets.h"
@@ -93,31 +92,31 @@ int click_hotkey(Scene& scene, const std::string& hotkey) {
     return clicked;
 }
 
-void KeyControls::act(Engine& engine, KeyAction action) {
+void KeyControls::act(const KeyTarget& to, KeyAction action) {
     if (action == KeyAction::pause) {
-        engine.app().set_paused(!engine.app().paused());
+        to.app.set_paused(!to.app.paused());
         return;
     }
     for (const auto& h : kHotkeys)
         if (h.action == action)
-            if (Scene* s = engine.scene()) click_hotkey(*s, h.hotkey);
+            if (Scene* s = to.scene) click_hotkey(*s, h.hotkey);
 }
 
-void KeyControls::key(Engine& engine, const std::string& name, bool down, bool repeat) {
+void KeyControls::key(const KeyTarget& to, const std::string& name, bool down, bool repeat) {
     if (down)
         held_.insert(name);
     else
         held_.erase(name);
-    engine.input().set_key(name, down);
+    to.input.set_key(name, down);
     KeyAction a;
     if (!down || repeat || !key_action(name, a)) return;
-    act(engine, a);
+    act(to, a);
 }
 
-void KeyControls::update(Engine& engine, Vec2 extra, const std::function<bool(const Widget*)>& held_by_pointer) {
+void KeyControls::update(const KeyTarget& to, Vec2 extra, const std::function<bool(const Widget*)>& held_by_pointer) {
     Vec2 v = stick_from_keys([&](const std::string& k) { return held_.count(k) != 0; }) + extra;
     if (v.length() > 1) v = v * (1 / v.length());
-    Scene* scene = engine.scene();
+    Scene* scene = to.scene;
     if (!scene) return;
     const bool moving = v.length() > 0;
     if (!moving && !driving_stick_) return;
@@ -132,8 +131,8 @@ void KeyControls::update(Engine& engine, Vec2 extra, const std::function<bool(co
     driving_stick_ = moving;
 }
 
-void KeyControls::release_all(Engine& engine) {
-    for (const auto& k : std::set<std::string>(held_)) engine.input().set_key(k, false);
+void KeyControls::release_all(const KeyTarget& to) {
+    for (const auto& k : std::set<std::string>(held_)) to.input.set_key(k, false);
     held_.clear();
 }
 

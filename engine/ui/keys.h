@@ -18,7 +18,8 @@
 
 namespace tamburo {
 
-class Engine;
+class Application;
+class Input;
 class Scene;
 class Widget;
 
@@ -45,21 +46,29 @@ Vec2 stick_from_keys(const std::function<bool(const std::string&)>& held);
 // "j": Attack). Returns how many were clicked.
 int click_hotkey(Scene& scene, const std::string& hotkey);
 
+// What the keys reach: the application (pause), the keys' state and the active
+// scene (empty between scenes).
+struct KeyTarget {
+    Application& app;
+    Input& input;
+    Scene* scene;
+};
+
 // What a player's keys do to the game: presses act, held stick keys drive the
 // joysticks. The desktop feeds it SDL's keys, the script player its `key` lines.
 class KeyControls {
 public:
     // A key went down or up. Every key reaches the engine's Input; the first
     // press of a mapped key acts (a held key's repeats do not).
-    void key(Engine& engine, const std::string& name, bool down, bool repeat = false);
+    void key(const KeyTarget& to, const std::string& name, bool down, bool repeat = false);
     // Does what a key's action does once (a game controller's buttons).
-    static void act(Engine& engine, KeyAction action);
+    static void act(const KeyTarget& to, KeyAction action);
     // Once a frame after the keys: the held stick keys plus `extra` (a game
     // controller's stick) drive every live joystick that `held_by_pointer`
     // does not claim. When they let go, the joysticks are released once.
-    void update(Engine& engine, Vec2 extra, const std::function<bool(const Widget*)>& held_by_pointer);
+    void update(const KeyTarget& to, Vec2 extra, const std::function<bool(const Widget*)>& held_by_pointer);
     // Lets go of every held key (focus lost, an advert).
-    void release_all(Engine& engine);
+    void release_all(const KeyTarget& to);
 
 private:
     std::set<std::string> held_;

@@ -505,20 +505,26 @@ void GameControl::Options() {
 // A stage without its music source plays silent; lives, panels and the clock go on.
 AudioSource* GameControl::Music() { return optional(bgmSource, "the stage plays without music"); }
 
-void GameControl::ChangeBGM(const std::shared_ptr<AudioClip>& clip, bool isLoop) {
-    AudioSource* music = Music();
+namespace {
+// What ChangeBGM and PauseBGM share: the music takes the clip and its loop
+// setting, then plays or stops.
+void SetBGM(AudioSource* music, const std::shared_ptr<AudioClip>& clip, bool isLoop, bool play) {
     if (!music) return;
     music->clip = clip;
     music->set_loop(isLoop);
-    music->play();
+    if (play)
+        music->play();
+    else
+        music->stop();
+}
+}  // namespace
+
+void GameControl::ChangeBGM(const std::shared_ptr<AudioClip>& clip, bool isLoop) {
+    SetBGM(Music(), clip, isLoop, true);
 }
 
 void GameControl::PauseBGM(const std::shared_ptr<AudioClip>& clip, bool isLoop) {
-    AudioSource* music = Music();
-    if (!music) return;
-    music->clip = clip;
-    music->set_loop(isLoop);
-    music->stop();
+    SetBGM(Music(), clip, isLoop, false);
 }
 
 }  // namespace tamburo

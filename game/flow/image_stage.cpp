@@ -29,7 +29,7 @@ void ImageStage::start() {
         Image* picture = newImage[i].get();
         Image* from = images[source].get();
         if (!picture || !from) {
-            Log::error("ImageStage on \"" + object().path() + "\": the picture of stage " + std::to_string(stage) +
+            error_once("the picture of stage " + std::to_string(stage) +
                        (picture ? " has no source image" : " is not set"));
             continue;
         }

@@ -86,10 +86,10 @@ void LoadingBar::BackToMenu(const std::string& sceneName) {
     // its file not shipped) would leave the player on this screen for good:
     // the main menu is where they can choose again.
     if (sceneName == names::scene::MainMenu) {
-        Log::error("the loading screen could not open \"" + sceneName + "\"");
+        error_once("the loading screen could not open \"" + sceneName + "\"");
         return;
     }
-    Log::error("the loading screen could not open \"" + sceneName + "\"; back to the main menu");
+    error_once("the loading screen could not open \"" + sceneName + "\"; back to the main menu");
     engine().load_scene(names::scene::MainMenu);
 }
 

@@ -183,7 +183,7 @@ void MainMenu::StartMenu() {
     if (Camera* camera = Camera::main(scene()))
         cameraTransform = &camera->object();
     else
-        Log::error("MainMenu: the menu has no main camera; the boards cannot be turned to");
+        error_once("the menu has no main camera; the boards cannot be turned to");
     guarded("start", [this] { BuildLevelList(); });
     guarded("start", [this] { BuildShopList(); });
     // A new player is not thanked for playing: the promotion shows only when a
@@ -244,7 +244,7 @@ void MainMenu::BuildLevelList() {
         if (Image* image = button->get_component_in_children<Image>(true)) image->sprite = sprite;
         Button* click = button->get_component_in_children<Button>(true);
         if (!click) {
-            Log::error("MainMenu: the level button template \"" + levelButtonPrefabs->path() + "\" has no Button");
+            error_once("the level button template \"" + levelButtonPrefabs->path() + "\" has no Button");
             button->destroy();
             return;
         }
@@ -267,7 +267,7 @@ void MainMenu::BuildShopList() {
         if (Image* image = button->get_component_in_children<Image>(true)) image->sprite = sprite;
         Button* click = button->get_component_in_children<Button>(true);
         if (!click) {
-            Log::error("MainMenu: the shop button template \"" + shopButtonPrefabs->path() + "\" has no Button");
+            error_once("the shop button template \"" + shopButtonPrefabs->path() + "\" has no Button");
             button->destroy();
             return;
         }

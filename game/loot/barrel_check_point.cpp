@@ -23,9 +23,8 @@ void BarrelCheckPoint::start() {
     current = this;
     valid = false;
     if (barrelControl.size() <= kRespawnIndex)
-        Log::error("BarrelCheckPoint on \"" + object().path() + "\": barrelControl holds " +
-                   std::to_string(barrelControl.size()) + " objects; it needs " + std::to_string(kRespawnIndex + 1) +
-                   " (four held upright and the respawn point)");
+        error_once("barrelControl holds " + std::to_string(barrelControl.size()) + " objects; it needs " +
+                   std::to_string(kRespawnIndex + 1) + " (four held upright and the respawn point)");
 }
 
 void BarrelCheckPoint::update() {

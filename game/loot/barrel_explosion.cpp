@@ -1,5 +1,6 @@
 #include "game/loot/barrel_explosion.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/audio.h"
@@ -9,9 +10,9 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/mesh_renderer.h"
 #include "game/flow/game_control.h"
-#include "game/names.h"
 #include "game/loot/drop_item.h"
 #include "game/loot/hide_item.h"
+#include "game/names.h"
 
 namespace tamburo {
 
@@ -36,35 +37,32 @@ void BarrelExplosion::start() {
 
 void BarrelExplosion::Explode(Object* barrel) {
     if (!barrel) {
-        Log::error("BarrelExplosion on \"" + object().path() + "\": Explode was given no barrel");
+        error_once("Explode was given no barrel");
         return;
     }
     // Loot first. A breaker without its loot table still bursts and pushes.
     DropItem* loot = dropItem ? dropItem->get_component<DropItem>() : nullptr;
     if (loot) {
         loot->CalculateLoot(barrel);
-    } else if (scene().report_once("BarrelExplosion/no DropItem/" + object().path())) {
-        Log::error("BarrelExplosion on \"" + object().path() + "\": dropItem " +
-                   (dropItem ? "\"" + dropItem->path() + "\" has no DropItem" : std::string("is empty")) +
+    } else {
+        error_once("dropItem " + (dropItem ? "\"" + dropItem->path() + "\" has no DropItem" : std::string("is empty")) +
                    "; the barrel drops nothing");
     }
 
     int rows = cubeInRow;
     if (rows > kMaxCubeInRow) {
         // cubeInRow^3 objects: a slip of the designer's finger would stall the game.
-        if (scene().report_once("BarrelExplosion/cubeInRow/" + object().path()))
-            Log::error("BarrelExplosion on \"" + object().path() + "\": cubeInRow " + std::to_string(cubeInRow) +
-                       " is more than " + std::to_string(kMaxCubeInRow) + "; bursting into " +
-                       std::to_string(kMaxCubeInRow) + " a row");
+        error_once("cubeInRow " + std::to_string(cubeInRow) + " is more than " + std::to_string(kMaxCubeInRow) +
+                   "; bursting into " + std::to_string(kMaxCubeInRow) + " a row");
         rows = kMaxCubeInRow;
     }
     if (barrelTransform) {
+        const float lift = pileLift(*barrel, rows);
         for (int i = 0; i < rows; ++i)
             for (int j = 0; j < rows; ++j)
-                for (int k = 0; k < rows; ++k) createPlace(*barrel, i, j, k);
-    } else if (cubeInRow > 0 && scene().report_once("BarrelExplosion/no barrelTransform/" + object().path())) {
-        Log::error("BarrelExplosion on \"" + object().path() +
-                   "\": barrelTransform is empty; the barrel bursts without fragments");
+                for (int k = 0; k < rows; ++k) createPlace(*barrel, i, j, k, lift);
+    } else if (cubeInRow > 0) {
+        error_once("barrelTransform is empty; the barrel bursts without fragments");
     }
 
     // The push reaches the new fragments too, and anything else with a body in range.
@@ -74,16 +72,31 @@ void BarrelExplosion::Explode(Object* barrel) {
             body->add_explosion_force(explosionForce, at, explosionRadius, explosionUpWard);
 }
 
-void BarrelExplosion::createPlace(Object& col, int x, int y, int z) {
+float BarrelExplosion::pileLift(Object& col, int rows) const {
+    // A low barrel (the bounce drum) would put its lowest fragments inside the
+    // ground, where the solver keeps pushing them out for many seconds: the
+    // whole pile is raised until its lowest row clears the ground under the barrel.
+    const float bottom = col.position().y - cubePivot.y - cubeSize * 0.5f;
+    const float reach = cubePivot.y + cubeSize * static_cast<float>(rows);
+    RaycastHit ground;
+    if (!physics::raycast(scene(), col.position(), Vec3::down(), reach, ground, col.get_component<Collider>()))
+        return 0;
+    return std::max(0.0f, ground.point.y + kFragmentClearance - bottom);
+}
+
+void BarrelExplosion::createPlace(Object& col, int x, int y, int z, float lift) {
     Object* piece = create_primitive(scene(), PrimitiveType::cube);
     piece->set_parent(barrelTransform.get(), /*keep_world=*/true);
     piece->name = names::object::BarrelBreak;
     piece->tag = names::tag::break_;
     piece->set_position(col.position() + Vec3{cubeSize * static_cast<float>(x) - cubePivot.x,
-                                              cubeSize * static_cast<float>(y) - cubePivot.y,
+                                              cubeSize * static_cast<float>(y) - cubePivot.y + lift,
                                               cubeSize * static_cast<float>(z) - cubePivot.z});
     piece->set_local_scale({cubeSize, cubeSize, 0.005f});
     piece->get_component<MeshRenderer>()->color = materialPlace;
+    // The plates of a row stand edge to edge: a shape a little smaller than the
+    // plate leaves them clear of each other, so that they start apart and settle.
+    piece->get_component<BoxCollider>()->size = {kFragmentShape, kFragmentShape, 1};
     piece->add_component<Rigidbody>()->set_mass(cubeSize);
 }
 

@@ -50,6 +50,10 @@ public:
 
     // The most fragments along an axis; a larger cubeInRow is logged and cut to this.
     static constexpr int kMaxCubeInRow = 16;
+    // The gap between the ground and the lowest fragments when they are raised (metres),
+    // and a fragment's collision shape as a share of its plate.
+    static constexpr float kFragmentClearance = 0.01f;
+    static constexpr float kFragmentShape = 0.9f;
 
     void reflect(Reflector& r) override;
 
@@ -63,8 +67,10 @@ private:
 
     // Sets clip on barrelSFX and plays it.
     void ChangeBarrel(const std::shared_ptr<AudioClip>& clip);
-    // One fragment of grid indices (x, y, z) around the barrel col.
-    void createPlace(Object& col, int x, int y, int z);
+    // One fragment of grid indices (x, y, z) around the barrel col, raised by lift.
+    void createPlace(Object& col, int x, int y, int z, float lift);
+    // How far the pile of fragments must rise to clear the ground under col (0 when it does).
+    float pileLift(Object& col, int rows) const;
 };
 
 }  // namespace tamburo

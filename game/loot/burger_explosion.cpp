@@ -12,12 +12,6 @@ void BurgerExplosion::reflect(Reflector& r) {
     r.op("CalculateLoot", &BurgerExplosion::CalculateLoot);
 }
 
-void BurgerExplosion::CalculateLoot(Object* position) {
-    if (!position) {
-        Log::error("BurgerExplosion on \"" + object().path() + "\": CalculateLoot has no drop position");
-        return;
-    }
-    if (const DropCurrency* entry = roll(LootTable, dropChange)) drop_entry(*entry, *position);
-}
+void BurgerExplosion::CalculateLoot(Object* position) { calculate_loot(LootTable, dropChange, position); }
 
 }  // namespace tamburo

@@ -31,11 +31,11 @@ void ControllExplosion::update() {
 
 void ControllExplosion::CalculateLoot(Object* position) {
     if (!position) {
-        Log::error("ControllExplosion on \"" + object().path() + "\": CalculateLoot has no drop position");
+        error_once("CalculateLoot has no drop position");
         return;
     }
     if (!item) {
-        Log::error("ControllExplosion on \"" + object().path() + "\": no item template to shower");
+        error_once("no item template to shower");
         return;
     }
     release(*item, itemV, *position, lengthItem);

@@ -12,12 +12,6 @@ void DropItem::reflect(Reflector& r) {
     r.op("CalculateLoot", &DropItem::CalculateLoot);
 }
 
-void DropItem::CalculateLoot(Object* position) {
-    if (!position) {
-        Log::error("DropItem on \"" + object().path() + "\": CalculateLoot has no drop position");
-        return;
-    }
-    if (const DropCurrency* entry = roll(LootTable, dropChange)) drop_entry(*entry, *position);
-}
+void DropItem::CalculateLoot(Object* position) { calculate_loot(LootTable, dropChange, position); }
 
 }  // namespace tamburo

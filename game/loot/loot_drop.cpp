@@ -36,8 +36,7 @@ void LootDrop::update() {
 
 void LootDrop::drop_entry(const LootEntry& entry, Object& position) {
     if (!entry.item) {
-        Log::error(std::string(type_name()) + " on \"" + object().path() + "\": the chosen loot entry \"" + entry.name +
-                   "\" has no item template; nothing drops");
+        error_once("the chosen loot entry \"" + entry.name + "\" has no item template; nothing drops");
         return;
     }
     object().set_position(position.position());
@@ -48,8 +47,8 @@ void LootDrop::drop_entry(const LootEntry& entry, Object& position) {
 void LootDrop::release(Object& item, const Handle<Object>& itemV, Object& position, int lengthItem) {
     if (lengthItem > kMaxClones) {
         // A damaged count (a scene value, or the saved "getBurger") must not stall the game.
-        Log::error(std::string(type_name()) + " on \"" + object().path() + "\": " + std::to_string(lengthItem) +
-                   " clones of \"" + item.name + "\" asked for; making " + std::to_string(kMaxClones));
+        error_once(std::to_string(lengthItem) + " clones of \"" + item.name + "\" asked for; making " +
+                   std::to_string(kMaxClones));
         lengthItem = kMaxClones;
     }
     for (int x = 0; x < lengthItem; ++x) run(dropItemYield(&item, x, &position, lengthItem));
@@ -57,8 +56,7 @@ void LootDrop::release(Object& item, const Handle<Object>& itemV, Object& positi
     if (Object* companion = itemV.get()) {
         scene().instantiate(*companion, position.position(), Quat::identity());
     } else {
-        Log::error(std::string(type_name()) + " on \"" + object().path() + "\": the template \"" + item.name +
-                   "\" has no companion (itemV) to clone");
+        error_once("the template \"" + item.name + "\" has no companion (itemV) to clone");
     }
 }
 

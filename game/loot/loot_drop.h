@@ -80,6 +80,17 @@ protected:
         return pick < 0 ? nullptr : &table[static_cast<std::size_t>(pick)];
     }
 
+    // The CalculateLoot of DropItem and BurgerExplosion: rolls on table and drops
+    // the chosen entry at `position` (logged once, nothing drops, when it is null).
+    template <class Entry>
+    void calculate_loot(const std::vector<Entry>& table, int dropChange, Object* position) {
+        if (!position) {
+            error_once("CalculateLoot has no drop position");
+            return;
+        }
+        if (const Entry* entry = roll(table, dropChange)) drop_entry(*entry, *position);
+    }
+
     // A chosen entry drops: this object moves to the drop, the clones start,
     // the companion appears, and the glide flag takes the entry's value.
     void drop_entry(const LootEntry& entry, Object& position);

@@ -26,7 +26,7 @@ void MouseLifeControl::start() {
     if (mouseParticle)
         mouseParticle->stop();
     else
-        Log::warning("MouseLifeControl on \"" + object().path() + "\": no particle system among its children");
+        warn_once("no particle system among its children");
 }
 
 void MouseLifeControl::on_trigger_enter(Collider& other) {

@@ -22,7 +22,6 @@ namespace tag = names::tag;
 namespace param = names::param;
 
 namespace {
-constexpr float kRunSpeed = 3;           // units per second at full stick
 constexpr float kFinishRiseSpeed = 4;    // units per second while celebrating
 constexpr float kFallDeathHeight = -3;   // below this the hero has fallen off the stage
 constexpr float kGroundRayLift = 0.05f;  // the ground ray starts this far above the feet
@@ -49,6 +48,7 @@ void PlayerFullController::reflect(Reflector& r) {
     r.field("CameraPosY", CameraPosY);
     r.field("CameraPosSpeed", CameraPosSpeed);
     r.field("JumpForce", JumpForce);
+    r.field("RunSpeed", RunSpeed);
     r.field("AttackParticle", AttackParticle);
     r.field("jump", jump);
     r.field("playerAlive", playerAlive);
@@ -125,7 +125,7 @@ void PlayerFullController::update() {
         // Running is camera-relative; the camera looks along -z at a yaw of 0.
         const Vec3 m = Quat::angle_axis(CameraAngleY + 180, Vec3::up()) * d;
         const Vec3 v = rigidbody->velocity();
-        rigidbody->set_velocity({kRunSpeed * m.x, v.y, kRunSpeed * m.z});
+        rigidbody->set_velocity({RunSpeed * m.x, v.y, RunSpeed * m.z});
 
         // A released stick normalises to zero, so the hero faces away from the camera.
         const float h = signed_angle(Vec3::forward(), d.normalized() + Vec3::forward() * 0.0001f, Vec3::up());

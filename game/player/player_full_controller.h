@@ -53,6 +53,7 @@ public:
     Handle<AudioSource> barrelSFX{"barrelSFX"}, eatSFX{"eatSFX"}, lifeSFX{"lifeSFX"}, jumpSFX{"jumpSFX"},
         attackSFX{"attackSFX"};
     float JumpForce = 3;                                  // upward speed of a first jump, units per second
+    float RunSpeed = 3;                                   // ground speed at full stick, units per second
     std::vector<ParticleCollisionEvent> collisionEvents;  // not read
     bool playerAlive = true;                              // not read
     // The hero's character shape, taken at scene start; the rigid body does the moving.

@@ -12,10 +12,10 @@ void FollowTarget::reflect(Reflector& r) { r.field("target", target); }
 void FollowTarget::start() {
     current = this;
     target = scene().find(names::object::Player);
-    // Many burgers may fly at once: one line per scene is enough.
-    if (!target && scene().report_once("FollowTarget/no Player"))
-        Log::warning("FollowTarget on \"" + object().path() + "\": the scene has no active object named \"" +
-                     names::object::Player + "\" to follow; it stays where it is");
+    // Checked every frame: one line per scene load and burger, not one a frame.
+    if (!target)
+        warn_once(std::string("the scene has no active object named \"") + names::object::Player +
+                  "\" to follow; it stays where it is");
 }
 
 void FollowTarget::update() {

@@ -19,7 +19,7 @@ public:
     int validationDialog = 0;
 
     // Opens dialog n. Never runs while `current` is empty; the body only keeps the linker happy.
-    void Dialog(int /*n*/) { Log::error("DialogControl.Dialog: the dialog box is not built yet"); }
+    void Dialog(int /*n*/) { error_once("Dialog: the dialog box is not built yet"); }
 };
 
 }  // namespace tamburo

@@ -31,7 +31,8 @@ TEST(MenuFlow, AFreshInstallOpensTheStoryThenTheMenuAndTheStartButtonOpensStage1
     MenuRun run = play("menu_start.txt");
     ASSERT_EQ(run.exit_code, 0) << run.describe();
     EXPECT_TRUE(run.errors().empty()) << run.describe();
-    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"TamburoStory", "MainMenu", "LoadScenes", "Game_1"})) << run.describe();
+    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"TamburoStory", "MainMenu", "LoadScenes", "Game_1"}))
+        << run.describe();
 
     // The first start grants three lives; the start button writes before it leaves.
     json saved = run.store();
@@ -63,7 +64,8 @@ TEST(MenuFlow, AWonFirstStageLeadsThroughTheLoadingScreenToTheTrainingStage) {
     MenuRun run = play("menu_to_learnskill.txt");
     ASSERT_EQ(run.exit_code, 0) << run.describe();
     EXPECT_TRUE(run.errors().empty()) << run.describe();
-    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"TamburoStory", "MainMenu", "LoadScenes", "Game_1", "LoadScenes", "LearnSkill"}))
+    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"TamburoStory", "MainMenu", "LoadScenes", "Game_1", "LoadScenes",
+                                                      "LearnSkill"}))
         << run.describe();
     auto names = run.writes("NameScene");
     ASSERT_EQ(names.size(), 2u) << run.describe();

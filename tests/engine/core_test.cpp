@@ -646,5 +646,43 @@ TEST_F(CoreTest, OtherErrorsInAHookAreLoggedAndSurvived) {
     EXPECT_EQ(log.count("CoreScript.update"), 1) << log.all();
 }
 
+// --- reporting problems and broken contracts --------------------------------------
+
+TEST_F(CoreTest, AProblemIsReportedOnceWithItsComponentAndObjectAndADifferentOneToo) {
+    Object* o = scene->create("Reporter");
+    auto* c = o->add_component<CoreScript>();
+    for (int i = 0; i < 3; ++i) {
+        c->warn_once("the first problem");
+        c->error_once("the second problem");
+    }
+    c->warn_once("a third problem");
+    EXPECT_EQ(log.count("CoreScript on \"Reporter\": the first problem"), 1) << log.all();
+    EXPECT_EQ(log.count("CoreScript on \"Reporter\": the second problem"), 1) << log.all();
+    EXPECT_EQ(log.count("CoreScript on \"Reporter\": a third problem"), 1) << log.all();
+    EXPECT_EQ(log.errors(), 1) << log.all();
+
+    // Another scene load reports again.
+    engine.start_empty_scene("Again");
+    auto* again = engine.scene()->create("Reporter")->add_component<CoreScript>();
+    again->warn_once("the first problem");
+    EXPECT_EQ(log.count("CoreScript on \"Reporter\": the first problem"), 2) << log.all();
+}
+
+#if defined(TAMBURO_CHECKS) || !defined(NDEBUG)
+using ContractDeathTest = CoreTest;
+
+TEST_F(ContractDeathTest, AComponentTypeRegisteredTwiceStopsTheProgram) {
+    EXPECT_DEATH(ComponentRegistry::add("CoreScript", [] { return std::unique_ptr<Component>(); }),
+                 "the component type \"CoreScript\" is registered twice");
+}
+
+TEST_F(ContractDeathTest, AHandleHoldingATargetOfAnotherTypeStopsTheProgram) {
+    Object* o = scene->create("Holder");
+    Handle<CoreScript> handle;
+    handle.set_raw(o);  // an Object where a CoreScript belongs
+    EXPECT_DEATH(handle.get(), "holds a target of another type");
+}
+#endif
+
 }  // namespace
 }  // namespace tamburo

@@ -566,5 +566,144 @@ TEST_F(PhysicsTest, SceneFilesNameTheFieldsAsTheGameDoes) {
     EXPECT_EQ(names(CharacterController()), (V{"radius", "height", "center"}));
 }
 
+// --- sleeping ------------------------------------------------------------------
+
+// A box at rest on the floor, and a second box resting on top of it.
+class SleepTest : public PhysicsTest {
+public:
+    using PhysicsTest::world;
+    void SetUp() override {
+        ground = floor();
+        lower = box("Lower", {0, 0.5f, 0});
+        upper = box("Upper", {0, 1.5f, 0});
+        run_for(4);
+        ASSERT_TRUE(lower_body()->is_sleeping()) << "a box resting on the floor for 4 s sleeps";
+        ASSERT_TRUE(upper_body()->is_sleeping());
+    }
+    Object* box(const std::string& name, Vec3 at) {
+        Object* o = create_primitive(*scene, PrimitiveType::cube, name);
+        o->set_position(at);
+        o->add_component<Rigidbody>();
+        return o;
+    }
+    Rigidbody* lower_body() { return lower->get_component<Rigidbody>(); }
+    Rigidbody* upper_body() { return upper->get_component<Rigidbody>(); }
+
+    Object* ground = nullptr;
+    Object* lower = nullptr;
+    Object* upper = nullptr;
+};
+
+TEST_F(SleepTest, RestingBodiesStaySleepingWhereTheyLie) {
+    const Vec3 at = upper->position();
+    run_for(2);
+    EXPECT_TRUE(upper_body()->is_sleeping());
+    EXPECT_TRUE(lower_body()->is_sleeping());
+    EXPECT_NEAR((upper->position() - at).length(), 0.0f, 1e-6f);
+    // Writing what a sleeping body already has is no reason to wake.
+    upper_body()->set_velocity(upper_body()->velocity());
+    step();
+    EXPECT_TRUE(upper_body()->is_sleeping());
+}
+
+struct WakeCase {
+    const char* name;
+    std::function<void(SleepTest&)> act;
+    bool upper_falls = false;  // the top box must end lower than it rested
+};
+
+void PrintTo(const WakeCase& c, std::ostream* os) { *os << c.name; }
+
+class WakeTest : public SleepTest, public ::testing::WithParamInterface<WakeCase> {};
+
+TEST_P(WakeTest, ASleepingBodyWakesWhenItsWorldChanges) {
+    const WakeCase& c = GetParam();
+    const float rested = upper->position().y;
+    c.act(*this);
+    step();
+    EXPECT_FALSE(upper_body()->is_sleeping());
+    if (c.upper_falls) {
+        run_for(0.5f);
+        EXPECT_LT(upper->position().y, rested - 0.2f) << "the top box falls once what held it is gone";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WakeTest,
+    ::testing::Values(WakeCase{"VelocityWrite",
+                               [](SleepTest& t) {
+                                   t.upper_body()->set_velocity({0, 1, 0});
+                               }},
+                      WakeCase{"AngularVelocityWrite",
+                               [](SleepTest& t) {
+                                   t.upper_body()->set_angular_velocity({0, 90, 0});
+                               }},
+                      WakeCase{"Force",
+                               [](SleepTest& t) {
+                                   t.upper_body()->add_force({0, 50, 0});
+                               }},
+                      WakeCase{"Impulse",
+                               [](SleepTest& t) {
+                                   t.upper_body()->add_force({1, 0, 0}, ForceMode::impulse);
+                               }},
+                      WakeCase{"Explosion",
+                               [](SleepTest& t) {
+                                   t.upper_body()->add_explosion_force(10, t.upper->position() + Vec3{1, 0, 0}, 5);
+                               }},
+                      WakeCase{"Teleport",
+                               [](SleepTest& t) {
+                                   t.upper->set_position({3, 1.5f, 0});
+                               },
+                               true},
+                      WakeCase{"SettingChanged", [](SleepTest& t) { t.upper_body()->set_mass(2); }},
+                      WakeCase{"SettingWrittenDirectly", [](SleepTest& t) { t.upper_body()->drag = 1; }},
+                      WakeCase{"WorldGravityChanged",
+                               [](SleepTest& t) {
+                                   t.world().gravity = {0, -5, 0};
+                               }},
+                      WakeCase{"BodyBelowRemoved", [](SleepTest& t) { t.lower->set_active(false); }, true},
+                      WakeCase{"BodyBelowDestroyed", [](SleepTest& t) { t.lower->destroy(); }, true},
+                      WakeCase{"BodyBelowMoved",
+                               [](SleepTest& t) {
+                                   t.lower->set_position({5, 0.5f, 0});
+                               },
+                               true},
+                      WakeCase{"ColliderBelowTurnedTrigger",
+                               [](SleepTest& t) { t.lower->get_component<Collider>()->set_trigger(true); }, true},
+                      WakeCase{"ColliderBelowShrunk",
+                               [](SleepTest& t) {
+                                   t.lower->get_component<BoxCollider>()->size = {1, 0.2f, 1};
+                               },
+                               true},
+                      WakeCase{"FloorMovedAway",
+                               [](SleepTest& t) {
+                                   t.ground->set_position({0, -5, 0});
+                               }},
+                      WakeCase{"FloorRemoved", [](SleepTest& t) { t.ground->set_active(false); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, TheLowestPlatesOfAPileRestOnTheFloorAndAllOfThemSleep) {
+    floor();
+    Object* parent = scene->create("Pile");
+    std::vector<Rigidbody*> plates;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k) {
+                Object* o = create_primitive(*scene, PrimitiveType::cube);
+                o->set_parent(parent);
+                o->set_position({0.2f * i - 0.2f, 0.11f + 0.2f * j, 0.2f * k - 0.2f});
+                o->set_local_scale({0.2f, 0.2f, 0.005f});
+                o->get_component<BoxCollider>()->size = {0.9f, 0.9f, 1};
+                auto* rb = o->add_component<Rigidbody>();
+                rb->set_mass(0.2f);
+                rb->add_explosion_force(5, {0, 0.175f, 0}, 5, 5);
+                plates.push_back(rb);
+            }
+    run_for(25);
+    for (Rigidbody* rb : plates) {
+        EXPECT_TRUE(rb->is_sleeping()) << rb->object().path() << " at " << rb->object().position().y;
+        EXPECT_GT(rb->object().position().y, -0.01f);
+    }
+}
 }  // namespace
 }  // namespace tamburo

@@ -77,6 +77,16 @@ TEST_F(HeroStageTest, StickUpRunsAwayFromTheCameraAtThreeUnitsPerSecond) {
     EXPECT_GT(camera->position().z, hero->position().z);
 }
 
+TEST_F(HeroStageTest, TheRunSpeedIsTheHerosOwnSetting) {
+    spawn_hero();
+    player->RunSpeed = 5;
+    settle();
+    const Vec3 from = hero->position();
+    joystick->set_input({0, 1});
+    run_for(1);
+    EXPECT_NEAR(hero->position().z - from.z, -5, 0.1f);
+}
+
 TEST_F(HeroStageTest, ReleasingTheStickStopsAtOnceAndTurnsTheHeroAwayFromTheCamera) {
     spawn_hero();
     settle();

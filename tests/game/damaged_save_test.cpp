@@ -2,7 +2,7 @@
 // the whole game (the engine, a real scene, its behaviours, some frames)
 // starts as a fresh installation or with the values that can still be read,
 // says so in one log line, and plays on; what the game saves afterwards is kept.
-// The store's own reading of damaged files is in store_test.cpp.
+// The store's own reading of damaged files is in tests/engine/store_test.cpp.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 

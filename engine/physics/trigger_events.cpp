@@ -1,4 +1,4 @@
-#include "engine/scene/trigger_events.h"
+#include "engine/physics/trigger_events.h"
 
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
