@@ -305,6 +305,7 @@ void GameControl::HandleShowResult(AdResult result) {
             break;
     }
     ProgressStore& store = engine().store();
+    ProgressStore::Batch reward(store);  // the flag and the life it gives, together
     store.set_int(key::gameOver, 1);
     store.save();
     if (!boolGameOver) return;
@@ -327,6 +328,7 @@ void GameControl::Finished() {
         });
     }
     ProgressStore& store = engine().store();
+    ProgressStore::Batch banked(store);  // the stage's burgers and the total, together
     store.set_int(key::getBurger, score);
     // A count at the top of the range stays there instead of wrapping round into a debt.
     store.set_int(key::myBurger, add_clamped(store.get_int(key::myBurger), score));
@@ -339,6 +341,8 @@ void GameControl::Finished() {
 void GameControl::NextGame() {
     Engine& e = engine();
     ProgressStore& store = e.store();
+    // The resets, the unlock and the next scene are one step: all saved or none.
+    ProgressStore::Batch next_stage(store);
     store.set_int(key::gameOver, 0);
     store.set_float(key::healthBoss, 1.0f);
     store.save();
