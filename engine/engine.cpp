@@ -133,6 +133,14 @@ void Engine::advance_async() {
     if (!async_ || !async_state_ || async_->done) return;
     auto& st = *async_state_;
     std::string file = "scenes/" + async_->scene + ".json";
+    if (st.stage == 0 && !is_scene_name(async_->scene)) {
+        last_error_ = ContentError{file, "", "", "bad scene name"}.text();
+        Log::error("cannot load scene \"" + async_->scene + "\": " + last_error_);
+        async_->failed = true;
+        async_->done = true;
+        async_state_.reset();
+        return;
+    }
     auto fail = [&](const ContentError& err) {
         last_error_ = err.text();
         Log::error("cannot load scene \"" + async_->scene + "\": " + last_error_);

@@ -172,6 +172,11 @@ private:
     }
 };
 
+// Whether a fixed argument suits an operation: no argument (monostate) always
+// does; otherwise the kinds must match, a whole number also serving a real.
+// False with what is wrong in `why` ("takes a whole number, not the text \"abc\"").
+bool arg_fits(ArgKind kind, const OpArg& arg, std::string& why);
+
 // Finds a component's operation by name; nullopt-like empty name when absent.
 std::vector<Operation> operations_of(Component& c);
 const Operation* find_operation(const std::vector<Operation>& ops, const std::string& name);

@@ -397,8 +397,15 @@ private:
                                    for (auto& c : o->components()) {
                                        if (type != c->type_name()) continue;
                                        auto ops = operations_of(*c);
-                                       if (!find_operation(ops, op)) {
+                                       const Operation* found = find_operation(ops, op);
+                                       if (!found) {
                                            why = type + " has no operation \"" + op + "\"";
+                                           return false;
+                                       }
+                                       // A wrong argument would reach the operation as 0 or "".
+                                       std::string wrong;
+                                       if (!arg_fits(found->arg, b->arg, wrong)) {
+                                           why = type + "." + op + " " + wrong;
                                            return false;
                                        }
                                        b->target = o;
@@ -559,9 +566,14 @@ bool build_scene(Engine& engine, Scene& scene, const std::string& text, const st
     return true;
 }
 
+bool is_scene_name(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
+}
+
 std::unique_ptr<Scene> load_scene_file(Engine& engine, const std::string& name, ContentError& error) {
     std::string file = "scenes/" + name + ".json";
-    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+    if (!is_scene_name(name)) {
         error = {file, "", "", "bad scene name"};
         return nullptr;
     }

@@ -33,7 +33,8 @@ static_assert(std::is_same_v<std::variant_alternative_t<kKindString, ProgressSto
 // a save inspector) to let go of the file before giving up.
 constexpr int kBusyTimeoutMs = 500;
 
-constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS progress(key TEXT PRIMARY KEY, kind INTEGER, value) WITHOUT ROWID";
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS progress(key TEXT PRIMARY KEY, kind INTEGER, value) WITHOUT ROWID";
 constexpr const char* kUpsert =
     "INSERT INTO progress(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
@@ -293,8 +294,8 @@ struct ProgressStore::Db {
             // cannot be made on a read-only or full disk. With no WAL content
             // every value is in the file itself: read it as a file that cannot change.
             values.clear();
-            OpenResult plain = inspect(file_uri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                       values, fresh);
+            OpenResult plain =
+                inspect(file_uri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, values, fresh);
             if (plain.status != OpenResult::Status::failed) result = plain;
         }
         if (result.status != OpenResult::Status::ok) values.clear();
@@ -353,8 +354,7 @@ struct ProgressStore::Db {
     // Checks an existing file and loads its values. `fresh` comes back true for
     // a blank database (a fresh install); other tables without ours mean the
     // file belongs to something else.
-    static OpenResult inspect(const std::string& name, int flags, std::map<std::string, Value>& values,
-                              bool& fresh) {
+    static OpenResult inspect(const std::string& name, int flags, std::map<std::string, Value>& values, bool& fresh) {
         const std::filesystem::path file = name.rfind("file:", 0) == 0 ? name.substr(5, name.find('?') - 5) : name;
         struct Connection {
             sqlite3* db = nullptr;
@@ -473,8 +473,8 @@ ProgressStore::ProgressStore(const std::filesystem::path& dir) {
         std::string problem = move_aside(file_, aside);
         if (!problem.empty()) {
             // Starting fresh on top of it would destroy whatever can still be saved from it.
-            set_saving(Saving::read_only, "the file is damaged (" + result.reason + ") and could not be moved aside (" +
-                                              problem + ")");
+            set_saving(Saving::read_only,
+                       "the file is damaged (" + result.reason + ") and could not be moved aside (" + problem + ")");
             return;
         }
         Log::error("progress store: " + file_.string() + " is damaged (" + result.reason + "); moved it to " +
@@ -595,8 +595,8 @@ void ProgressStore::commit(const std::vector<std::string>& keys) {
         if (!db_->put_all(keys, values_, failure)) {
             std::string names;
             for (const auto& k : keys) names += (names.empty() ? "" : ", ") + in_quotes(k);
-            set_saving(Saving::failing, std::string("could not save key") + (keys.size() > 1 ? "s " : " ") + names +
-                                            ": " + failure);
+            set_saving(Saving::failing,
+                       std::string("could not save key") + (keys.size() > 1 ? "s " : " ") + names + ": " + failure);
             return;
         }
         set_saving(Saving::saved, "");

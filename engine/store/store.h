@@ -18,8 +18,8 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <string>
 #include <set>
+#include <string>
 #include <variant>
 #include <vector>
 

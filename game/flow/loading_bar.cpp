@@ -64,6 +64,12 @@ Sequence LoadingBar::LoadNewScene(std::string sceneName) {
         BackToMenu(sceneName);
         co_return;
     }
+    // Only a name from the scene list is opened: a saved name is never a path
+    // ("../scenes/Game_1", "../../etc/passwd").
+    if (!engine().has_scene(sceneName)) {
+        BackToMenu(sceneName);
+        co_return;
+    }
     std::shared_ptr<AsyncLoad> op = engine().load_scene_async(sceneName);
     float shown = 0;
     while (!op->done) {
