@@ -56,7 +56,7 @@ void GameControl::reflect(Reflector& r) {
     r.field("objSphere1", objSphere1);
     r.field("objSphere2", objSphere2);
     r.field("timeSlider", timeSlider);
-    r.field("gameTime", gameTime);
+    r.field("gameTime", gameTime, ranges::time);
     r.field("scoreCountTxt", scoreCountTxt);
     r.field("lifeTxt", lifeTxt);
     r.field("timeTxt", timeTxt);

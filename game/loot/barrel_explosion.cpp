@@ -9,21 +9,21 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/mesh_renderer.h"
 #include "game/flow/game_control.h"
-#include "game/names.h"
 #include "game/loot/drop_item.h"
 #include "game/loot/hide_item.h"
+#include "game/names.h"
 
 namespace tamburo {
 
 void BarrelExplosion::reflect(Reflector& r) {
     r.field("barrelTransform", barrelTransform);
-    r.field("cubeSize", cubeSize);
-    r.field("cubeInRow", cubeInRow);
+    r.field("cubeSize", cubeSize, ranges::length);
+    r.field("cubeInRow", cubeInRow, ranges::count);
     r.field("materialPlace", materialPlace);
     r.field("dropItem", dropItem);
-    r.field("explosionForce", explosionForce);
-    r.field("explosionRadius", explosionRadius);
-    r.field("explosionUpWard", explosionUpWard);
+    r.field("explosionForce", explosionForce, ranges::force);
+    r.field("explosionRadius", explosionRadius, ranges::length);
+    r.field("explosionUpWard", explosionUpWard, ranges::force);
     r.field("barrelSFX", barrelSFX);
     r.op("Explode", &BarrelExplosion::Explode);
 }

@@ -10,9 +10,9 @@
 #include "engine/scene/camera.h"
 #include "engine/store/store.h"
 #include "game/flow/game_control.h"
-#include "game/names.h"
 #include "game/loot/barrel_check_point.h"
 #include "game/loot/barrel_explosion.h"
+#include "game/names.h"
 #include "game/text/dialog_control.h"
 #include "game/text/stage_look_control.h"
 
@@ -45,10 +45,10 @@ void PlayerFullController::reflect(Reflector& r) {
     r.field("jumpSFX", jumpSFX);
     r.field("attackSFX", attackSFX);
     r.field("CameraAngleY", CameraAngleY);
-    r.field("CameraAngleSpeed", CameraAngleSpeed);
+    r.field("CameraAngleSpeed", CameraAngleSpeed, ranges::speed);
     r.field("CameraPosY", CameraPosY);
-    r.field("CameraPosSpeed", CameraPosSpeed);
-    r.field("JumpForce", JumpForce);
+    r.field("CameraPosSpeed", CameraPosSpeed, ranges::speed);
+    r.field("JumpForce", JumpForce, ranges::force);
     r.field("AttackParticle", AttackParticle);
     r.field("jump", jump);
     r.field("playerAlive", playerAlive);
@@ -57,7 +57,7 @@ void PlayerFullController::reflect(Reflector& r) {
     r.field("moveDir", moveDir);
     r.field("controller", controller);
     r.field("attackBool", attackBool);
-    r.field("attackDelay", attackDelay);
+    r.field("attackDelay", attackDelay, ranges::time);
     r.field("jumpBool", jumpBool);
     r.field("fallWall", fallWall);
     r.field("barrelReady", barrelReady);
