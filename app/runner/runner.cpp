@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/runner/script.h"
+#include "app/runner/stop_signal.h"
 #include "app/runner/trace.h"
 #include "engine/core/current.h"
 #include "engine/core/log.h"
@@ -168,7 +169,14 @@ int run_headless(const RunOptions& o) {
     // Without --frames a run ends at the script's quit, or after ten minutes of frames.
     constexpr long kDefaultFrameLimit = 36000;
     long limit = o.frames >= 0 ? o.frames : kDefaultFrameLimit;
+    catch_stop_signals();
+    int exit_code = kExitOk;
     for (long f = 0; f < limit; ++f) {
+        if (int signal = stop_signal()) {
+            Log::info("stopped by signal " + std::to_string(signal));
+            exit_code = stop_exit_code(signal);
+            break;
+        }
         engine.tick(static_cast<float>(o.dt));
         if (player.quit_requested() || engine.app().quit_requested()) break;
         if (o.after_frame && !o.after_frame(engine)) break;
@@ -177,7 +185,7 @@ int run_headless(const RunOptions& o) {
     Log::info("run ended in scene \"" + engine.active_scene_name() + "\" after " +
               std::to_string(engine.time.frame_count) + " frames");
     if (trace) trace->end();
-    return kExitOk;
+    return exit_code;
 }
 
 }  // namespace tamburo

@@ -104,6 +104,11 @@ bool is_read_only(sqlite3* db, int rc) {
     return err == EROFS || err == EACCES || err == EPERM;
 }
 
+// Whether the file's folder lies on a disk mounted read-only (which holds for root too).
+bool on_read_only_disk(const std::filesystem::path& file) {
+    return access(file.parent_path().c_str(), W_OK) != 0 && errno == EROFS;
+}
+
 // "file:" URI of a path, for the query parameters only a URI can carry.
 std::string file_uri(const std::filesystem::path& file) {
     std::string out = "file:";
@@ -315,7 +320,8 @@ struct ProgressStore::Db {
         close();
         OpenResult result = try_open_writer(file);
         if (result.status != OpenResult::Status::ok) {
-            if (result.status == OpenResult::Status::failed && db && is_read_only(db, result.code))
+            if (result.status == OpenResult::Status::failed &&
+                ((db && is_read_only(db, result.code)) || on_read_only_disk(file)))
                 result.status = OpenResult::Status::read_only;
             close();
         }
