@@ -677,6 +677,41 @@ TEST_F(StoreTest, AFullDiskStillGivesTheSavedValuesAndWritingResumesWhenThereIsR
     EXPECT_EQ(code, 0) << "1 values not read, 2 not failing, 3 not one line, 4 not saved again, 5 not in the file";
 }
 
+TEST_F(StoreTest, ADiskThatFillsDuringPlayIsReportedOnceUntilWritingWorksAgain) {
+    if (!test::own_mounts_available()) GTEST_SKIP() << "this machine does not allow mount namespaces";
+    const fs::path dir = dir_;
+    fs::create_directories(dir);
+    int code = test::run_with_own_mounts([&] {
+        if (!test::mount_tmpfs(dir, 512 * 1024)) return 90;
+        Log::set_echo(false);
+        int errors = 0;
+        int sink = Log::add_sink([&](LogLevel level, const std::string&) { errors += level == LogLevel::error; });
+        ProgressStore store(dir);
+        std::vector<ProgressStore::Saving> changes;
+        store.on_saving = [&](ProgressStore::Saving s) { changes.push_back(s); };
+        store.set_int("life", 7);
+        if (!test::fill_disk(dir / "filler", 0)) return 91;
+        // Values that need new pages of the file: they cannot fit any more.
+        const std::string note(3000, 'n');
+        for (int i = 0; i < 60; ++i) store.set_string("note" + std::to_string(i), note);
+        if (store.saving() != ProgressStore::Saving::failing) return 1;
+        if (errors != 1) return 2;
+        fs::remove(dir / "filler");
+        store.set_string("after", note);
+        if (store.saving() != ProgressStore::Saving::saved) return 3;
+        if (!test::fill_disk(dir / "filler", 0)) return 91;
+        for (int i = 60; i < 120; ++i) store.set_string("note" + std::to_string(i), note);
+        if (errors != 2) return 4;
+        using S = ProgressStore::Saving;
+        if (changes != std::vector<S>{S::failing, S::saved, S::failing}) return 5;
+        if (store.get_int("life") != 7 || store.get_string("note119") != note) return 6;
+        Log::remove_sink(sink);
+        return 0;
+    });
+    EXPECT_EQ(code, 0) << "1 not failing, 2 not one line, 3 not saved again, 4 no second line after it worked, "
+                          "5 wrong changes, 6 the session lost values";
+}
+
 // --- location ----------------------------------------------------------------
 
 TEST(StoreDefaultDir, FollowsXdgDataHomeThenHome) {
