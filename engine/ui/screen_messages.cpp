@@ -17,12 +17,8 @@ constexpr int kLayer = 10000;  // over every panel of the game
 void ScreenMessages::show(const std::string& text, float seconds) {
     if (text.empty()) return;
     Log::info("on screen: " + text);
-    for (auto& m : messages_)
-        if (m.text == text) {
-            m.age = 0;
-            m.seconds = seconds;
-            return;
-        }
+    // Said again: it becomes the newest, with its time started again.
+    std::erase_if(messages_, [&](const Message& m) { return m.text == text; });
     messages_.push_back({text, seconds});
     if (messages_.size() > static_cast<std::size_t>(kMostShown)) messages_.erase(messages_.begin());
 }

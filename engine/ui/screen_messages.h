@@ -29,7 +29,8 @@ public:
     };
 
     // Puts a message on screen, under any that are showing. The same text while
-    // it is still on screen only starts its time again. Logged as an info line.
+    // it is still on screen moves to the newest place and starts its time again.
+    // Logged as an info line ("on screen: ...").
     void show(const std::string& text, float seconds = kSeconds);
     // What is on screen now, oldest first.
     const std::vector<Message>& showing() const { return messages_; }
