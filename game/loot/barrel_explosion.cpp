@@ -9,9 +9,9 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/mesh_renderer.h"
 #include "game/flow/game_control.h"
+#include "game/names.h"
 #include "game/loot/drop_item.h"
 #include "game/loot/hide_item.h"
-#include "game/names.h"
 
 namespace tamburo {
 

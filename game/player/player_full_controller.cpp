@@ -10,9 +10,9 @@
 #include "engine/scene/camera.h"
 #include "engine/store/store.h"
 #include "game/flow/game_control.h"
+#include "game/names.h"
 #include "game/loot/barrel_check_point.h"
 #include "game/loot/barrel_explosion.h"
-#include "game/names.h"
 #include "game/text/dialog_control.h"
 #include "game/text/stage_look_control.h"
 
