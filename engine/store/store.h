@@ -65,7 +65,8 @@ public:
     void set_int(const std::string& key, std::int32_t value);
     void set_float(const std::string& key, float value);
     void set_string(const std::string& key, const std::string& value);
-    // Writes are already committed; kept so game code can say where it saves.
+    // Writes are committed as they are made (in a Batch, when it ends); kept so
+    // game code can say where it saves.
     void save() {}
 
     const std::map<std::string, Value>& values() const { return values_; }
