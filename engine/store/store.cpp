@@ -294,10 +294,11 @@ struct ProgressStore::Db {
             values.clear();
             result = inspect(file.string(), SQLITE_OPEN_READWRITE, values, fresh);
         }
-        if (result.status == OpenResult::Status::failed && !has_wal_content(file)) {
+        if (result.status == OpenResult::Status::failed && !has_pending_changes(file)) {
             // Reading a WAL-mode file needs its shared-memory companion, which
-            // cannot be made on a read-only or full disk. With no WAL content
-            // every value is in the file itself: read it as a file that cannot change.
+            // cannot be made on a read-only or full disk. With no WAL content and
+            // no hot journal every value is in the file itself: read it as a
+            // file that cannot change.
             values.clear();
             OpenResult plain =
                 inspect(file_uri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, values, fresh);
@@ -307,12 +308,16 @@ struct ProgressStore::Db {
         return result;
     }
 
-    static bool has_wal_content(const std::filesystem::path& file) {
-        std::error_code ec;
-        auto wal = with_suffix(file, "-wal");
-        if (!std::filesystem::exists(wal, ec)) return false;
-        auto size = std::filesystem::file_size(wal, ec);
-        return ec || size > 0;
+    // Whether a companion file holds changes that the file alone does not show.
+    static bool has_pending_changes(const std::filesystem::path& file) {
+        for (const char* suffix : {"-wal", "-journal"}) {
+            std::error_code ec;
+            auto companion = with_suffix(file, suffix);
+            if (!std::filesystem::exists(companion, ec)) continue;
+            auto size = std::filesystem::file_size(companion, ec);
+            if (ec || size > 0) return true;
+        }
+        return false;
     }
 
     // Opens (and creates) the file for writing.
