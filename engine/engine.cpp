@@ -11,6 +11,7 @@
 #include "engine/scene/scene_file.h"
 #include "engine/store/store.h"
 #include "engine/ui/input.h"
+#include "engine/ui/screen_messages.h"
 
 namespace tamburo {
 
@@ -19,6 +20,13 @@ namespace {
 // longest a headless run may ask for) gets every step it is due, and a longer
 // hitch on the desktop does not snowball.
 constexpr int kMaxFixedStepsPerFrame = 50;
+}  // namespace
+
+namespace {
+std::vector<std::function<void(Engine&)>>& creation_hooks() {
+    static std::vector<std::function<void(Engine&)>> hooks;
+    return hooks;
+}
 }  // namespace
 
 // An asynchronous load in progress: read, build, then ready, one stage a frame.
@@ -37,18 +45,25 @@ Engine::Engine(EngineConfig config)
       resources_(std::make_unique<Resources>(config_.content_dir.string())),
       app_(std::make_unique<Application>()),
       assets_(std::make_unique<ContentAssets>(config_.content_dir)),
-      audio_(std::make_unique<NullAudioBackend>()) {
+      audio_(std::make_unique<NullAudioBackend>()),
+      messages_(std::make_unique<ScreenMessages>()) {
     random.seed(config_.seed);
     if (config_.network) network_->force(config_.network);
     app_->on_pause = [this](bool paused) {
         if (scene_) scene_->application_pause(paused);
     };
+    for (auto& hook : creation_hooks()) hook(*this);
 }
 
 Engine::~Engine() {
     // The scene's hooks may still reach the services; free it first.
     async_state_.reset();
     scene_.reset();
+}
+
+bool Engine::add_creation_hook(std::function<void(Engine&)> hook) {
+    creation_hooks().push_back(std::move(hook));
+    return true;
 }
 
 void Engine::set_audio(std::unique_ptr<AudioBackend> a) { audio_ = std::move(a); }
@@ -118,6 +133,14 @@ void Engine::advance_async() {
     if (!async_ || !async_state_ || async_->done) return;
     auto& st = *async_state_;
     std::string file = "scenes/" + async_->scene + ".json";
+    if (st.stage == 0 && !is_scene_name(async_->scene)) {
+        last_error_ = ContentError{file, "", "", "bad scene name"}.text();
+        Log::error("cannot load scene \"" + async_->scene + "\": " + last_error_);
+        async_->failed = true;
+        async_->done = true;
+        async_state_.reset();
+        return;
+    }
     auto fail = [&](const ContentError& err) {
         last_error_ = err.text();
         Log::error("cannot load scene \"" + async_->scene + "\": " + last_error_);
@@ -197,6 +220,7 @@ void Engine::tick(float dt) {
         scene->resume_sequences();
         scene->frame_step(time.delta_time);
         scene->late_update();
+        messages_->frame(scene, time.unscaled_delta_time);
         if (on_render) on_render();
         scene->flush();
     }

@@ -23,6 +23,7 @@ class Resources;
 class Application;
 class AssetLibrary;
 class AudioBackend;
+class ScreenMessages;
 
 struct EngineConfig {
     std::filesystem::path content_dir;  // holds scenes/, prefabs/, sprites/, sounds/
@@ -55,11 +56,17 @@ public:
     AssetLibrary& assets() override { return *assets_; }
     // The null backend unless the desktop build sets the SDL one.
     AudioBackend& audio() override { return *audio_; }
+    // Fading messages to the player, drawn over whatever scene is active.
+    ScreenMessages& messages() { return *messages_; }
     void set_audio(std::unique_ptr<AudioBackend> a);
     // Replaces the advertising service (the desktop build brings its own).
     void set_adverts(std::unique_ptr<Adverts> a);
     const EngineConfig& config() const { return config_; }
     const std::filesystem::path& content_dir() const override { return config_.content_dir; }
+
+    // Code run on every new engine once its services exist, before any scene
+    // (the game's watch over saving, say). Registered at static initialisation.
+    static bool add_creation_hook(std::function<void(Engine&)> hook);
 
     // --- scenes ------------------------------------------------------------
     Scene* scene() const { return scene_.get(); }
@@ -101,6 +108,7 @@ private:
     std::unique_ptr<Application> app_;
     std::unique_ptr<AssetLibrary> assets_;
     std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<ScreenMessages> messages_;
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> pending_load_;
     std::shared_ptr<AsyncLoad> async_;

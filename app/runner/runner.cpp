@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/runner/script.h"
+#include "app/runner/stop_signal.h"
 #include "app/runner/trace.h"
 #include "engine/core/current.h"
 #include "engine/core/log.h"
@@ -172,7 +173,14 @@ int run_headless(const RunOptions& o) {
     // Without --frames a run ends at the script's quit, or after ten minutes of frames.
     constexpr long kDefaultFrameLimit = 36000;
     long limit = o.frames >= 0 ? o.frames : kDefaultFrameLimit;
+    catch_stop_signals();
+    int exit_code = kExitOk;
     for (long f = 0; f < limit; ++f) {
+        if (int signal = stop_signal()) {
+            Log::info("stopped by signal " + std::to_string(signal));
+            exit_code = stop_exit_code(signal);
+            break;
+        }
         engine.tick(static_cast<float>(o.dt));
         if (trace) trace->after_frame();
         if (player.quit_requested() || engine.app().quit_requested()) break;
@@ -185,7 +193,8 @@ int run_headless(const RunOptions& o) {
     if (const int failed = player.failed_expectations(); failed > 0)
         Log::error(std::to_string(failed) + (failed == 1 ? " expectation" : " expectations") + " of the script failed");
     if (trace) trace->end();
-    return player.failed_expectations() > 0 ? kExitExpectation : kExitOk;
+    if (exit_code == kExitOk && player.failed_expectations() > 0) exit_code = kExitExpectation;
+    return exit_code;
 }
 
 }  // namespace tamburo

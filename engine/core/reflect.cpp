@@ -63,6 +63,50 @@ Object* Reflector::as_object(const OpArg& a) {
 }
 
 namespace {
+std::string describe_arg(const OpArg& a) {
+    if (std::holds_alternative<int>(a)) return "the whole number " + std::to_string(std::get<int>(a));
+    if (std::holds_alternative<float>(a)) return "the number " + std::to_string(std::get<float>(a));
+    if (std::holds_alternative<bool>(a)) return std::get<bool>(a) ? "true" : "false";
+    if (std::holds_alternative<std::string>(a)) return "the text \"" + std::get<std::string>(a) + "\"";
+    if (std::holds_alternative<Object*>(a)) return "an object";
+    return "nothing";
+}
+}  // namespace
+
+bool arg_fits(ArgKind kind, const OpArg& arg, std::string& why) {
+    if (std::holds_alternative<std::monostate>(arg)) return true;
+    bool fits = false;
+    const char* wants = "";
+    switch (kind) {
+        case ArgKind::none:
+            wants = "takes no argument";
+            break;
+        case ArgKind::integer:
+            fits = std::holds_alternative<int>(arg);
+            wants = "takes a whole number";
+            break;
+        case ArgKind::real:
+            fits = std::holds_alternative<float>(arg) || std::holds_alternative<int>(arg);
+            wants = "takes a number";
+            break;
+        case ArgKind::boolean:
+            fits = std::holds_alternative<bool>(arg);
+            wants = "takes true or false";
+            break;
+        case ArgKind::text:
+            fits = std::holds_alternative<std::string>(arg);
+            wants = "takes a text";
+            break;
+        case ArgKind::object:
+            fits = std::holds_alternative<Object*>(arg);
+            wants = "takes {\"object\": path}";
+            break;
+    }
+    if (!fits) why = std::string(wants) + ", not " + describe_arg(arg);
+    return fits;
+}
+
+namespace {
 class OperationCollector : public Reflector {
 public:
     std::vector<Operation> ops;

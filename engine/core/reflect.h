@@ -57,6 +57,21 @@ using FieldRef = std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Q
                               std::vector<float>*, std::vector<std::string>*, std::vector<Vec3>*, std::vector<Binding>*,
                               RefSlot, RefListSlot, AssetSlot, RecordListSlot>;
 
+// The values a number field may take (each part of a vector, each entry of a
+// list); the scene loader refuses a value outside, naming file, object and field.
+struct Range {
+    float min, max;
+};
+namespace ranges {
+// Sane bounds: a value beyond them is a slip of the keyboard, not a design.
+inline constexpr Range length{0, 1e4f};  // sizes, radii, distances, in metres
+inline constexpr Range mass{0, 1e6f};    // kilograms
+inline constexpr Range force{0, 1e6f};   // forces, impulses, damping
+inline constexpr Range speed{0, 1e4f};   // metres or degrees a second
+inline constexpr Range time{0, 1e5f};    // seconds
+inline constexpr Range count{0, 1e6f};   // particles, fragments, rates
+}  // namespace ranges
+
 // The argument of a bound operation (a button's binding, a script's call).
 using OpArg = std::variant<std::monostate, int, float, bool, std::string, Object*>;
 
@@ -73,6 +88,15 @@ public:
     virtual ~Reflector() = default;
     virtual void visit(const char* name, FieldRef ref) = 0;
     virtual void operation(const Operation&) {}
+    // Says which values the field just visited may take.
+    virtual void range(const char* /*name*/, Range) {}
+
+    // A number field with the range of values it may take.
+    template <class T>
+    void field(const char* name, T& value, Range r) {
+        field(name, value);
+        range(name, r);
+    }
 
     template <class T>
     void field(const char* name, T& value) {
@@ -171,6 +195,11 @@ private:
         return dynamic_cast<T*>(t) != nullptr;
     }
 };
+
+// Whether a fixed argument suits an operation: no argument (monostate) always
+// does; otherwise the kinds must match, a whole number also serving a real.
+// False with what is wrong in `why` ("takes a whole number, not the text \"abc\"").
+bool arg_fits(ArgKind kind, const OpArg& arg, std::string& why);
 
 // Finds a component's operation by name; nullopt-like empty name when absent.
 std::vector<Operation> operations_of(Component& c);

@@ -182,20 +182,20 @@ void ParticleSystem::on_disable() {
 }
 
 void ParticleSystem::reflect(Reflector& r) {
-    r.field("rate", rate);
-    r.field("burst", burst);
-    r.field("duration", duration);
+    r.field("rate", rate, ranges::count);
+    r.field("burst", burst, ranges::count);
+    r.field("duration", duration, ranges::time);
     r.field("looping", looping);
     r.field("playOnAwake", play_on_awake);
-    r.field("maxParticles", max_particles);
-    r.field("speed", speed);
-    r.field("lifetime", lifetime);
-    r.field("size", size);
+    r.field("maxParticles", max_particles, ranges::count);
+    r.field("speed", speed, ranges::speed);
+    r.field("lifetime", lifetime, ranges::time);
+    r.field("size", size, ranges::length);
     r.field("spread", spread);
     r.field("gravity", gravity);
     r.field("color", color);
     r.field("collision", collision);
-    r.field("collisionRadius", collision_radius);
+    r.field("collisionRadius", collision_radius, ranges::length);
     r.field("killOnCollision", kill_on_collision);
     r.op("Play", &ParticleSystem::play);
     r.op("Stop", &ParticleSystem::stop);

@@ -154,18 +154,18 @@ void Collider::reflect(Reflector& r) {
 
 void BoxCollider::reflect(Reflector& r) {
     Collider::reflect(r);
-    r.field("size", size);
+    r.field("size", size, ranges::length);
 }
 
 void SphereCollider::reflect(Reflector& r) {
     Collider::reflect(r);
-    r.field("radius", radius);
+    r.field("radius", radius, ranges::length);
 }
 
 void CapsuleCollider::reflect(Reflector& r) {
     Collider::reflect(r);
-    r.field("radius", radius);
-    r.field("height", height);
+    r.field("radius", radius, ranges::length);
+    r.field("height", height, ranges::length);
 }
 
 }  // namespace tamburo

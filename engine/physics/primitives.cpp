@@ -16,8 +16,8 @@ Object* create_primitive(Scene& scene, PrimitiveType type, const std::string& na
 }
 
 void CharacterController::reflect(Reflector& r) {
-    r.field("radius", radius);
-    r.field("height", height);
+    r.field("radius", radius, ranges::length);
+    r.field("height", height, ranges::length);
     r.field("center", center);
 }
 

@@ -90,12 +90,12 @@ void Rigidbody::on_disable() {
 }
 
 void Rigidbody::reflect(Reflector& r) {
-    r.field("mass", mass);
+    r.field("mass", mass, ranges::mass);
     r.field("useGravity", use_gravity);
     r.field("isKinematic", is_kinematic);
     r.field("freezeRotation", freeze_rotation);
-    r.field("drag", drag);
-    r.field("angularDrag", angular_drag);
+    r.field("drag", drag, ranges::force);
+    r.field("angularDrag", angular_drag, ranges::force);
 }
 
 }  // namespace tamburo

@@ -20,8 +20,8 @@ Camera* Camera::main(Scene& scene) {
 void Camera::reflect(Reflector& r) {
     r.field("priority", priority);
     r.field("fieldOfView", field_of_view);
-    r.field("nearClip", near_clip);
-    r.field("farClip", far_clip);
+    r.field("nearClip", near_clip, ranges::length);
+    r.field("farClip", far_clip, ranges::length);
     r.field("background", background);
 }
 

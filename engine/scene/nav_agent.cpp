@@ -83,9 +83,9 @@ void NavMeshAgent::step(float dt) {
 }
 
 void NavMeshAgent::reflect(Reflector& r) {
-    r.field("speed", speed);
-    r.field("angularSpeed", angular_speed);
-    r.field("stoppingDistance", stopping_distance);
+    r.field("speed", speed, ranges::speed);
+    r.field("angularSpeed", angular_speed, ranges::speed);
+    r.field("stoppingDistance", stopping_distance, ranges::length);
 }
 
 void NavMeshAgent::on_enable() { scene().system<NavSystem>().add(*this); }

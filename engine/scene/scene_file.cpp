@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -56,6 +57,30 @@ struct PendingRef {
     std::string path;
     std::function<bool(Object*, std::string&)> assign;  // false with a reason
 };
+
+// A component's or a record's fields, with the ranges some of them declare.
+struct FieldCollector : Reflector {
+    std::vector<std::pair<const char*, FieldRef>> fields;
+    std::vector<std::pair<const char*, Range>> ranges;
+    void visit(const char* name, FieldRef ref) override { fields.emplace_back(name, ref); }
+    void range(const char* name, Range r) override { ranges.emplace_back(name, r); }
+    const FieldRef* find(const std::string& name) const {
+        for (auto& [n, r] : fields)
+            if (name == n) return &r;
+        return nullptr;
+    }
+    const Range* range_of(const std::string& name) const {
+        for (auto& [n, r] : ranges)
+            if (name == n) return &r;
+        return nullptr;
+    }
+};
+
+std::string number_text(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
 
 class Builder {
 public:
@@ -246,10 +271,7 @@ private:
     // Assigns every field named in entry; unknown names are errors.
     void assign_fields(Component& comp, const json& entry, const std::string& file, Object* base, bool skip_type) {
         if (!entry.is_object()) fail(file, comp.object().path(), comp.type_name(), "fields must be an object");
-        struct Collector : Reflector {
-            std::vector<std::pair<const char*, FieldRef>> fields;
-            void visit(const char* name, FieldRef ref) override { fields.emplace_back(name, ref); }
-        } col;
+        FieldCollector col;
         comp.reflect(col);
         for (auto& [key, value] : entry.items()) {
             if (skip_type && key == "type") continue;
@@ -261,9 +283,7 @@ private:
                 comp.set_enabled(value.get<bool>());
                 continue;
             }
-            const FieldRef* ref = nullptr;
-            for (auto& [n, r] : col.fields)
-                if (key == n) ref = &r;
+            const FieldRef* ref = col.find(key);
             std::string fname = std::string(comp.type_name()) + "." + key;
             if (!ref) fail(file, comp.object().path(), fname, "no such field");
             // A field set twice (a prefab's value, then an instance's override) keeps
@@ -273,6 +293,7 @@ private:
             if (queued_slots_.count(slot_))
                 std::erase_if(pending_, [&](const PendingRef& p) { return p.slot == slot_; });
             assign(*ref, value, file, comp.object().path(), fname, base);
+            check_range(col, key, *ref, file, comp.object().path(), fname);
         }
     }
 
@@ -319,151 +340,208 @@ private:
         fail(file, path, field, "an argument must be a number, a string, true/false or {\"object\": path}");
     }
 
+    // A field with a declared range: every number in it must lie within.
+    static void check_range(const FieldCollector& col, const std::string& key, const FieldRef& ref,
+                            const std::string& file, const std::string& path, const std::string& field) {
+        const Range* r = col.range_of(key);
+        if (!r) return;
+        auto check = [&](double v) {
+            if (v < r->min || v > r->max)
+                fail(file, path, field,
+                     "must be between " + number_text(r->min) + " and " + number_text(r->max) + " (it is " +
+                         number_text(v) + ")");
+        };
+        if (auto* f = std::get_if<float*>(&ref)) check(**f);
+        if (auto* i = std::get_if<int*>(&ref)) check(**i);
+        if (auto* v2 = std::get_if<Vec2*>(&ref)) {
+            check((*v2)->x);
+            check((*v2)->y);
+        }
+        if (auto* v3 = std::get_if<Vec3*>(&ref)) {
+            check((*v3)->x);
+            check((*v3)->y);
+            check((*v3)->z);
+        }
+        if (auto* list = std::get_if<std::vector<float>*>(&ref))
+            for (float v : **list) check(v);
+        if (auto* list = std::get_if<std::vector<int>*>(&ref))
+            for (int v : **list) check(v);
+    }
+
+    // Where a value goes: the file, object path and field that an error names,
+    // and the root that "./" references start from.
+    struct Where {
+        const std::string& file;
+        const std::string& path;
+        const std::string& field;
+        Object* base;
+        [[noreturn]] void fail(const std::string& message) const { Builder::fail(file, path, field, message); }
+    };
+
+    // One field's value, by the kind of the field: one phase per kind below.
     void assign(const FieldRef& ref, const json& v, const std::string& file, const std::string& path,
                 const std::string& field, Object* base) {
-        std::visit(
-            [&](auto& slot) {
-                using T = std::decay_t<decltype(slot)>;
-                if constexpr (std::is_same_v<T, bool*>) {
-                    if (!v.is_boolean()) fail(file, path, field, "must be true or false");
-                    *slot = v.get<bool>();
-                } else if constexpr (std::is_same_v<T, int*>) {
-                    *slot = integer(v, file, path, field);
-                } else if constexpr (std::is_same_v<T, float*>) {
-                    *slot = number(v, file, path, field);
-                } else if constexpr (std::is_same_v<T, std::string*>) {
-                    if (!v.is_string()) fail(file, path, field, "must be a string");
-                    *slot = v.get<std::string>();
-                } else if constexpr (std::is_same_v<T, Vec2*>) {
-                    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-                        fail(file, path, field, "must be [x, y]");
-                    *slot = Vec2{number(v[0], file, path, field), number(v[1], file, path, field)};
-                } else if constexpr (std::is_same_v<T, Vec3*>) {
-                    *slot = vec3(v, file, path, field);
-                } else if constexpr (std::is_same_v<T, Quat*>) {
-                    *slot = Quat::euler(vec3(v, file, path, field));
-                } else if constexpr (std::is_same_v<T, Color*>) {
-                    if (!v.is_array() || (v.size() != 3 && v.size() != 4))
-                        fail(file, path, field, "must be [r, g, b] or [r, g, b, a]");
-                    for (auto& e : v)
-                        if (!e.is_number()) fail(file, path, field, "colour parts must be numbers");
-                    *slot =
-                        Color{number(v[0], file, path, field), number(v[1], file, path, field),
-                              number(v[2], file, path, field), v.size() == 4 ? number(v[3], file, path, field) : 1.0f};
-                } else if constexpr (std::is_same_v<T, std::vector<int>*>) {
-                    if (!v.is_array()) fail(file, path, field, "must be a list of whole numbers");
-                    slot->clear();
-                    for (auto& e : v) slot->push_back(integer(e, file, path, field));
-                } else if constexpr (std::is_same_v<T, std::vector<float>*>) {
-                    if (!v.is_array()) fail(file, path, field, "must be a list of numbers");
-                    slot->clear();
-                    for (auto& e : v) slot->push_back(number(e, file, path, field));
-                } else if constexpr (std::is_same_v<T, std::vector<std::string>*>) {
-                    if (!v.is_array()) fail(file, path, field, "must be a list of strings");
-                    slot->clear();
-                    for (auto& e : v) {
-                        if (!e.is_string()) fail(file, path, field, "must be a list of strings");
-                        slot->push_back(e.get<std::string>());
-                    }
-                } else if constexpr (std::is_same_v<T, std::vector<Vec3>*>) {
-                    if (!v.is_array()) fail(file, path, field, "must be a list of [x, y, z]");
-                    slot->clear();
-                    for (auto& e : v) slot->push_back(vec3(e, file, path, field));
-                } else if constexpr (std::is_same_v<T, std::vector<Binding>*>) {
-                    if (!v.is_array()) fail(file, path, field, "must be a list of bindings");
-                    slot->clear();
-                    slot->reserve(v.size());  // the pending object arguments point into it
-                    for (auto& e : v) {
-                        if (!e.is_object() || !e.contains("target") || !e.contains("call") ||
-                            !e["target"].is_string() || !e["call"].is_string())
-                            fail(file, path, field,
-                                 "a binding is {\"target\": path, \"call\": \"Type.Operation\", \"arg\": value}");
-                        for (auto& [key, unused] : e.items())
-                            if (key != "target" && key != "call" && key != "arg" && key != "comment")
-                                fail(file, path, field,
-                                     "unknown binding key \"" + key + "\" (a binding has target, call and arg)");
-                        std::string call = e["call"].get<std::string>();
-                        auto dot = call.find('.');
-                        if (dot == std::string::npos || dot == 0 || dot + 1 == call.size())
-                            fail(file, path, field, "\"call\" must be \"Type.Operation\"");
-                        slot->push_back(Binding{});
-                        Binding* b = &slot->back();
-                        b->component = call.substr(0, dot);
-                        b->operation = call.substr(dot + 1);
-                        if (auto a = e.find("arg"); a != e.end()) b->arg = op_arg(*a, file, path, field, base, b);
-                        std::string type = b->component, op = b->operation;
-                        queue({slot_, file, path, field, base, e["target"].get<std::string>(),
-                               [b, type, op](Object* o, std::string& why) {
-                                   for (auto& c : o->components()) {
-                                       if (type != c->type_name()) continue;
-                                       auto ops = operations_of(*c);
-                                       if (!find_operation(ops, op)) {
-                                           why = type + " has no operation \"" + op + "\"";
-                                           return false;
-                                       }
-                                       b->target = o;
-                                       return true;
-                                   }
-                                   why = "the target has no " + type;
-                                   return false;
-                               }});
-                    }
-                } else if constexpr (std::is_same_v<T, RefSlot>) {
-                    if (v.is_null()) {
-                        slot.handle->reset();
-                        return;
-                    }
-                    if (!v.is_string()) fail(file, path, field, "a reference must be an object path");
-                    queue_ref(file, path, field, base, v.get<std::string>(), slot.to_object, slot.accepts,
-                              [h = slot.handle](Trackable* t) { h->set_raw(t); });
-                } else if constexpr (std::is_same_v<T, RefListSlot>) {
-                    if (!v.is_array()) fail(file, path, field, "must be a list of object paths");
-                    slot.resize(v.size());
-                    for (std::size_t i = 0; i < v.size(); ++i) {
-                        if (v[i].is_null()) continue;
-                        if (!v[i].is_string()) fail(file, path, field, "must be a list of object paths");
-                        HandleBase* h = &slot.at(i);
-                        queue_ref(file, path, field + "[" + std::to_string(i) + "]", base, v[i].get<std::string>(),
-                                  slot.to_object, slot.accepts, [h](Trackable* t) { h->set_raw(t); });
-                    }
-                } else if constexpr (std::is_same_v<T, RecordListSlot>) {
-                    // A list of records, each an object of the record's own fields:
-                    // [{"name": "burger", "item": "./Templates/Burger", "DropRarity": 70}, ...]
-                    if (!v.is_array()) fail(file, path, field, "must be a list of records ({\"field\": value, ...})");
-                    // Sized once, before any reference into it is queued.
-                    slot.resize(v.size());
-                    for (std::size_t i = 0; i < v.size(); ++i) {
-                        std::string where = field + "[" + std::to_string(i) + "]";
-                        if (!v[i].is_object()) fail(file, path, where, "a record must be an object of fields");
-                        struct Collector : Reflector {
-                            std::vector<std::pair<const char*, FieldRef>> fields;
-                            void visit(const char* name, FieldRef ref) override { fields.emplace_back(name, ref); }
-                        } col;
-                        slot.reflect_at(i, col);
-                        for (auto& [key, value] : v[i].items()) {
-                            if (key == "comment") continue;
-                            const FieldRef* sub = nullptr;
-                            for (auto& [n, r] : col.fields)
-                                if (key == n) sub = &r;
-                            if (!sub) fail(file, path, where + "." + key, "no such field in the record");
-                            assign(*sub, value, file, path, where + "." + key, base);
-                        }
-                    }
-                } else if constexpr (std::is_same_v<T, AssetSlot>) {
-                    if (v.is_null()) {
-                        slot.set(nullptr);
-                        return;
-                    }
-                    if (!v.is_string()) fail(file, path, field, "must be a content path");
-                    std::string p = v.get<std::string>();
-                    if (p.find("..") != std::string::npos || (!p.empty() && p.front() == '/'))
-                        fail(file, path, field, "content paths stay inside content/");
-                    auto asset = engine_.assets().load(slot.kind, p);
-                    if (!asset) fail(file, path, field, std::string("cannot load ") + slot.kind + " \"" + p + "\"");
-                    if (!slot.set(asset)) fail(file, path, field, "\"" + p + "\" is not a " + slot.kind);
-                }
-            },
-            ref);
+        const Where at{file, path, field, base};
+        std::visit([&](auto& slot) { assign_kind(slot, v, at); }, ref);
+    }
+
+    // --- plain values ---
+    void assign_kind(bool* slot, const json& v, const Where& at) {
+        if (!v.is_boolean()) at.fail("must be true or false");
+        *slot = v.get<bool>();
+    }
+    void assign_kind(int* slot, const json& v, const Where& at) { *slot = integer(v, at.file, at.path, at.field); }
+    void assign_kind(float* slot, const json& v, const Where& at) { *slot = number(v, at.file, at.path, at.field); }
+    void assign_kind(std::string* slot, const json& v, const Where& at) {
+        if (!v.is_string()) at.fail("must be a string");
+        *slot = v.get<std::string>();
+    }
+    void assign_kind(Vec2* slot, const json& v, const Where& at) {
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) at.fail("must be [x, y]");
+        *slot = Vec2{number(v[0], at.file, at.path, at.field), number(v[1], at.file, at.path, at.field)};
+    }
+    void assign_kind(Vec3* slot, const json& v, const Where& at) { *slot = vec3(v, at.file, at.path, at.field); }
+    void assign_kind(Quat* slot, const json& v, const Where& at) {
+        *slot = Quat::euler(vec3(v, at.file, at.path, at.field));
+    }
+    void assign_kind(Color* slot, const json& v, const Where& at) {
+        if (!v.is_array() || (v.size() != 3 && v.size() != 4)) at.fail("must be [r, g, b] or [r, g, b, a]");
+        for (auto& e : v)
+            if (!e.is_number()) at.fail("colour parts must be numbers");
+        auto part = [&](std::size_t i) { return number(v[i], at.file, at.path, at.field); };
+        *slot = Color{part(0), part(1), part(2), v.size() == 4 ? part(3) : 1.0f};
+    }
+
+    // --- lists of plain values ---
+    void assign_kind(std::vector<int>* slot, const json& v, const Where& at) {
+        if (!v.is_array()) at.fail("must be a list of whole numbers");
+        slot->clear();
+        for (auto& e : v) slot->push_back(integer(e, at.file, at.path, at.field));
+    }
+    void assign_kind(std::vector<float>* slot, const json& v, const Where& at) {
+        if (!v.is_array()) at.fail("must be a list of numbers");
+        slot->clear();
+        for (auto& e : v) slot->push_back(number(e, at.file, at.path, at.field));
+    }
+    void assign_kind(std::vector<std::string>* slot, const json& v, const Where& at) {
+        if (!v.is_array()) at.fail("must be a list of strings");
+        slot->clear();
+        for (auto& e : v) {
+            if (!e.is_string()) at.fail("must be a list of strings");
+            slot->push_back(e.get<std::string>());
+        }
+    }
+    void assign_kind(std::vector<Vec3>* slot, const json& v, const Where& at) {
+        if (!v.is_array()) at.fail("must be a list of [x, y, z]");
+        slot->clear();
+        for (auto& e : v) slot->push_back(vec3(e, at.file, at.path, at.field));
+    }
+
+    // --- bindings: each target and operation is checked once the tree exists ---
+    void assign_kind(std::vector<Binding>* slot, const json& v, const Where& at) {
+        if (!v.is_array()) at.fail("must be a list of bindings");
+        slot->clear();
+        slot->reserve(v.size());  // the pending object arguments point into it
+        for (auto& e : v) {
+            if (!e.is_object() || !e.contains("target") || !e.contains("call") || !e["target"].is_string() ||
+                !e["call"].is_string())
+                at.fail("a binding is {\"target\": path, \"call\": \"Type.Operation\", \"arg\": value}");
+            for (auto& [key, unused] : e.items())
+                if (key != "target" && key != "call" && key != "arg" && key != "comment")
+                    at.fail("unknown binding key \"" + key + "\" (a binding has target, call and arg)");
+            std::string call = e["call"].get<std::string>();
+            auto dot = call.find('.');
+            if (dot == std::string::npos || dot == 0 || dot + 1 == call.size())
+                at.fail("\"call\" must be \"Type.Operation\"");
+            slot->push_back(Binding{});
+            Binding* b = &slot->back();
+            b->component = call.substr(0, dot);
+            b->operation = call.substr(dot + 1);
+            if (auto a = e.find("arg"); a != e.end()) b->arg = op_arg(*a, at.file, at.path, at.field, at.base, b);
+            queue({slot_, at.file, at.path, at.field, at.base, e["target"].get<std::string>(),
+                   [b](Object* o, std::string& why) { return bind_target(*b, o, why); }});
+        }
+    }
+
+    // The binding's target must hold its component with its operation, and the
+    // fixed argument must suit the operation: a wrong one would reach it as 0 or "".
+    static bool bind_target(Binding& b, Object* o, std::string& why) {
+        for (auto& c : o->components()) {
+            if (b.component != c->type_name()) continue;
+            auto ops = operations_of(*c);
+            const Operation* found = find_operation(ops, b.operation);
+            if (!found) {
+                why = b.component + " has no operation \"" + b.operation + "\"";
+                return false;
+            }
+            std::string wrong;
+            if (!arg_fits(found->arg, b.arg, wrong)) {
+                why = b.component + "." + b.operation + " " + wrong;
+                return false;
+            }
+            b.target = o;
+            return true;
+        }
+        why = "the target has no " + b.component;
+        return false;
+    }
+
+    // --- references to objects and components, resolved once the tree exists ---
+    void assign_kind(const RefSlot& slot, const json& v, const Where& at) {
+        if (v.is_null()) {
+            slot.handle->reset();
+            return;
+        }
+        if (!v.is_string()) at.fail("a reference must be an object path");
+        queue_ref(at.file, at.path, at.field, at.base, v.get<std::string>(), slot.to_object, slot.accepts,
+                  [h = slot.handle](Trackable* t) { h->set_raw(t); });
+    }
+    void assign_kind(const RefListSlot& slot, const json& v, const Where& at) {
+        if (!v.is_array()) at.fail("must be a list of object paths");
+        slot.resize(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (v[i].is_null()) continue;
+            if (!v[i].is_string()) at.fail("must be a list of object paths");
+            HandleBase* h = &slot.at(i);
+            queue_ref(at.file, at.path, at.field + "[" + std::to_string(i) + "]", at.base, v[i].get<std::string>(),
+                      slot.to_object, slot.accepts, [h](Trackable* t) { h->set_raw(t); });
+        }
+    }
+
+    // --- records: a list of objects of the record's own fields ---
+    // [{"name": "burger", "item": "./Templates/Burger", "DropRarity": 70}, ...]
+    void assign_kind(const RecordListSlot& slot, const json& v, const Where& at) {
+        if (!v.is_array()) at.fail("must be a list of records ({\"field\": value, ...})");
+        // Sized once, before any reference into it is queued.
+        slot.resize(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            std::string where = at.field + "[" + std::to_string(i) + "]";
+            if (!v[i].is_object()) fail(at.file, at.path, where, "a record must be an object of fields");
+            FieldCollector col;
+            slot.reflect_at(i, col);
+            for (auto& [key, value] : v[i].items()) {
+                if (key == "comment") continue;
+                const FieldRef* sub = col.find(key);
+                if (!sub) fail(at.file, at.path, where + "." + key, "no such field in the record");
+                assign(*sub, value, at.file, at.path, where + "." + key, at.base);
+                check_range(col, key, *sub, at.file, at.path, where + "." + key);
+            }
+        }
+    }
+
+    // --- assets: sounds and sprites under content/ ---
+    void assign_kind(const AssetSlot& slot, const json& v, const Where& at) {
+        if (v.is_null()) {
+            slot.set(nullptr);
+            return;
+        }
+        if (!v.is_string()) at.fail("must be a content path");
+        std::string p = v.get<std::string>();
+        if (p.find("..") != std::string::npos || (!p.empty() && p.front() == '/'))
+            at.fail("content paths stay inside content/");
+        auto asset = engine_.assets().load(slot.kind, p);
+        if (!asset) at.fail(std::string("cannot load ") + slot.kind + " \"" + p + "\"");
+        if (!slot.set(asset)) at.fail("\"" + p + "\" is not a " + slot.kind);
     }
 
     void queue_ref(const std::string& file, const std::string& path, const std::string& field, Object* base,
@@ -560,9 +638,14 @@ bool build_scene(Services& engine, Scene& scene, const std::string& text, const 
     return true;
 }
 
+bool is_scene_name(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
+}
+
 std::unique_ptr<Scene> load_scene_file(Services& engine, const std::string& name, ContentError& error) {
     std::string file = "scenes/" + name + ".json";
-    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+    if (!is_scene_name(name)) {
         error = {file, "", "", "bad scene name"};
         return nullptr;
     }

@@ -37,6 +37,9 @@ struct ContentError {
 bool build_scene(Services& engine, Scene& scene, const std::string& json_text, const std::string& file,
                  ContentError& error);
 
+// A scene name is a file name in content/scenes/: not empty, no path separator, no "..".
+bool is_scene_name(const std::string& name);
+
 // Reads content/scenes/<name>.json and builds it. nullptr with `error` filled on failure.
 std::unique_ptr<Scene> load_scene_file(Services& engine, const std::string& name, ContentError& error);
 

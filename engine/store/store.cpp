@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -31,7 +33,8 @@ static_assert(std::is_same_v<std::variant_alternative_t<kKindString, ProgressSto
 // a save inspector) to let go of the file before giving up.
 constexpr int kBusyTimeoutMs = 500;
 
-constexpr const char* kCreateTable = "CREATE TABLE progress(key TEXT PRIMARY KEY, kind INTEGER, value) WITHOUT ROWID";
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS progress(key TEXT PRIMARY KEY, kind INTEGER, value) WITHOUT ROWID";
 constexpr const char* kUpsert =
     "INSERT INTO progress(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
@@ -84,13 +87,43 @@ bool is_damage(int rc) {
 
 // What opening the file came to.
 struct OpenResult {
-    enum class Status { ok, damaged, failed } status = Status::ok;
+    enum class Status { ok, damaged, failed, read_only } status = Status::ok;
     std::string reason;
     int code = SQLITE_OK;  // the SQLite result behind a failure, if any
 };
 
 OpenResult damaged(std::string reason) { return {OpenResult::Status::damaged, std::move(reason)}; }
 OpenResult failed(std::string reason) { return {OpenResult::Status::failed, std::move(reason)}; }
+
+// Whether a failure to open or write means the file or its folder cannot be
+// written at all (a read-only mount, a folder without write permission).
+bool is_read_only(sqlite3* db, int rc) {
+    if ((rc & 0xff) == SQLITE_READONLY) return true;
+    if ((rc & 0xff) != SQLITE_CANTOPEN && (rc & 0xff) != SQLITE_IOERR) return false;
+    int err = db ? sqlite3_system_errno(db) : 0;
+    return err == EROFS || err == EACCES || err == EPERM;
+}
+
+// Whether the file's folder lies on a disk mounted read-only (which holds for root too).
+bool on_read_only_disk(const std::filesystem::path& file) {
+    return access(file.parent_path().c_str(), W_OK) != 0 && errno == EROFS;
+}
+
+// "file:" URI of a path, for the query parameters only a URI can carry.
+std::string file_uri(const std::filesystem::path& file) {
+    std::string out = "file:";
+    for (char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* hex = "0123456789ABCDEF";
+            out += '%';
+            out += hex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            out += hex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 // Classifies a SQLite failure on an existing file.
 OpenResult sqlite_failure(sqlite3* db, int rc, std::string_view doing) {
@@ -241,33 +274,74 @@ struct ProgressStore::Db {
         db = nullptr;
     }
 
-    // Opens the file, checks it and loads every readable row into `values`.
+    // Checks an existing file and loads every readable row into `values`; `fresh`
+    // comes back true when there is nothing to read (no file, a blank database).
     // Bad rows are logged and skipped; anything worse is reported back.
-    OpenResult open(const std::filesystem::path& file, std::map<std::string, Value>& values) {
+    static OpenResult read(const std::filesystem::path& file, std::map<std::string, Value>& values, bool& fresh) {
         std::error_code ec;
-        bool fresh = !std::filesystem::exists(file, ec);
-        if (!fresh) {
-            // SQLite would take a zero-byte file as a blank database (and drop a WAL
-            // lying next to it); for us it is a save that never got written.
-            if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0)
-                return damaged("the file is empty");
-            // Look with a read-only connection first: closing a writable one may
-            // checkpoint or truncate the WAL, and a damaged file should be moved
-            // aside exactly as it was found. A hot rollback journal (a crash while
-            // the file was first switched to WAL) needs a writer to replay it.
-            OpenResult result = inspect(file, SQLITE_OPEN_READONLY, values, fresh);
-            if (result.status == OpenResult::Status::failed && (result.code & 0xff) == SQLITE_READONLY) {
-                values.clear();
-                result = inspect(file, SQLITE_OPEN_READWRITE, values, fresh);
-            }
-            if (result.status != OpenResult::Status::ok) {
-                values.clear();
-                return result;
-            }
+        fresh = !std::filesystem::exists(file, ec);
+        if (fresh) return {};
+        // SQLite would take a zero-byte file as a blank database (and drop a WAL
+        // lying next to it); for us it is a save that never got written.
+        if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0)
+            return damaged("the file is empty");
+        // Look with a read-only connection first: closing a writable one may
+        // checkpoint or truncate the WAL, and a damaged file should be moved
+        // aside exactly as it was found. A hot rollback journal (a crash while
+        // the file was first switched to WAL) needs a writer to replay it.
+        OpenResult result = inspect(file.string(), SQLITE_OPEN_READONLY, values, fresh);
+        if (result.status == OpenResult::Status::failed && (result.code & 0xff) == SQLITE_READONLY) {
+            values.clear();
+            result = inspect(file.string(), SQLITE_OPEN_READWRITE, values, fresh);
         }
+        if (result.status == OpenResult::Status::failed && !has_pending_changes(file)) {
+            // Reading a WAL-mode file needs its shared-memory companion, which
+            // cannot be made on a read-only or full disk. With no WAL content and
+            // no hot journal every value is in the file itself: read it as a
+            // file that cannot change.
+            values.clear();
+            OpenResult plain =
+                inspect(file_uri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, values, fresh);
+            if (plain.status != OpenResult::Status::failed) result = plain;
+        }
+        if (result.status != OpenResult::Status::ok) values.clear();
+        return result;
+    }
 
+    // Whether a companion file holds changes that the file alone does not show.
+    static bool has_pending_changes(const std::filesystem::path& file) {
+        for (const char* suffix : {"-wal", "-journal"}) {
+            std::error_code ec;
+            auto companion = with_suffix(file, suffix);
+            if (!std::filesystem::exists(companion, ec)) continue;
+            auto size = std::filesystem::file_size(companion, ec);
+            if (ec || size > 0) return true;
+        }
+        return false;
+    }
+
+    // Opens (and creates) the file for writing.
+    OpenResult open_writer(const std::filesystem::path& file) {
+        close();
+        OpenResult result = try_open_writer(file);
+        if (result.status != OpenResult::Status::ok) {
+            if (result.status == OpenResult::Status::failed &&
+                ((db && is_read_only(db, result.code)) || on_read_only_disk(file)))
+                result.status = OpenResult::Status::read_only;
+            close();
+        }
+        return result;
+    }
+
+    OpenResult try_open_writer(const std::filesystem::path& file) {
         int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) return failed(std::string("cannot open: ") + (db ? sqlite3_errmsg(db) : "out of memory"));
+        if (rc != SQLITE_OK) {
+            auto result = failed(std::string("cannot open: ") + (db ? sqlite3_errmsg(db) : "out of memory"));
+            result.code = rc;
+            return result;
+        }
+        // SQLite quietly opens a file it may not write read-only.
+        if (sqlite3_db_readonly(db, "main") == 1) return {OpenResult::Status::read_only, "the file is read-only"};
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
         std::string mode;
@@ -276,10 +350,9 @@ struct ProgressStore::Db {
         if (upper(mode) != "WAL") return failed("the file cannot be put in WAL mode (got '" + mode + "')");
         rc = exec(db, "PRAGMA synchronous=FULL");
         if (rc != SQLITE_OK) return sqlite_failure(db, rc, "setting synchronous");
-        if (fresh) {
-            rc = exec(db, kCreateTable);
-            if (rc != SQLITE_OK) return sqlite_failure(db, rc, "creating the progress table");
-        }
+        // A no-op on a file that has it; its shape was checked when it was read.
+        rc = exec(db, kCreateTable);
+        if (rc != SQLITE_OK) return sqlite_failure(db, rc, "creating the progress table");
 
         begin = Stmt(db, "BEGIN IMMEDIATE");
         upsert = Stmt(db, kUpsert);
@@ -292,13 +365,13 @@ struct ProgressStore::Db {
     // Checks an existing file and loads its values. `fresh` comes back true for
     // a blank database (a fresh install); other tables without ours mean the
     // file belongs to something else.
-    static OpenResult inspect(const std::filesystem::path& file, int flags, std::map<std::string, Value>& values,
-                              bool& fresh) {
+    static OpenResult inspect(const std::string& name, int flags, std::map<std::string, Value>& values, bool& fresh) {
+        const std::filesystem::path file = name.rfind("file:", 0) == 0 ? name.substr(5, name.find('?') - 5) : name;
         struct Connection {
             sqlite3* db = nullptr;
             ~Connection() { sqlite3_close(db); }
         } c;
-        int rc = sqlite3_open_v2(file.c_str(), &c.db, flags, nullptr);
+        int rc = sqlite3_open_v2(name.c_str(), &c.db, flags, nullptr);
         if (rc != SQLITE_OK) {
             auto result = failed(std::string("cannot open: ") + (c.db ? sqlite3_errmsg(c.db) : "out of memory"));
             result.code = rc;
@@ -350,9 +423,10 @@ struct ProgressStore::Db {
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
-    // One committed upsert. Logs and returns false if it did not make it to disk.
-    bool put(const std::filesystem::path& file, const std::string& key, const Value& value) {
-        std::string failure;
+    // The values of `keys` in one committed transaction. False with what went
+    // wrong in `failure` if they did not make it to disk; then none of them did.
+    bool put_all(const std::vector<std::string>& keys, const std::map<std::string, Value>& values,
+                 std::string& failure) {
         auto step = [&](sqlite3_stmt* s, const char* what) {
             int rc = sqlite3_step(s);
             if (rc != SQLITE_DONE && failure.empty()) failure = std::string(what) + ": " + sqlite3_errmsg(db);
@@ -365,7 +439,9 @@ struct ProgressStore::Db {
         };
 
         bool ok = step(begin.s, "starting the transaction");
-        if (ok) {
+        for (std::size_t k = 0; ok && k < keys.size(); ++k) {
+            const std::string& key = keys[k];
+            const Value& value = values.at(key);
             sqlite3_stmt* s = upsert.s;
             ok = bound(sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8)) &&
                  bound(sqlite3_bind_int(s, 2, static_cast<int>(value.index())));
@@ -381,11 +457,9 @@ struct ProgressStore::Db {
             }
             ok = ok && step(s, "writing");
             sqlite3_clear_bindings(s);
-            ok = ok && step(commit.s, "committing");
-            if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
         }
-        if (!ok)
-            Log::error("progress store: " + file.string() + ": could not save key " + in_quotes(key) + ": " + failure);
+        ok = ok && step(commit.s, "committing");
+        if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
         return ok;
     }
 };
@@ -396,44 +470,78 @@ ProgressStore::ProgressStore(const std::filesystem::path& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     file_ = dir / "progress.db";
+    db_ = std::make_unique<Db>();
     if (ec) {
-        Log::error("progress store: cannot create " + dir.string() + ": " + ec.message() +
-                   "; progress will not be saved this session");
+        set_saving(Saving::read_only, "cannot create " + dir.string() + ": " + ec.message());
         return;
     }
 
-    auto db = std::make_unique<Db>();
-    OpenResult result = db->open(file_, values_);
+    bool fresh = false;
+    OpenResult result = Db::read(file_, values_, fresh);
     if (result.status == OpenResult::Status::damaged) {
-        db->close();
         values_.clear();
         auto aside = aside_name(file_);
         std::string problem = move_aside(file_, aside);
         if (!problem.empty()) {
             // Starting fresh on top of it would destroy whatever can still be saved from it.
-            Log::error("progress store: " + file_.string() + " is damaged (" + result.reason +
-                       ") and could not be moved aside (" + problem + "); progress will not be saved this session");
+            set_saving(Saving::read_only,
+                       "the file is damaged (" + result.reason + ") and could not be moved aside (" + problem + ")");
             return;
         }
         Log::error("progress store: " + file_.string() + " is damaged (" + result.reason + "); moved it to " +
                    aside.filename().string() + " and starting fresh");
-        result = db->open(file_, values_);
+        result = {};
     }
     if (result.status != OpenResult::Status::ok) {
+        // A save that is there but cannot be read must not be overwritten by a fresh game.
         values_.clear();
-        Log::error("progress store: " + file_.string() + ": " + result.reason +
-                   "; progress will not be saved this session");
+        set_saving(Saving::read_only, "the saved progress cannot be read (" + result.reason + ")");
         return;
     }
-    db_ = std::move(db);
+
+    result = db_->open_writer(file_);
+    if (result.status == OpenResult::Status::read_only)
+        set_saving(Saving::read_only, "the saved progress can be read but not written (" + result.reason + ")");
+    else if (result.status != OpenResult::Status::ok)
+        set_saving(Saving::failing, "cannot open the file for writing (" + result.reason + ")");
 }
 
 ProgressStore::~ProgressStore() = default;
+
+ProgressStore::Batch::Batch(ProgressStore& store) : store_(store) { ++store_.batch_depth_; }
+
+ProgressStore::Batch::~Batch() {
+    if (--store_.batch_depth_ > 0) return;
+    std::vector<std::string> keys = std::move(store_.batched_);
+    store_.batched_.clear();
+    if (!keys.empty()) store_.commit(keys);
+}
+
+void ProgressStore::set_saving(Saving s, const std::string& reason) {
+    if (s == saving_) return;
+    Saving was = saving_;
+    saving_ = s;
+    const std::string where = "progress store: " + file_.string() + ": ";
+    if (s == Saving::read_only)
+        Log::error(where + reason + "; playing on with what was read, progress will not be saved this session");
+    else if (s == Saving::failing)
+        Log::error(where + reason + "; progress is kept for this session and saving is tried again at every write");
+    else if (was == Saving::failing)
+        Log::info(where + "saving works again");
+    if (on_saving) on_saving(s);
+}
+
+void ProgressStore::wrong_kind(const std::string& key, const char* asked) const {
+    if (!wrong_kind_logged_.insert(key).second) return;
+    Log::warning("progress store: key " + in_quotes(key) + " holds another kind of value than " + asked +
+                 "; reading the default");
+}
 
 std::int32_t ProgressStore::get_int(const std::string& key) const {
     auto it = values_.find(key);
     if (it == values_.end()) return 0;
     auto* v = std::get_if<std::int32_t>(&it->second);
+    if (!v) wrong_kind(key, "an integer");
     return v ? *v : 0;
 }
 
@@ -441,6 +549,7 @@ float ProgressStore::get_float(const std::string& key) const {
     auto it = values_.find(key);
     if (it == values_.end()) return 0.0f;
     auto* v = std::get_if<float>(&it->second);
+    if (!v) wrong_kind(key, "a float");
     return v ? *v : 0.0f;
 }
 
@@ -448,6 +557,7 @@ std::string ProgressStore::get_string(const std::string& key) const {
     auto it = values_.find(key);
     if (it == values_.end()) return {};
     auto* v = std::get_if<std::string>(&it->second);
+    if (!v) wrong_kind(key, "a string");
     return v ? *v : std::string();
 }
 
@@ -469,10 +579,41 @@ void ProgressStore::set_string(const std::string& key, const std::string& value)
 void ProgressStore::write(const std::string& key, Value value) {
     // The in-memory copy takes the value even if the disk refuses it, so the
     // rest of the session sees what the game set; only the file lags behind.
-    bool saved = !db_ || db_->put(file_, key, value);
-    auto& slot = values_[key];
-    slot = std::move(value);
-    if (saved && on_write) on_write(key, slot);
+    values_[key] = std::move(value);
+    wrong_kind_logged_.erase(key);
+    if (batch_depth_ > 0) {
+        if (std::find(batched_.begin(), batched_.end(), key) == batched_.end()) batched_.push_back(key);
+        return;
+    }
+    commit({key});
+}
+
+void ProgressStore::commit(const std::vector<std::string>& keys) {
+    if (!file_.empty()) {
+        if (saving_ == Saving::read_only) return;
+        if (!db_->db) {
+            OpenResult result = db_->open_writer(file_);
+            if (result.status == OpenResult::Status::read_only) {
+                set_saving(Saving::read_only, "the file cannot be written (" + result.reason + ")");
+                return;
+            }
+            if (result.status != OpenResult::Status::ok) {
+                set_saving(Saving::failing, "cannot open the file for writing (" + result.reason + ")");
+                return;
+            }
+        }
+        std::string failure;
+        if (!db_->put_all(keys, values_, failure)) {
+            std::string names;
+            for (const auto& k : keys) names += (names.empty() ? "" : ", ") + in_quotes(k);
+            set_saving(Saving::failing,
+                       std::string("could not save key") + (keys.size() > 1 ? "s " : " ") + names + ": " + failure);
+            return;
+        }
+        set_saving(Saving::saved, "");
+    }
+    if (on_write)
+        for (const auto& k : keys) on_write(k, values_.at(k));
 }
 
 std::filesystem::path ProgressStore::default_dir() {

@@ -2,8 +2,14 @@
 // Saved-progress store: 32-bit integers, 32-bit floats and strings under
 // case-sensitive string keys, kept in a SQLite database ("progress.db").
 //  - Reads come from an in-memory copy; an absent key reads 0, 0.0f or "".
-//  - Every write is committed to the file before it returns.
+//  - Every write is committed to the file before it returns; writes made while
+//    a Batch lives are committed together when it ends, all or none.
 //  - Nothing is ever deleted.
+//  - A file that can be read but not written (a read-only folder, a full disk)
+//    still gives its values; the session plays on with them in memory. One
+//    error line says when saving starts to fail, and `on_saving` is told; a
+//    failing disk is tried again at every write, and the line comes again only
+//    after a write has worked in between.
 //  - A damaged or foreign file is renamed aside (suffix starting ".damaged"),
 //    one error line is logged, and the store starts empty as on a fresh install.
 //    Values of an unexpected kind under a key are skipped with one log line.
@@ -12,14 +18,37 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace tamburo {
 
 class ProgressStore {
 public:
     using Value = std::variant<std::int32_t, float, std::string>;
+
+    // Whether what the game sets reaches the file.
+    enum class Saving {
+        saved,      // every write so far is in the file (or the store lives in memory only)
+        read_only,  // the file or its folder cannot be written: nothing is saved this session
+        failing,    // the last write did not reach the file (a full disk, say); the next one tries again
+    };
+
+    // Writes made while a Batch lives are one transaction: they reach the file
+    // together when the outermost Batch ends, or none of them does. Reads see
+    // them at once. Batches nest; only the outermost commits.
+    class Batch {
+    public:
+        explicit Batch(ProgressStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        ProgressStore& store_;
+    };
 
     // Opens (or creates) <dir>/progress.db; creates dir if needed.
     // An empty dir keeps everything in memory (tests, benchmarks).
@@ -36,24 +65,38 @@ public:
     void set_int(const std::string& key, std::int32_t value);
     void set_float(const std::string& key, float value);
     void set_string(const std::string& key, const std::string& value);
-    // Writes are already committed; kept so game code can say where it saves.
+    // Writes are committed as they are made (in a Batch, when it ends); kept so
+    // game code can say where it saves.
     void save() {}
 
     const std::map<std::string, Value>& values() const { return values_; }
     const std::filesystem::path& file() const { return file_; }
 
-    // Called after every write (the trace records them).
+    // Called after every write that reached the file (the trace records them).
     std::function<void(const std::string& key, const Value& value)> on_write;
+
+    Saving saving() const { return saving_; }
+    // Called when saving changes: it starts failing, or works again.
+    std::function<void(Saving)> on_saving;
 
     // The default data directory: $XDG_DATA_HOME/tamburo, else ~/.local/share/tamburo.
     static std::filesystem::path default_dir();
 
 private:
     void write(const std::string& key, Value value);
+    // Commits the keys to the file in one transaction, or none of them.
+    void commit(const std::vector<std::string>& keys);
+    void set_saving(Saving s, const std::string& reason);
+    // A stored value of another kind than asked for: logged once per key.
+    void wrong_kind(const std::string& key, const char* asked) const;
     struct Db;
     std::unique_ptr<Db> db_;
     std::filesystem::path file_;
     std::map<std::string, Value> values_;
+    Saving saving_ = Saving::saved;
+    int batch_depth_ = 0;
+    std::vector<std::string> batched_;  // keys written in the open batch, in order, once each
+    mutable std::set<std::string> wrong_kind_logged_;
 };
 
 }  // namespace tamburo

@@ -57,7 +57,7 @@ void GameControl::reflect(Reflector& r) {
     r.field("objSphere1", objSphere1);
     r.field("objSphere2", objSphere2);
     r.field("timeSlider", timeSlider);
-    r.field("gameTime", gameTime);
+    r.field("gameTime", gameTime, ranges::time);
     r.field("scoreCountTxt", scoreCountTxt);
     r.field("lifeTxt", lifeTxt);
     r.field("timeTxt", timeTxt);
@@ -312,6 +312,7 @@ void GameControl::HandleShowResult(AdResult result) {
             break;
     }
     ProgressStore& store = engine().store();
+    ProgressStore::Batch reward(store);  // the flag and the life it gives, together
     store.set_int(key::gameOver, 1);
     store.save();
     if (!boolGameOver) return;
@@ -334,6 +335,7 @@ void GameControl::Finished() {
         });
     }
     ProgressStore& store = engine().store();
+    ProgressStore::Batch banked(store);  // the stage's burgers and the total, together
     store.set_int(key::getBurger, score);
     // A count at the top of the range stays there instead of wrapping round into a debt.
     store.set_int(key::myBurger, add_clamped(store.get_int(key::myBurger), score));
@@ -349,6 +351,8 @@ void GameControl::Finished() {
 void GameControl::NextGame() {
     Engine& e = engine();
     ProgressStore& store = e.store();
+    // The resets, the unlock and the next scene are one step: all saved or none.
+    ProgressStore::Batch next_stage(store);
     store.set_int(key::gameOver, 0);
     boss_health::Refill(store);
     store.save();

@@ -65,6 +65,14 @@ Sequence LoadingBar::LoadNewScene(std::string sceneName) {
         BackToMenu(sceneName);
         co_return;
     }
+    // Only a name from the scene list is opened: a saved name is never a path
+    // ("../scenes/Game_1", "../../etc/passwd").
+    if (!engine().has_scene(sceneName)) {
+        // A stage that is not there costs the player nothing either.
+        MainMenu::StageMissing(engine().store(), sceneName);
+        BackToMenu(sceneName);
+        co_return;
+    }
     std::shared_ptr<AsyncLoad> op = engine().load_scene_async(sceneName);
     float shown = 0;
     while (!op->done) {

@@ -45,6 +45,7 @@ const char* const kStageScenes[] = {"",
 // The store side of a finished menu video: 100 burgers and one more video
 // towards the bonus stage.
 void BankVideoReward(ProgressStore& store) {
+    ProgressStore::Batch reward(store);  // the burgers and the video count, together
     // A count already at the top of the range stays there instead of wrapping round into a debt.
     const int burgers = store.get_int(key::myBurger);
     const int banked = add_clamped(burgers, kVideoBurgers);
@@ -175,6 +176,7 @@ void MainMenu::StartMenu() {
     guarded("start", [this] { ShowCounters(); });
     if (store.get_int(key::PlayGame) != 1) {
         // The very first start of the menu grants the starting lives.
+        ProgressStore::Batch first_start(store);
         store.set_int(key::PlayGame, 1);
         store.set_int(key::life, 3);
         guarded("start", [this] { lifeCountTxt->text = "3"; });
@@ -329,6 +331,7 @@ void MainMenu::StartGame() {
     }
     // The game starts whatever becomes of the advert.
     guarded("StartGame", [this] { OfferVideoOnStart(); });
+    ProgressStore::Batch start(store);
     boss_health::Refill(store);
     store.set_int(key::gameOver, 0);
     store.set_int(key::checkpoint, 0);
@@ -352,6 +355,7 @@ void MainMenu::StartStage(int stage) {
     // The video is offered even when the stage turns out to be locked.
     guarded("StartGame", [this] { OfferVideoOnStart(); });
     if (stage >= 2 && store.get_int(names::stage_key(stage)) != 1) return;
+    ProgressStore::Batch start(store);
     store.set_int(key::checkpoint, 0);
     store.set_string(key::NameScene, kStageScenes[stage]);
     if (stage == 4 || stage == 9) boss_health::Refill(store);
@@ -364,6 +368,7 @@ void MainMenu::BonusVideoReward() {
     ProgressStore& store = e.store();
     float videos = store.get_float(key::videoReward);
     if (videos >= kVideosForBonus) {
+        ProgressStore::Batch spend(store);  // the visit and its price, together
         store.set_string(key::NameScene, names::scene::GameBonus);
         store.set_float(key::videoReward, videos - kVideosForBonus);
         store.save();
@@ -386,9 +391,12 @@ void MainMenu::buyHealth() {
         Say("Burgers less than 200", "Burger kurang dari 200");
         return;
     }
-    store.set_int(key::myBurger, store.get_int(key::myBurger) - kLifePrice);
-    store.set_int(key::life, store.get_int(key::life) + 1);
-    store.save();
+    {
+        ProgressStore::Batch purchase(store);  // the price and the life, together or not at all
+        store.set_int(key::myBurger, store.get_int(key::myBurger) - kLifePrice);
+        store.set_int(key::life, store.get_int(key::life) + 1);
+        store.save();
+    }
     ShowCounters();
     lifeSFX->play();
     Say("Successfully added 1 life", "Berhasil menambahkan 1 nyawa");

@@ -18,13 +18,13 @@ namespace tamburo {
 
 void BarrelExplosion::reflect(Reflector& r) {
     r.field("barrelTransform", barrelTransform);
-    r.field("cubeSize", cubeSize);
-    r.field("cubeInRow", cubeInRow);
+    r.field("cubeSize", cubeSize, ranges::length);
+    r.field("cubeInRow", cubeInRow, ranges::count);
     r.field("materialPlace", materialPlace);
     r.field("dropItem", dropItem);
-    r.field("explosionForce", explosionForce);
-    r.field("explosionRadius", explosionRadius);
-    r.field("explosionUpWard", explosionUpWard);
+    r.field("explosionForce", explosionForce, ranges::force);
+    r.field("explosionRadius", explosionRadius, ranges::length);
+    r.field("explosionUpWard", explosionUpWard, ranges::force);
     r.field("barrelSFX", barrelSFX);
     r.op("Explode", &BarrelExplosion::Explode);
 }

@@ -44,11 +44,11 @@ void PlayerFullController::reflect(Reflector& r) {
     r.field("jumpSFX", jumpSFX);
     r.field("attackSFX", attackSFX);
     r.field("CameraAngleY", CameraAngleY);
-    r.field("CameraAngleSpeed", CameraAngleSpeed);
+    r.field("CameraAngleSpeed", CameraAngleSpeed, ranges::speed);
     r.field("CameraPosY", CameraPosY);
-    r.field("CameraPosSpeed", CameraPosSpeed);
-    r.field("JumpForce", JumpForce);
-    r.field("RunSpeed", RunSpeed);
+    r.field("CameraPosSpeed", CameraPosSpeed, ranges::speed);
+    r.field("JumpForce", JumpForce, ranges::force);
+    r.field("RunSpeed", RunSpeed, ranges::speed);
     r.field("AttackParticle", AttackParticle);
     r.field("jump", jump);
     r.field("playerAlive", playerAlive);
@@ -57,7 +57,7 @@ void PlayerFullController::reflect(Reflector& r) {
     r.field("moveDir", moveDir);
     r.field("controller", controller);
     r.field("attackBool", attackBool);
-    r.field("attackDelay", attackDelay);
+    r.field("attackDelay", attackDelay, ranges::time);
     r.field("jumpBool", jumpBool);
     r.field("fallWall", fallWall);
     r.field("barrelReady", barrelReady);

@@ -27,6 +27,7 @@ public:
     bool flag = false;
     int count = 0;
     float speed = 0;
+    float reach = 0;  // a length: 0 up to the loader's sane bound
     std::string label;
     Vec3 offset;
     Quat turn;
@@ -48,6 +49,7 @@ public:
         r.field("flag", flag);
         r.field("count", count);
         r.field("speed", speed);
+        r.field("reach", reach, ranges::length);
         r.field("label", label);
         r.field("offset", offset);
         r.field("turn", turn);
@@ -343,6 +345,42 @@ const BadCase kBadCases[] = {
     {"BindingWithAnUnknownKey",
      R"({"objects": [{"name": "Root", "components": [{"type": "SfProbe", "onHit": [{"target": "Root", "call": "SfProbe.Hit", "args": 1}]}]}]})",
      "scenes/Case.json", "Root", "SfProbe.onHit", "\"args\""},
+    // A value outside its field's range: an explosion force of 3e38 throws everything
+    // out of the world, a negative radius kills the hero at once.
+    {"LengthBelowZero", R"({"objects": [{"name": "Root", "components": [{"type": "SfProbe", "reach": -1}]}]})",
+     "scenes/Case.json", "Root", "SfProbe.reach", "must be between 0 and 10000 (it is -1)"},
+    {"LengthPastItsBound", R"({"objects": [{"name": "Root", "components": [{"type": "SfProbe", "reach": 3e38}]}]})",
+     "scenes/Case.json", "Root", "SfProbe.reach", "(it is 3e+38)"},
+    {"NegativeColliderRadius",
+     R"({"objects": [{"name": "Hero", "components": [{"type": "SphereCollider", "radius": -0.5}]}]})",
+     "scenes/Case.json", "Hero", "SphereCollider.radius", "must be between 0 and"},
+    {"BoxSizeWithANegativePart",
+     R"({"objects": [{"name": "Floor", "components": [{"type": "BoxCollider", "size": [10, -1, 10]}]}]})",
+     "scenes/Case.json", "Floor", "BoxCollider.size", "(it is -1)"},
+    {"HugeExplosionForce",
+     R"({"objects": [{"name": "Breaker", "components": [{"type": "BarrelExplosion", "explosionForce": 3e38}]}]})",
+     "scenes/Case.json", "Breaker", "BarrelExplosion.explosionForce", "must be between 0 and 1e+06"},
+    {"NegativeMass", R"({"objects": [{"name": "Box", "components": [{"type": "Rigidbody", "mass": -2}]}]})",
+     "scenes/Case.json", "Box", "Rigidbody.mass", "(it is -2)"},
+    {"RangeInAPrefabOverride",
+     R"({"objects": [{"prefab": "Lamp", "overrides": {"Bulb": {"set": {"SfProbe": {"reach": -3}}}}}]})",
+     "scenes/Case.json", "Lamp/Bulb", "SfProbe.reach", "(it is -3)"},
+    // A fixed argument of the wrong kind would reach the operation as 0.
+    {"BindingTextToAWholeNumber",
+     R"({"objects": [{"name": "Root", "components": [{"type": "SfProbe", "onHit": [{"target": "Root", "call": "SfProbe.Hit", "arg": "abc"}]}]}]})",
+     "scenes/Case.json", "Root", "SfProbe.onHit", "SfProbe.Hit takes a whole number, not the text \"abc\""},
+    {"BindingFractionToAWholeNumber",
+     R"({"objects": [{"name": "Root", "components": [{"type": "SfProbe", "onHit": [{"target": "Root", "call": "SfProbe.Hit", "arg": 1.5}]}]}]})",
+     "scenes/Case.json", "Root", "SfProbe.onHit", "takes a whole number, not the number 1.5"},
+    {"BindingArgumentToAnOperationWithout",
+     R"({"objects": [{"name": "Root", "components": [{"type": "SfProbe", "onHit": [{"target": "Root", "call": "SfProbe.Reset", "arg": 5}]}]}]})",
+     "scenes/Case.json", "Root", "SfProbe.onHit", "SfProbe.Reset takes no argument"},
+    {"BindingNumberToAnObject",
+     R"({"objects": [{"name": "Root", "components": [{"type": "SfProbe", "onHit": [{"target": "Root", "call": "SfProbe.Take", "arg": 3}]}]}]})",
+     "scenes/Case.json", "Root", "SfProbe.onHit", "SfProbe.Take takes {\"object\": path}"},
+    {"BindingObjectToAWholeNumber",
+     R"({"objects": [{"name": "Root", "components": [{"type": "SfProbe", "onHit": [{"target": "Root", "call": "SfProbe.Hit", "arg": {"object": "Root"}}]}]}]})",
+     "scenes/Case.json", "Root", "SfProbe.onHit", "not an object"},
     {"BindingWithABadArgument",
      R"({"objects": [{"name": "Root", "components": [{"type": "SfProbe", "onHit": [{"target": "Root", "call": "SfProbe.Hit", "arg": [1]}]}]}]})",
      "scenes/Case.json", "Root", "SfProbe.onHit", "an argument must be"},

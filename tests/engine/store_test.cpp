@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "support/own_mounts.h"
 #include "support/store_files.h"
 
 namespace tamburo {
@@ -497,6 +498,218 @@ TEST_F(StoreTest, KilledWriterLosesNothingAcknowledged) {
         EXPECT_TRUE(errors_.empty()) << errors_.front();
         next = stored + 1;
     }
+}
+
+// --- several keys as one act -------------------------------------------------------
+
+// Makes every write of `key` fail inside SQLite, as a disk that gives out
+// between two writes would: the file's own triggers refuse it.
+void refuse_writes_of(const fs::path& file, const std::string& key) {
+    run_sql(file, "CREATE TRIGGER refuse_insert BEFORE INSERT ON progress WHEN NEW.key = '" + key +
+                      "' BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+                      "CREATE TRIGGER refuse_update BEFORE UPDATE ON progress WHEN NEW.key = '" +
+                      key + "' BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+}
+
+TEST_F(StoreTest, ABatchReachesTheFileWholeOrNotAtAll) {
+    {
+        ProgressStore store(dir_);
+        store.set_int("myBurger", 300);
+        store.set_int("life", 3);
+    }
+    refuse_writes_of(file(), "life");
+    {
+        ProgressStore store(dir_);
+        std::vector<std::string> written;
+        store.on_write = [&](const std::string& key, const Value&) { written.push_back(key); };
+        {
+            ProgressStore::Batch purchase(store);
+            store.set_int("myBurger", store.get_int("myBurger") - 200);
+            store.set_int("life", store.get_int("life") + 1);
+            EXPECT_EQ(store.get_int("myBurger"), 100);  // reads see the batch at once
+        }
+        EXPECT_TRUE(written.empty()) << "nothing of a refused batch is reported as saved";
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_[0].find("'myBurger', 'life'"), std::string::npos) << errors_[0];
+        EXPECT_EQ(store.saving(), ProgressStore::Saving::failing);
+    }
+    ProgressStore reopened(dir_);
+    EXPECT_EQ(reopened.get_int("myBurger"), 300) << "the price was not taken without the life";
+    EXPECT_EQ(reopened.get_int("life"), 3);
+}
+
+TEST_F(StoreTest, ABatchCommitsOnceWhenTheOutermostEnds) {
+    ProgressStore store(dir_);
+    std::vector<std::string> written;
+    store.on_write = [&](const std::string& key, const Value&) { written.push_back(key); };
+    {
+        ProgressStore::Batch outer(store);
+        store.set_int("a", 1);
+        {
+            ProgressStore::Batch inner(store);
+            store.set_float("b", 2.0f);
+            store.set_int("a", 3);  // one row, the last value
+        }
+        EXPECT_TRUE(written.empty()) << "an inner batch does not commit";
+        EXPECT_FALSE(ProgressStore(dir_).has_key("a")) << "nothing is in the file before the batch ends";
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{"a", "b"}));
+    ProgressStore reopened(dir_);
+    EXPECT_EQ(reopened.get_int("a"), 3);
+    EXPECT_EQ(reopened.get_float("b"), 2.0f);
+    store.set_int("c", 4);  // single writes commit at once again
+    EXPECT_EQ(ProgressStore(dir_).get_int("c"), 4);
+    EXPECT_TRUE(errors_.empty());
+}
+
+// --- saving that fails ------------------------------------------------------------
+
+TEST_F(StoreTest, SavingThatStartsToFailIsReportedOnceAndAgainOnlyAfterItWorked) {
+    ProgressStore store(dir_);
+    std::vector<ProgressStore::Saving> changes;
+    store.on_saving = [&](ProgressStore::Saving s) { changes.push_back(s); };
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(store.file().c_str(), &other), SQLITE_OK);
+    auto block = [&] { ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK); };
+    auto unblock = [&] { sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr); };
+
+    block();
+    for (int i = 0; i < 5; ++i) store.set_int("tries", i);  // every write is tried, one line says so
+    EXPECT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(store.saving(), ProgressStore::Saving::failing);
+    unblock();
+    store.set_int("tries", 5);
+    EXPECT_EQ(store.saving(), ProgressStore::Saving::saved);
+    EXPECT_EQ(ProgressStore(dir_).get_int("tries"), 5);
+    block();
+    store.set_int("tries", 6);
+    store.set_int("tries", 7);
+    unblock();
+    sqlite3_close(other);
+    EXPECT_EQ(errors_.size(), 2u) << "the line comes again once writing had worked in between";
+    using S = ProgressStore::Saving;
+    EXPECT_EQ(changes, (std::vector<S>{S::failing, S::saved, S::failing}));
+}
+
+TEST_F(StoreTest, ReadingAKeyAsAnotherKindLogsOnceAndGivesTheDefault) {
+    ProgressStore store(dir_);
+    std::vector<std::string> warnings;
+    int sink = Log::add_sink([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::warning) warnings.push_back(line);
+    });
+    store.set_string("life", "three");
+    EXPECT_EQ(store.get_int("life"), 0);
+    EXPECT_EQ(store.get_int("life"), 0);
+    EXPECT_EQ(store.get_float("life"), 0.0f);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("'life'"), std::string::npos) << warnings[0];
+    EXPECT_EQ(store.get_string("life"), "three");
+    store.set_float("life", 2.5f);  // a new value of another kind: a new line if it is misread
+    EXPECT_EQ(store.get_string("life"), "");
+    EXPECT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(store.get_int("absent"), 0);
+    EXPECT_EQ(warnings.size(), 2u) << "an absent key is no fault";
+    Log::remove_sink(sink);
+}
+
+// --- a save on a disk that cannot be written ------------------------------------------
+
+// Each check in the child answers with its own exit code; 0 when all hold.
+TEST_F(StoreTest, AReadOnlyFolderStillGivesTheSavedValues) {
+    if (!test::own_mounts_available()) GTEST_SKIP() << "this machine does not allow mount namespaces";
+    {
+        ProgressStore store(dir_);
+        store.set_int("life", 7);
+        store.set_string("NameScene", "Game_3");
+    }
+    fs::create_directories(dir_ / "fresh");
+    const fs::path dir = dir_;
+    int code = test::run_with_own_mounts([&] {
+        if (!test::mount_read_only(dir)) return 90;
+        {
+            Log::set_echo(false);
+            int errors = 0;
+            int sink = Log::add_sink([&](LogLevel level, const std::string&) { errors += level == LogLevel::error; });
+            ProgressStore store(dir);
+            if (store.get_int("life") != 7 || store.get_string("NameScene") != "Game_3") return 1;
+            if (store.saving() != ProgressStore::Saving::read_only) return 2;
+            store.set_int("life", 8);
+            store.set_int("life", 9);
+            if (store.get_int("life") != 9) return 3;  // the session plays on with it
+            if (errors != 1) return 4;                 // one line, at the start
+            Log::remove_sink(sink);
+        }
+        ProgressStore fresh(dir / "fresh");  // no save yet, and none can be made
+        if (fresh.saving() != ProgressStore::Saving::read_only || fresh.has_key("life")) return 5;
+        return 0;
+    });
+    EXPECT_EQ(code, 0) << "1 values not read, 2 not read-only, 3 memory lost, 4 not one line, 5 fresh folder";
+    ProgressStore after(dir_);
+    EXPECT_EQ(after.get_int("life"), 7) << "nothing was written";
+}
+
+TEST_F(StoreTest, AFullDiskStillGivesTheSavedValuesAndWritingResumesWhenThereIsRoom) {
+    if (!test::own_mounts_available()) GTEST_SKIP() << "this machine does not allow mount namespaces";
+    const fs::path dir = dir_;
+    fs::create_directories(dir);
+    int code = test::run_with_own_mounts([&] {
+        if (!test::mount_tmpfs(dir, 256 * 1024)) return 90;
+        {
+            ProgressStore store(dir);
+            store.set_int("life", 7);
+        }
+        if (!test::fill_disk(dir / "filler", 0)) return 91;
+        Log::set_echo(false);
+        int errors = 0;
+        int sink = Log::add_sink([&](LogLevel level, const std::string&) { errors += level == LogLevel::error; });
+        ProgressStore store(dir);
+        if (store.get_int("life") != 7) return 1;
+        for (int i = 0; i < 50; ++i) store.set_int("tries", i);
+        if (store.saving() != ProgressStore::Saving::failing) return 2;
+        if (errors != 1) return 3;
+        fs::remove(dir / "filler");
+        store.set_int("life", 8);
+        if (store.saving() != ProgressStore::Saving::saved) return 4;
+        if (ProgressStore(dir).get_int("life") != 8) return 5;
+        Log::remove_sink(sink);
+        return 0;
+    });
+    EXPECT_EQ(code, 0) << "1 values not read, 2 not failing, 3 not one line, 4 not saved again, 5 not in the file";
+}
+
+TEST_F(StoreTest, ADiskThatFillsDuringPlayIsReportedOnceUntilWritingWorksAgain) {
+    if (!test::own_mounts_available()) GTEST_SKIP() << "this machine does not allow mount namespaces";
+    const fs::path dir = dir_;
+    fs::create_directories(dir);
+    int code = test::run_with_own_mounts([&] {
+        if (!test::mount_tmpfs(dir, 512 * 1024)) return 90;
+        Log::set_echo(false);
+        int errors = 0;
+        int sink = Log::add_sink([&](LogLevel level, const std::string&) { errors += level == LogLevel::error; });
+        ProgressStore store(dir);
+        std::vector<ProgressStore::Saving> changes;
+        store.on_saving = [&](ProgressStore::Saving s) { changes.push_back(s); };
+        store.set_int("life", 7);
+        if (!test::fill_disk(dir / "filler", 0)) return 91;
+        // Values that need new pages of the file: they cannot fit any more.
+        const std::string note(3000, 'n');
+        for (int i = 0; i < 60; ++i) store.set_string("note" + std::to_string(i), note);
+        if (store.saving() != ProgressStore::Saving::failing) return 1;
+        if (errors != 1) return 2;
+        fs::remove(dir / "filler");
+        store.set_string("after", note);
+        if (store.saving() != ProgressStore::Saving::saved) return 3;
+        if (!test::fill_disk(dir / "filler", 0)) return 91;
+        for (int i = 60; i < 120; ++i) store.set_string("note" + std::to_string(i), note);
+        if (errors != 2) return 4;
+        using S = ProgressStore::Saving;
+        if (changes != std::vector<S>{S::failing, S::saved, S::failing}) return 5;
+        if (store.get_int("life") != 7 || store.get_string("note119") != note) return 6;
+        Log::remove_sink(sink);
+        return 0;
+    });
+    EXPECT_EQ(code, 0) << "1 not failing, 2 not one line, 3 not saved again, 4 no second line after it worked, "
+                          "5 wrong changes, 6 the session lost values";
 }
 
 // --- location ----------------------------------------------------------------

@@ -133,8 +133,11 @@ TEST_F(LoadingTest, AStageThatCannotBeOpenedSendsThePlayerBackToTheMenu) {
         const char* target;
         bool bare;  // the screen has lost its text and its bar
     };
-    // The loading screen itself as the target would only reopen itself.
-    for (Case c : {Case{"Game_404", false}, Case{"", false}, Case{"LoadScenes", false}, Case{"Game_404", true}}) {
+    // The loading screen itself as the target would only reopen itself. A saved
+    // name is a name of the scene list, never a path, even one that leads to a scene.
+    for (Case c : {Case{"Game_404", false}, Case{"", false}, Case{"LoadScenes", false}, Case{"Game_404", true},
+                   Case{"../scenes/Game_1", false}, Case{"../../etc/passwd", false}, Case{"/etc/passwd", false},
+                   Case{"Game_1/../Game_1", false}, Case{"..", false}}) {
         SCOPED_TRACE(::testing::Message() << '"' << c.target << '"' << (c.bare ? " without text and bar" : ""));
         LogCapture log;
         build(c.target);
@@ -147,6 +150,9 @@ TEST_F(LoadingTest, AStageThatCannotBeOpenedSendsThePlayerBackToTheMenu) {
         EXPECT_EQ(
             log.count("the loading screen could not open \"" + std::string(c.target) + "\"; back to the main menu"), 1)
             << log.all();
+        if (!c.bare) {
+            EXPECT_EQ(log.errors(), 1) << log.all();
+        }
     }
 }
 

@@ -1,0 +1,13 @@
+#include "game/text/player_message.h"
+
+#include "engine/engine.h"
+#include "engine/store/store.h"
+#include "game/names.h"
+
+namespace tamburo {
+
+void ShowPlayerMessage(Engine& engine, const PlayerText& text, float seconds) {
+    engine.messages().show(text.in(engine.store().get_int(names::key::language)), seconds);
+}
+
+}  // namespace tamburo

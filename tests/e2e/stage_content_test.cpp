@@ -1,0 +1,228 @@
+// The stage scenes of content/scenes ("Game_*", "LearnSkill", "GameBonus"):
+// each loads and holds what makes it a playable stage:
+//  - one stage controller (`GameControl`);
+//  - one hero: a `PlayerFullController` or any class derived from it, or one
+//    of the special hero controllers of the chase, endless-run, final and
+//    flower stages;
+//  - a finish: an object tagged "Finish" with a collider (a stage won by
+//    a boss's death or by its countdown instead names its boss or its clock);
+//  - a way to the finish: there is ground all the way from the hero to it,
+//    found by casting rays down on a half-metre grid, where no step up is
+//    higher and no gap wider than a hero's jump. Walls and barrels are not
+//    obstacles here (barrels break, walls have ways round): the check finds a
+//    finish floating in the air, beyond a chasm or on another island, not a
+//    maze without its exit.
+// A new stage scene is held to the same checks as soon as its file is there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/engine.h"
+#include "engine/physics/physics.h"
+#include "game/flow/game_control.h"
+#include "game/player/player_full_controller.h"
+#include "support/log_capture.h"
+#include "support/temp_dir.h"
+
+namespace tamburo::test {
+namespace {
+
+constexpr float kCell = 0.5f;     // metres between ground samples
+constexpr float kMaxRise = 1.6f;  // the highest step a jump climbs
+constexpr float kMaxGap = 3.5f;   // the widest gap a running jump clears
+constexpr float kMaxDrop = 8.0f;  // deeper drops are falls, not ways
+constexpr float kMargin = 15.0f;  // how far round the hero and the finish the grid reaches
+constexpr float kFinishReach = 1.5f;
+
+bool is_stage_scene(const std::string& name) {
+    return name.rfind("Game_", 0) == 0 || name == "LearnSkill" || name == "GameBonus";
+}
+
+// The hero controllers of the stages that are not ordinary ones.
+bool is_special_hero(const Component& c) {
+    static const std::vector<std::string> names = {"PlayerFullControllerRun", "PlayerControllerEndlessRun",
+                                                   "PlayerController9", "PlayerController"};
+    return std::find(names.begin(), names.end(), c.type_name()) != names.end();
+}
+
+template <class Pred>
+std::vector<Component*> components_where(const Scene& scene, Pred pred) {
+    std::vector<Component*> out;
+    for (Object* o : scene.walk_all())
+        for (auto& c : o->components())
+            if (pred(*c)) out.push_back(c.get());
+    return out;
+}
+
+// Ground heights on a grid round the hero and the finish; NaN where there is none.
+struct Ground {
+    float x0, z0;
+    int nx, nz;
+    std::vector<float> height;
+    float at(int i, int j) const { return height[static_cast<std::size_t>(j * nx + i)]; }
+    int ix(float x) const { return static_cast<int>(std::lround((x - x0) / kCell)); }
+    int iz(float z) const { return static_cast<int>(std::lround((z - z0) / kCell)); }
+};
+
+Ground sample_ground(Scene& scene, Vec3 a, Vec3 b, const std::vector<Collider*>& hero_colliders) {
+    Ground g;
+    g.x0 = std::min(a.x, b.x) - kMargin;
+    g.z0 = std::min(a.z, b.z) - kMargin;
+    g.nx = static_cast<int>((std::max(a.x, b.x) + kMargin - g.x0) / kCell) + 1;
+    g.nz = static_cast<int>((std::max(a.z, b.z) + kMargin - g.z0) / kCell) + 1;
+    const float top = std::max(a.y, b.y) + 20.0f;
+    g.height.assign(static_cast<std::size_t>(g.nx * g.nz), NAN);
+    for (int j = 0; j < g.nz; ++j)
+        for (int i = 0; i < g.nx; ++i) {
+            Vec3 from{g.x0 + i * kCell, top, g.z0 + j * kCell};
+            RaycastHit hit;
+            // Rays start again below the hero's own shape.
+            for (int tries = 0; tries < 4; ++tries) {
+                if (!physics::raycast(scene, from, {0, -1, 0}, 100.0f, hit)) break;
+                if (std::find(hero_colliders.begin(), hero_colliders.end(), hit.collider) == hero_colliders.end()) {
+                    if (hit.object && hit.object->tag != "trap")
+                        g.height[static_cast<std::size_t>(j * g.nx + i)] = hit.point.y;
+                    break;
+                }
+                from.y = hit.point.y - 0.01f;
+            }
+        }
+    return g;
+}
+
+// Whether the ground leads from the hero's cell to a cell under the finish.
+bool way_exists(const Ground& g, Vec3 hero, Vec3 finish) {
+    const int gap_cells = static_cast<int>(kMaxGap / kCell);
+    std::vector<char> seen(g.height.size(), 0);
+    std::deque<std::pair<int, int>> queue;
+    auto walkable = [&](int i, int j) { return i >= 0 && j >= 0 && i < g.nx && j < g.nz && !std::isnan(g.at(i, j)); };
+    // The hero starts on the nearest ground below it.
+    int hi = g.ix(hero.x), hj = g.iz(hero.z);
+    if (!walkable(hi, hj)) return false;
+    queue.push_back({hi, hj});
+    seen[static_cast<std::size_t>(hj * g.nx + hi)] = 1;
+    const int fi = g.ix(finish.x), fj = g.iz(finish.z);
+    const int reach = static_cast<int>(kFinishReach / kCell);
+    while (!queue.empty()) {
+        auto [i, j] = queue.front();
+        queue.pop_front();
+        if (std::abs(i - fi) <= reach && std::abs(j - fj) <= reach && g.at(i, j) >= finish.y - kMaxRise &&
+            g.at(i, j) <= finish.y + kMaxRise)
+            return true;
+        const int dirs[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (auto& d : dirs)
+            for (int step = 1; step <= gap_cells; ++step) {
+                int ni = i + d[0] * step, nj = j + d[1] * step;
+                if (!walkable(ni, nj)) continue;  // a gap: jump further
+                float rise = g.at(ni, nj) - g.at(i, j);
+                std::size_t k = static_cast<std::size_t>(nj * g.nx + ni);
+                if (rise <= kMaxRise && rise >= -kMaxDrop && !seen[k]) {
+                    seen[k] = 1;
+                    queue.push_back({ni, nj});
+                }
+                break;  // the first ground in this direction is where the jump lands
+            }
+    }
+    return false;
+}
+
+// What keeps the loaded stage from being playable; empty when nothing does.
+std::vector<std::string> stage_faults(Engine& engine, const std::string& name) {
+    std::vector<std::string> faults;
+    if (!engine.load_scene_now(name)) return {"does not load: " + engine.last_content_error()};
+    engine.tick(1.0f / 60.0f);  // the physics world knows every collider's place
+    Scene& scene = *engine.scene();
+
+    auto controllers =
+        components_where(scene, [](const Component& c) { return dynamic_cast<const GameControl*>(&c) != nullptr; });
+    if (controllers.size() != 1) faults.push_back(std::to_string(controllers.size()) + " stage controllers");
+    auto heroes = components_where(scene, [](const Component& c) {
+        return dynamic_cast<const PlayerFullController*>(&c) != nullptr || is_special_hero(c);
+    });
+    if (heroes.size() != 1) {
+        faults.push_back(std::to_string(heroes.size()) + " heroes");
+        return faults;
+    }
+    Object& hero = heroes[0]->object();
+
+    std::vector<Object*> finishes;
+    for (Object* o : scene.walk_all())
+        if (o->tag == "Finish" && o->get_component<Collider>()) finishes.push_back(o);
+    if (finishes.empty()) {
+        const bool boss =
+            !components_where(scene, [](const Component& c) {
+                 return std::string(c.type_name()) == "BossFrog" || std::string(c.type_name()) == "BradyController";
+             }).empty();
+        const bool countdown =
+            name == "Game_8" && !controllers.empty() && static_cast<GameControl*>(controllers[0])->gameTime > 0;
+        if (!boss && !countdown) faults.push_back("no finish (\"Finish\" with a collider), no boss, no countdown");
+        return faults;
+    }
+    std::vector<Collider*> hero_colliders = hero.get_components_in_children<Collider>(true);
+    bool reachable = false;
+    for (Object* finish : finishes) {
+        Ground ground = sample_ground(scene, hero.position(), finish->position(), hero_colliders);
+        reachable = reachable || way_exists(ground, hero.position(), finish->position());
+    }
+    if (!reachable) faults.push_back("no way from the hero to the finish");
+    return faults;
+}
+
+TEST(StageContent, EveryStageHoldsItsControllerAHeroAFinishAndAWayToIt) {
+    LogCapture log;
+    Engine engine({TAMBURO_CONTENT_DIR, "", 1, true});
+    int stages = 0;
+    for (const std::string& name : engine.scene_names()) {
+        if (!is_stage_scene(name)) continue;
+        ++stages;
+        EXPECT_EQ(stage_faults(engine, name), std::vector<std::string>{}) << name;
+    }
+    EXPECT_GT(stages, 0);
+}
+
+// The check itself: the training yard, broken in the ways the check is there to find.
+TEST(StageContent, TheCheckFindsAStageThatCannotBeWon) {
+    struct Case {
+        const char* name;
+        std::optional<std::vector<float>> gate;  // where the finish gate goes; none: no gate
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"a finish beyond a chasm", std::vector<float>{0, 0, -60}, "no way from the hero to the finish"},
+        {"a finish in the air", std::vector<float>{0, 9, -19}, "no way from the hero to the finish"},
+        {"no finish", std::nullopt, "no finish"},
+    };
+    const auto original = std::filesystem::path(TAMBURO_CONTENT_DIR) / "scenes" / "LearnSkill.json";
+    const nlohmann::json scene = nlohmann::json::parse(read_file(original));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json broken = scene;
+        auto& objects = broken["objects"];
+        auto gate = std::find_if(objects.begin(), objects.end(),
+                                 [](const nlohmann::json& o) { return o.value("name", "") == "FinishGate"; });
+        ASSERT_NE(gate, objects.end()) << "the training yard has no FinishGate: update this test";
+        if (c.gate)
+            (*gate)["position"] = *c.gate;
+        else
+            objects.erase(gate);
+        TempDir content("tamburo-broken-stage");
+        std::filesystem::copy(TAMBURO_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
+        content.write("scenes/LearnSkill.json", broken.dump());
+        LogCapture log;
+        Engine engine({content.path(), "", 1, true});
+        auto faults = stage_faults(engine, "LearnSkill");
+        ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+        EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+    }
+}
+
+}  // namespace
+}  // namespace tamburo::test
