@@ -344,6 +344,9 @@ void GameControl::Finished() {
     stageCompletePanel->set_active(true);
     stopAfterDie = true;
     stageWon = true;
+    // The chase is over: the wolves stand where they are.
+    if (InScene(scene::Game_7))
+        for (WolfController* wolf : scene().find_components<WolfController>()) wolf->isStop = false;
     // Past the last stage the menu's promotion panel tells of the next update.
     if (InScene(scene::Game_9)) MainMenu::ShowPromotionAtNextStart();
 }
@@ -442,7 +445,14 @@ void GameControl::Continue() {
     const Vec3 at = respawn ? respawn->position() : Vec3::zero();
     hero->ContinueAt(respawn ? &at : nullptr);
 
-    if (chase) guarded("Continue", [] { WolfController::current->isStop = true; });
+    if (chase) {
+        // Where the hero died the wolves stand between the respawn point and the
+        // finish and, faster than the hero, would catch it again at once: every
+        // wolf starts again behind the respawn point, walking.
+        const Vec3 back = hero->object().position();
+        for (WolfController* wolf : s.find_components<WolfController>()) wolf->ChaseAgainFrom(back);
+        guarded("Continue", [] { WolfController::current->isStop = true; });
+    }
 }
 
 void GameControl::PlayAgain() {

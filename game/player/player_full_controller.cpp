@@ -26,8 +26,6 @@ constexpr float kFinishRiseSpeed = 4;    // units per second while celebrating
 constexpr float kFallDeathHeight = -3;   // below this the hero has fallen off the stage
 constexpr float kGroundRayLift = 0.05f;  // the ground ray starts this far above the feet
 constexpr float kGroundRayLength = 0.1f;
-constexpr Vec3 kCameraOffset{0, 3, 3.5f};  // behind and above the hero, before the yaw
-constexpr Vec3 kCameraLookLift{0, 0.3f, 0};
 }  // namespace
 
 void PlayerFullController::reflect(Reflector& r) {
@@ -173,8 +171,8 @@ void PlayerFullController::PlaceCamera() {
     }
     Object& hero = object();
     Object& view = camera->object();
-    view.set_position(hero.position() + Quat::angle_axis(CameraAngleY, Vec3::up()) * kCameraOffset);
-    view.set_rotation(Quat::look_rotation(hero.position() + kCameraLookLift - view.position(), Vec3::up()));
+    view.set_position(hero.position() + Quat::angle_axis(CameraAngleY, Vec3::up()) * cameraOffset);
+    view.set_rotation(Quat::look_rotation(hero.position() + cameraLookLift - view.position(), Vec3::up()));
 }
 
 void PlayerFullController::PerformAttack() {
@@ -205,16 +203,19 @@ void PlayerFullController::Jump() {
     if (presses != 0) return;
 
     const bool airborne = animator->get_bool(param::boolJump);
-    PlaySound(jumpSFX);
     const Vec3 v = rigidbody->velocity();
     if (!airborne) {
-        animator->set_bool(param::boolJump, true);
-        animator->set_trigger(param::jump);
+        if (!(quietJumpWhileAttackWaits && attackBool)) {
+            PlaySound(jumpSFX);
+            animator->set_bool(param::boolJump, true);
+            animator->set_trigger(param::jump);
+        }
         rigidbody->set_velocity({v.x, JumpForce, v.z});
         run(statusJump());
         return;
     }
     // The ground ray hit again within 0.8 s of a first jump: the higher roll jump.
+    PlaySound(jumpSFX);
     rigidbody->set_velocity({v.x, 2 * JumpForce - 1, v.z});
     animator->set_trigger(param::roll);
     jump = 0;
@@ -231,6 +232,7 @@ void PlayerFullController::Jump() {
 void PlayerFullController::Attack() {
     if (attackDelay) return;
     attackBool = true;
+    if (attackRefusal <= 0) return;
     attackDelay = true;
     run(AttackDelay());
 }
@@ -291,11 +293,14 @@ void PlayerFullController::on_collision_enter(const Collision& c) {
         boolBarrel01 = false;
         if (animator->get_bool(param::attack)) BreakBarrel(other);
     } else if (t == tag::barrel_01) {
-        // The hero bounces off: a first jump whatever it was doing, then the barrel breaks.
+        // The hero bounces off (a first jump whatever it was doing, unless a variant
+        // bounces only when a jump is possible), then the barrel breaks.
         boolBarrel01 = true;
-        jumpBool = true;
-        jump = 0;
-        animator->set_bool(param::boolJump, false);
+        if (bounceResetsJump) {
+            jumpBool = true;
+            jump = 0;
+            animator->set_bool(param::boolJump, false);
+        }
         Jump();
         BreakBarrel(other);
     } else if (t == tag::barrel_checkpoint) {
@@ -399,7 +404,7 @@ Sequence PlayerFullController::particleLife(Handle<Collider> collider) {
 }
 
 Sequence PlayerFullController::AttackDelay() {
-    co_await wait(1.5f);
+    co_await wait(attackRefusal);
     attackDelay = false;
 }
 

@@ -107,6 +107,14 @@ protected:
     // What a variant adds to a continue (the chase hero's wolf, say); runs last.
     virtual void OnContinue() {}
 
+    // What a hero variant changes as data (its constructor sets them).
+    Vec3 cameraOffset{0, 3, 3.5f};    // the main camera's place from the hero, before the yaw
+    Vec3 cameraLookLift{0, 0.3f, 0};  // the camera looks at the hero's position plus this
+    float attackRefusal = 1.5f;       // seconds after an accepted attack in which presses are refused; 0: none
+    bool bounceResetsJump = true;     // a "barrel_01" bounce clears the jump state first, so it always bounces
+    // A first jump made while an attack waits is silent and unanimated and opens no roll-jump window.
+    bool quietJumpWhileAttackWaits = false;
+
 private:
     std::vector<Particle> enter;                            // not read
     std::array<ParticleCollisionEvent, 8> CollisionEvents;  // not read
@@ -115,7 +123,7 @@ private:
     bool boolBarrel01 = false;  // the last barrel contact was a bounce off a "barrel_01" barrel
     Vec3 moveDir;               // not read
     bool attackBool = false;    // an accepted attack waits for the next frame in which the hero stands
-    bool attackDelay = false;   // attack requests are refused for 1.5 s after an accepted one
+    bool attackDelay = false;   // attack requests are refused for attackRefusal seconds after an accepted one
     bool jumpBool = true;       // jump requests are accepted
     bool barrelReady = false;   // an object tagged "barrel" existed at scene start
 

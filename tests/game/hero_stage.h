@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         store().set_int(names::key::life, 3);
         store().set_float(names::key::musicVolume, 0.5f);
-        build_stage();
+        build_stage(stage_name());
         Scene& s = *stage.scene;
         box("Floor", {0, -0.5f, 0}, {40, 1, 40});
         joystick = s.create("Joystick")->add_component<Joystick>();
@@ -42,6 +42,9 @@ protected:
         cameraPlayer = s.create("cameraPlayer");
         cameraPlayer->set_active(false);
     }
+
+    // The scene the stage is named as (the stage controller has rules by scene name).
+    virtual const char* stage_name() const { return "Game_1"; }
 
     // A solid box without a rigid body.
     Object* box(const std::string& name, Vec3 at, Vec3 size, const std::string& tag_name = "Untagged",
@@ -63,7 +66,9 @@ protected:
     }
 
     // The hero with its feet at `at`; without `burst` it has no attack particles.
-    PlayerFullController* spawn_hero(Vec3 at = {0, 0, 0}, bool burst = true) {
+    // Hero is PlayerFullController or one of its variants.
+    template <class Hero = PlayerFullController>
+    Hero* spawn_hero(Vec3 at = {0, 0, 0}, bool burst = true) {
         Scene& s = *stage.scene;
         hero = s.create(names::object::Player);
         hero->tag = names::tag::Player;
@@ -86,7 +91,8 @@ protected:
             *sfx = hero->add_component<AudioSource>();
             (*sfx)->clip = make_clip("sfx", 10);
         }
-        player = hero->add_component<PlayerFullController>();
+        Hero* typed = hero->add_component<Hero>();
+        player = typed;
         player->LeftJoystick = joystick;
         player->TouchField = touch;
         player->cameraNpc = cameraNpc;
@@ -96,7 +102,7 @@ protected:
         player->lifeSFX = lifeSFX;
         player->jumpSFX = jumpSFX;
         player->attackSFX = attackSFX;
-        return player;
+        return typed;
     }
 
     // Lets the hero settle on the floor.
