@@ -75,6 +75,15 @@ class SfMarker : public Component {
     TAMBURO_COMPONENT(SfMarker)
 };
 
+// A variant of the probe that takes the bindings naming the probe.
+class SfProbeVariant : public SfProbe {
+    TAMBURO_COMPONENT(SfProbeVariant)
+public:
+    bool answers_to(const std::string& type) const override {
+        return type == SfProbe::kTypeName || SfProbe::answers_to(type);
+    }
+};
+
 // An engine on a content folder of the test's own.
 class SceneFileTest : public ::testing::Test {
 protected:
@@ -167,6 +176,16 @@ TEST_F(SceneFileTest, BindingsCallTheirOperationWithTheirArgument) {
     for (auto& b : button->on_hit) call_binding(b);
     EXPECT_EQ(counter->count, 5);
     EXPECT_EQ(counter->taken, at("Button"));
+}
+
+TEST_F(SceneFileTest, ABindingNamingAClassReachesASubclassThatAnswersToIt) {
+    std::string err = load(R"({"objects": [
+        {"name": "Button", "components": [{"type": "SfProbe", "onHit": [{"target": "Counter", "call": "SfProbe.Hit", "arg": 2}]}]},
+        {"name": "Counter", "components": [{"type": "SfProbeVariant"}]}]})");
+    ASSERT_EQ(err, "");
+    auto* button = comp<SfProbe>("Button");
+    for (auto& b : button->on_hit) call_binding(b);
+    EXPECT_EQ(comp<SfProbeVariant>("Counter")->count, 2);
 }
 
 TEST_F(SceneFileTest, PrefabInstancesTakeOverridesAndKeepTheirOwnInnerReferences) {
