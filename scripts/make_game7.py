@@ -12,9 +12,12 @@ FINISH_Z) about 12.7 s in, some 15 units ahead of the wolf: the wolf would
 need about 2.8 s more to reach it there, and the stage is won 1 s after the
 touch, when the wolves halt. Running on, the wolf would catch it some 6 s
 later.
+
+With --check it only tells whether the scene file is up to date.
 """
 import json
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "content", "scenes", "Game_7.json")
@@ -215,9 +218,16 @@ def main():
                    "silently. Written by scripts/make_game7.py." % WOLF_LEAD,
         "objects": objects,
     }
+    text = json.dumps(scene, indent=1) + "\n"
+    if "--check" in sys.argv[1:]:
+        with open(OUT) as f:
+            current = f.read()
+        if current != text:
+            print("content/scenes/Game_7.json is out of date: run scripts/make_game7.py")
+            sys.exit(1)
+        return
     with open(OUT, "w") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+        f.write(text)
 
 
 if __name__ == "__main__":

@@ -27,8 +27,9 @@
 
 namespace tamburo {
 
-// Stand-ins for the chase-stage hero, the wolf and the endless-run hero, whose
-// own stages are not built yet: the stage controller only writes their fields.
+// Stand-ins for the chase-stage hero, the wolf and the endless-run hero: here the
+// stage controller only writes their fields (tests/game/chase_test.cpp plays the
+// chase hero and the wolf themselves).
 class ChaseHeroStandIn : public PlayerFullControllerRun {
     TAMBURO_COMPONENT(ChaseHeroStandIn)
 };
