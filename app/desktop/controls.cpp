@@ -10,6 +10,7 @@
 #include "engine/render/inspector.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/input.h"
+#include "engine/ui/raw_keys.h"
 #include "engine/ui/widgets.h"
 
 namespace tamburo {
@@ -212,6 +213,8 @@ void DesktopControls::key(Engine& engine, const std::string& name, bool down, bo
         held_keys_.erase(name);
     engine.input().set_key(name, down);
     if (!down || repeat) return;
+    const bool raw = engine.scene() && RawKeys::in(*engine.scene());
+    if (raw && name != "escape") return;
     if (name == "space")
         action(engine, "space");
     else if (name == "j" || name == "left ctrl")
@@ -255,7 +258,7 @@ void DesktopControls::update(Engine& engine) {
     if (v.length() > 1) v = v * (1 / v.length());
 
     Scene* scene = engine.scene();
-    if (!scene) return;
+    if (!scene || RawKeys::in(*scene)) return;
     const bool moving = v.length() > 0;
     if (!moving && !driving_stick_) return;
     // A joystick under a finger or the mouse follows that pointer, not the keys.
