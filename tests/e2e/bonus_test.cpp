@@ -6,7 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/binding.h"
+#include "engine/core/scene.h"
+#include "engine/engine.h"
+#include "engine/physics/physics.h"
 #include "engine/store/store.h"
+#include "engine/ui/ui_script.h"
+#include "engine/ui/widgets.h"
+#include "game/player/player_controller.h"
+#include "support/log_capture.h"
 #include "support/playthrough.h"
 #include "support/temp_dir.h"
 
@@ -71,6 +79,28 @@ TEST(BonusStage, GlidingOffAnyEdgeCostsOneLife) {
         EXPECT_EQ(lost, 1) << run.describe();
         EXPECT_TRUE(run.writes("getBurger").empty()) << "no finish\n" << run.describe();
     }
+}
+
+// The stage's buttons reach the flower hero, never an ordinary one; its jump
+// button flaps the flower, and there is no attack button to press.
+TEST(BonusStage, NoButtonBindsTheOrdinaryHeroAndJumpFlapsTheFlower) {
+    LogCapture log;
+    Engine engine({TAMBURO_CONTENT_DIR, "", 1, true});
+    ASSERT_TRUE(engine.load_scene_now("GameBonus")) << engine.last_content_error();
+    for (int i = 0; i < 90; ++i) engine.tick(1 / 60.f);  // the flower is reached after about 1.1 s
+    Scene& s = *engine.scene();
+    for (Object* o : s.walk_all())
+        for (Button* b : o->get_components<Button>())
+            for (const Binding& binding : b->on_click)
+                EXPECT_NE(binding.component, "PlayerFullController") << o->path();
+    EXPECT_EQ(s.find("Canvas/Controls/AttackButton"), nullptr) << "hidden";
+    Object* hero = s.find_path("Player");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_TRUE(s.find_path("Player/FlowerBody")->active_self());
+    std::string why;
+    ASSERT_TRUE(UiDriver::click(s, "Canvas/Controls/JumpButton", why)) << why;
+    EXPECT_NEAR(hero->get_component<Rigidbody>()->velocity().y, 3, 1e-3f);
+    EXPECT_EQ(log.errors(), 0) << log.all();
 }
 
 }  // namespace
