@@ -13,6 +13,7 @@
 #include "engine/store/store.h"
 #include "engine/ui/ui_script.h"
 #include "engine/ui/widgets.h"
+#include "game/flow/game_control.h"
 #include "game/player/player_controller.h"
 #include "support/log_capture.h"
 #include "support/playthrough.h"
@@ -83,7 +84,7 @@ TEST(BonusStage, GlidingOffAnyEdgeCostsOneLife) {
 
 // The stage's buttons reach the flower hero, never an ordinary one; its jump
 // button flaps the flower, and there is no attack button to press.
-TEST(BonusStage, NoButtonBindsTheOrdinaryHeroAndJumpFlapsTheFlower) {
+TEST(BonusStage, NoButtonBindsTheOrdinaryHeroJumpFlapsTheFlowerAndMenuIsTheWayOut) {
     LogCapture log;
     Engine engine({TAMBURO_CONTENT_DIR, "", 1, true});
     ASSERT_TRUE(engine.load_scene_now("GameBonus")) << engine.last_content_error();
@@ -100,6 +101,15 @@ TEST(BonusStage, NoButtonBindsTheOrdinaryHeroAndJumpFlapsTheFlower) {
     std::string why;
     ASSERT_TRUE(UiDriver::click(s, "Canvas/Controls/JumpButton", why)) << why;
     EXPECT_NEAR(hero->get_component<Rigidbody>()->velocity().y, 3, 1e-3f);
+
+    // The stage-complete panel's Next leads nowhere from here: its Menu is the way out.
+    GameControl::current->Finished();
+    ASSERT_TRUE(UiDriver::click(s, "Canvas/StageCompletePanel/Next", why)) << why;
+    for (int i = 0; i < 5; ++i) engine.tick(1 / 60.f);
+    EXPECT_EQ(engine.active_scene_name(), "GameBonus");
+    ASSERT_TRUE(UiDriver::click(*engine.scene(), "Canvas/StageCompletePanel/Menu", why)) << why;
+    for (int i = 0; i < 5; ++i) engine.tick(1 / 60.f);
+    EXPECT_EQ(engine.active_scene_name(), "MainMenu");
     EXPECT_EQ(log.errors(), 0) << log.all();
 }
 
