@@ -58,8 +58,17 @@ void render_scene(benchmark::State& state, const std::string& name, RenderQualit
         state.SkipWithError(("scene does not load: " + engine.last_content_error()).c_str());
         return;
     }
-    // A second into the scene: the hero has settled, the camera follows.
-    for (int i = 0; i < 60; ++i) engine.tick(1.0f / 60);
+    // A second into the scene (the hero has settled, the camera follows), or as
+    // far as it goes when it moves on to another scene sooner (a loading screen).
+    int frames = 0;
+    while (frames < 60 && engine.scene() && engine.scene()->name() == name) {
+        engine.tick(1.0f / 60);
+        ++frames;
+    }
+    if (frames < 60) {
+        engine.load_scene_now(name);
+        for (int i = 0; i + 1 < frames; ++i) engine.tick(1.0f / 60);
+    }
     Renderer renderer;
     time_frames(state, renderer, engine.scene(), quality, shot);
 }
