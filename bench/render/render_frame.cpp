@@ -109,6 +109,8 @@ int main(int argc, char** argv) {
     auto add = [](const std::string& name, auto&& fn) {
         benchmark::RegisterBenchmark(name.c_str(), fn)
             ->Unit(benchmark::kMillisecond)
+            // The frame's time is on the renderer's threads: iterations are counted by the clock.
+            ->UseRealTime()
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);
     };
