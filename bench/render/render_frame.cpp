@@ -5,10 +5,12 @@
 // graphics card does. The frame is timed to its end (glFinish), at full scale.
 //
 // With TAMBURO_RENDER_SHOTS=<folder> set, the timed frame of each benchmark is
-// also written there as <Scene>_<quality>.png, for comparing pictures.
+// also written there as <Scene>_<quality>.png, for comparing pictures. The
+// counter cpu_ms is the CPU time of all the program's threads a frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,6 +30,12 @@ using namespace tamburo;
 
 constexpr int kWidth = 1280, kHeight = 720;
 
+double process_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // The program's one offscreen context, made before the benchmarks are registered.
 std::unique_ptr<GpuContext> gpu;
 
@@ -35,11 +43,16 @@ std::unique_ptr<GpuContext> gpu;
 void time_frames(benchmark::State& state, Renderer& renderer, Scene* scene, const RenderQuality& quality,
                  const std::string& shot) {
     OffscreenTarget target(kWidth, kHeight, samples_of(quality.antialiasing));
+    const double cpu_start = process_cpu_ms();
     for (auto _ : state) {
         target.bind();
         renderer.draw(scene, target.width(), target.height(), 1.0f / 60);
         glFinish();
     }
+    // The work of every thread, the renderer's included: a busy machine stretches a
+    // frame's time on the clock, much less the work it takes.
+    if (state.iterations() > 0)
+        state.counters["cpu_ms"] = (process_cpu_ms() - cpu_start) / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = renderer.stats().draw_calls;
     state.counters["scene_draw_calls"] = renderer.stats().scene_draw_calls;
     state.counters["ui_draw_calls"] = renderer.stats().ui_draw_calls;
