@@ -9,6 +9,9 @@
 //   F1 inspector, F11 full screen, F12 screenshot
 //   window focus lost / regained             the application pauses / resumes
 //
+// A scene holding a RawKeys (engine/ui/raw_keys.h) takes the keyboard raw:
+// there keys only reach Input (Escape still pauses).
+//
 // Every key also reaches the engine's Input under its lower-case SDL name
 // ("space", "a", "left ctrl"), and the mouse its buttons, position and motion.
 #include <SDL.h>

@@ -4,7 +4,6 @@
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -37,13 +36,8 @@ struct Window {
     }
 };
 
-bool software_renderer() {
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "swrast"));
-}
-
 // A window with an OpenGL 3.3 core context, else OpenGL ES 3.0; smoothed edges
-// when a graphics card draws them.
+// when a graphics card draws them (engine/render/quality.h).
 bool open_window(Window& w, std::string& why) {
     struct Try {
         int profile, major, minor, samples;
@@ -62,7 +56,7 @@ bool open_window(Window& w, std::string& why) {
         w.window = SDL_CreateWindow("Tamburo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
                                     kWindowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
         if (w.window) w.context = SDL_GL_CreateContext(w.window);
-        if (w.context && t.samples > 0 && software_renderer()) {
+        if (w.context && t.samples > samples_of(choose_antialiasing(is_software_renderer(gl_renderer_name())))) {
             // Smoothing edges costs a software renderer half its frame rate: the game goes first.
             SDL_GL_DeleteContext(w.context);
             w.context = nullptr;
@@ -196,7 +190,13 @@ private:
         const auto s = screen();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         ImGui_ImplSDL2_NewFrame();
+        const Uint64 start = SDL_GetPerformanceCounter();
         renderer_.draw(engine.scene(), s.width, s.height, pacer_.lap());
+        // Timed to its end on screen, without the wait for the display: the
+        // dynamic resolution steers by it.
+        glFinish();
+        renderer_.frame_took(static_cast<float>(SDL_GetPerformanceCounter() - start) * 1000.0f /
+                             static_cast<float>(SDL_GetPerformanceFrequency()));
     }
 
     // Late in the frame: draw, and write the screenshots due.
@@ -276,6 +276,9 @@ int run_desktop(const RunOptions& options) {
     {
         Renderer renderer;
         if (!renderer.ok()) return kExitNoGraphics;
+        // The 3D pass gives up resolution before the frame rate; 15% of the frame is left for the rest.
+        renderer.set_dynamic_resolution(default_quality(is_software_renderer(gl_renderer_name())).dynamic_resolution);
+        renderer.resolution().set_budget(static_cast<float>(options.dt * 1000 * 0.85));
         ImGui_ImplSDL2_InitForOpenGL(w.window, w.context);
         code = DesktopRun(w, renderer, options).run();
         ImGui_ImplSDL2_Shutdown();

@@ -1,13 +1,25 @@
-// The cost of drawing one frame of "Game_1" (or, until it exists, the first
-// scene there is) at 1280 x 720 offscreen, with the frame's draw calls.
+// The cost of drawing one frame of every scene in content/scenes/ at 1280 x 720
+// offscreen, with the frame's draw calls: one benchmark a scene and quality,
+// named render/<Scene>/<quality>. "default" is what the desktop draws with on
+// this machine's renderer; "msaa4" smooths edges with 4 samples a pixel, as a
+// graphics card does. The frame is timed to its end (glFinish), at full scale.
+//
+// With TAMBURO_RENDER_SHOTS=<folder> set, the timed frame of each benchmark is
+// also written there as <Scene>_<quality>.png, for comparing pictures. The
+// counter cpu_ms is the CPU time of all the program's threads a frame.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/engine.h"
 #include "engine/render/gl.h"
+#include "engine/render/quality.h"
 #include "engine/render/render.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/mesh_renderer.h"
@@ -16,68 +28,119 @@ namespace {
 
 using namespace tamburo;
 
-std::string scene_to_draw(Engine& engine) {
-    if (engine.has_scene("Game_1")) return "Game_1";
-    auto names = engine.scene_names();
-    return names.empty() ? "" : names.front();
+constexpr int kWidth = 1280, kHeight = 720;
+
+double process_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// An offscreen GL context, or none with the benchmark skipped and the reason said.
-std::unique_ptr<GpuContext> offscreen_gpu(benchmark::State& state) {
-    Log::set_echo(false);
-    std::string why;
-    auto gpu = GpuContext::create_offscreen(why);
-    if (!gpu) state.SkipWithError(("no offscreen GL context: " + why).c_str());
-    return gpu;
-}
+// The program's one offscreen context, made before the benchmarks are registered.
+std::unique_ptr<GpuContext> gpu;
 
-// Times one frame of `scene` at 1280 x 720 with `samples` per pixel, until the benchmark has enough.
-void time_frames(benchmark::State& state, Renderer& renderer, Scene* scene, int samples) {
-    OffscreenTarget target(1280, 720, samples);
+// Times one frame of `scene` with `quality`, until the benchmark has enough.
+void time_frames(benchmark::State& state, Renderer& renderer, Scene* scene, const RenderQuality& quality,
+                 const std::string& shot) {
+    OffscreenTarget target(kWidth, kHeight, samples_of(quality.antialiasing));
+    const double cpu_start = process_cpu_ms();
     for (auto _ : state) {
         target.bind();
         renderer.draw(scene, target.width(), target.height(), 1.0f / 60);
         glFinish();
     }
-}
-
-void BM_RenderFrame(benchmark::State& state) {
-    auto gpu = offscreen_gpu(state);
-    if (!gpu) return;
-    Engine engine({TAMBURO_CONTENT_DIR, "", 1, true});
-    const std::string name = scene_to_draw(engine);
-    if (name.empty() || !engine.load_scene_now(name)) {
-        state.SkipWithError("no scene to draw");
-        return;
-    }
-    // A second into the stage: the hero has settled, the camera follows.
-    for (int i = 0; i < 60; ++i) engine.tick(1.0f / 60);
-    Renderer renderer;
-    time_frames(state, renderer, engine.scene(), static_cast<int>(state.range(0)));
+    // The work of every thread, the renderer's included: a busy machine stretches a
+    // frame's time on the clock, much less the work it takes.
+    if (state.iterations() > 0)
+        state.counters["cpu_ms"] = (process_cpu_ms() - cpu_start) / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = renderer.stats().draw_calls;
     state.counters["scene_draw_calls"] = renderer.stats().scene_draw_calls;
+    state.counters["ui_draw_calls"] = renderer.stats().ui_draw_calls;
     state.counters["objects"] = renderer.stats().objects;
-    state.SetLabel(name);
+    if (const char* folder = std::getenv("TAMBURO_RENDER_SHOTS"); folder && *folder && !shot.empty()) {
+        const std::string name = (std::filesystem::path(folder) / (shot + ".png")).string();
+        std::string why;
+        const auto pixels = target.read_rgba();
+        if (!write_png(name, kWidth, kHeight, pixels, why)) state.SkipWithError(why.c_str());
+    }
 }
-// The argument is the framebuffer's samples per pixel: 0 plain, 4 as screenshots and the window have it.
-BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The floor every frame starts from: a camera over one plane, no UI.
-void BM_EmptyFrame(benchmark::State& state) {
-    auto gpu = offscreen_gpu(state);
-    if (!gpu) return;
+void render_scene(benchmark::State& state, const std::string& name, RenderQuality quality, const std::string& shot) {
+    Engine engine({TAMBURO_CONTENT_DIR, "", 1, true});
+    if (!engine.load_scene_now(name)) {
+        state.SkipWithError(("scene does not load: " + engine.last_content_error()).c_str());
+        return;
+    }
+    // A second into the scene (the hero has settled, the camera follows), or as
+    // far as it goes when it moves on to another scene sooner (a loading screen).
+    int frames = 0;
+    while (frames < 60 && engine.scene() && engine.scene()->name() == name) {
+        engine.tick(1.0f / 60);
+        ++frames;
+    }
+    if (frames < 60) {
+        engine.load_scene_now(name);
+        for (int i = 0; i + 1 < frames; ++i) engine.tick(1.0f / 60);
+    }
+    Renderer renderer;
+    time_frames(state, renderer, engine.scene(), quality, shot);
+}
+
+// The floor every frame starts from: a camera over nothing or over one plane, no UI.
+void render_floor(benchmark::State& state, bool plane, RenderQuality quality, const std::string& shot) {
     Engine engine({TAMBURO_CONTENT_DIR, "", 1, true});
     Scene& scene = engine.start_empty_scene();
     Object* camera = scene.create("Camera");
     camera->add_component<Camera>();
     camera->set_position({0, 3, -8});
     camera->set_euler_angles({15, 0, 0});
-    if (state.range(1)) scene.create("Floor")->add_component<MeshRenderer>()->mesh = "plane";
+    if (plane) scene.create("Floor")->add_component<MeshRenderer>()->mesh = "plane";
     Renderer renderer;
-    time_frames(state, renderer, &scene, static_cast<int>(state.range(0)));
+    time_frames(state, renderer, &scene, quality, shot);
 }
-BENCHMARK(BM_EmptyFrame)->Args({0, 0})->Args({0, 1})->Args({4, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    Log::set_echo(false);
+    std::string why;
+    gpu = GpuContext::create_offscreen(why);
+    if (!gpu) {
+        std::fprintf(stderr, "render_frame: no offscreen GL context: %s\n", why.c_str());
+        return 1;
+    }
+    const RenderQuality chosen = default_quality(is_software_renderer(gl_renderer_name()));
+    struct Named {
+        const char* name;
+        RenderQuality quality;
+    };
+    RenderQuality msaa = chosen;
+    msaa.antialiasing = Antialiasing::msaa4;
+    const Named qualities[] = {{"default", chosen}, {"msaa4", msaa}};
+
+    Engine names({TAMBURO_CONTENT_DIR, "", 1, true});
+    auto add = [](const std::string& name, auto&& fn) {
+        benchmark::RegisterBenchmark(name.c_str(), fn)
+            ->Unit(benchmark::kMillisecond)
+            // The frame's time is on the renderer's threads: iterations are counted by the clock.
+            ->UseRealTime()
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    };
+    for (const std::string& scene : names.scene_names())
+        for (const auto& q : qualities)
+            add("render/" + scene + "/" + q.name, [scene, quality = q.quality, shot = scene + "_" + q.name](
+                                                      benchmark::State& s) { render_scene(s, scene, quality, shot); });
+    for (const auto& q : qualities) {
+        add(std::string("render/_clear/") + q.name,
+            [quality = q.quality](benchmark::State& s) { render_floor(s, false, quality, ""); });
+        add(std::string("render/_plane/") + q.name,
+            [quality = q.quality](benchmark::State& s) { render_floor(s, true, quality, ""); });
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gpu.reset();
+    return 0;
+}

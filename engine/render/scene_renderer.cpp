@@ -22,8 +22,13 @@ namespace tamburo {
 
 namespace {
 
-// Light is worked out per pixel: llvmpipe shades pixels on every core but
-// vertices on one, so the vertex stage stays lean.
+// Light and fog are worked out per vertex: llvmpipe, the software renderer,
+// spends most of a frame shading pixels, and its cost grows with every value
+// handed from vertex to pixel; on these flat-coloured shapes light that varies
+// over a face is all but invisible. The pixel gets the lit colour (the faint
+// highlight added in) and the fog's depth along the view, which is linear
+// over a face and so exact between vertices; it squares it. Textured meshes
+// have a program of their own (TEXTURED), so that plain ones skip the lookup.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -38,55 +43,56 @@ layout(location = 9) in vec3 i_normal2;
 layout(location = 10) in vec4 i_colour;
 layout(location = 11) in vec4 i_params;
 uniform mat4 u_view_projection;
-out vec3 v_world;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_colour;
-out float v_unlit;
-void main() {
-    vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
-    v_world = world.xyz;
-    v_normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
-    v_uv = a_uv;
-    v_colour = i_colour;
-    v_unlit = i_params.x;
-    gl_Position = u_view_projection * world;
-}
-)";
-
-const char* kLitFragment = R"(
-in vec3 v_world;
-in vec3 v_normal;
-in vec2 v_uv;
-in vec4 v_colour;
-in float v_unlit;
 uniform vec3 u_camera_position;
+uniform vec3 u_camera_forward;
 uniform vec3 u_light_direction;
 uniform vec3 u_light_colour;
 uniform vec3 u_sky_ambient;
 uniform vec3 u_ground_ambient;
-uniform vec3 u_fog_colour;
 uniform vec2 u_fog_range;
-uniform sampler2D u_texture;
-uniform float u_textured;
-out vec4 o_colour;
+#ifdef TEXTURED
+out vec2 v_uv;
+#endif
+out vec4 v_tint;
+out float v_fog;
 void main() {
-    vec4 base = v_colour;
-    if (u_textured > 0.5) base *= texture(u_texture, v_uv);
-    vec3 colour = base.rgb;
-    vec3 to_camera = u_camera_position - v_world;
-    if (v_unlit < 0.5) {
-        vec3 n = normalize(v_normal);
+    vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
+    vec3 to_camera = u_camera_position - world.xyz;
+    v_tint = i_colour;
+    if (i_params.x < 0.5) {
+        vec3 n = normalize(mat3(i_normal0, i_normal1, i_normal2) * a_normal);
         // Seen from behind (a floor from below), a face is lit as its back.
         if (dot(n, to_camera) < 0.0) n = -n;
         float diffuse = max(dot(n, u_light_direction), 0.0);
         vec3 ambient = mix(u_ground_ambient, u_sky_ambient, 0.5 + 0.5 * n.y);
         vec3 h = normalize(u_light_direction + normalize(to_camera));
         float specular = pow(max(dot(n, h), 0.0), 24.0) * 0.1;
-        colour = colour * (ambient + u_light_colour * diffuse) + u_light_colour * specular;
+        v_tint.rgb = i_colour.rgb * (ambient + u_light_colour * diffuse) + u_light_colour * specular;
     }
-    float fog = clamp((length(to_camera) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
-    o_colour = vec4(mix(colour, u_fog_colour, fog * fog), base.a);
+    v_fog = (dot(-to_camera, u_camera_forward) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x);
+#ifdef TEXTURED
+    v_uv = a_uv;
+#endif
+    gl_Position = u_view_projection * world;
+}
+)";
+
+const char* kLitFragment = R"(
+#ifdef TEXTURED
+in vec2 v_uv;
+uniform sampler2D u_texture;
+#endif
+in vec4 v_tint;
+in float v_fog;
+uniform vec3 u_fog_colour;
+out vec4 o_colour;
+void main() {
+    vec4 colour = v_tint;
+#ifdef TEXTURED
+    colour *= texture(u_texture, v_uv);
+#endif
+    float fog = clamp(v_fog, 0.0, 1.0);
+    o_colour = vec4(mix(colour.rgb, u_fog_colour, fog * fog), colour.a);
 }
 )";
 
@@ -236,6 +242,13 @@ struct Frustum {
 
 }  // namespace
 
+struct SceneRenderer::View {
+    glm::mat4 view_projection;
+    glm::vec3 position, forward, right, up;
+    float far_clip;
+    Color sky;
+};
+
 struct SceneRenderer::Item {
     glm::mat4 model;
     Color colour;
@@ -250,9 +263,12 @@ struct SceneRenderer::Item {
 
 SceneRenderer::SceneRenderer() {
     std::string why;
-    lit_program_ = build_program(kLitVertex, kLitFragment, why);
-    if (lit_program_) particle_program_ = build_program(kParticleVertex, kParticleFragment, why);
-    if (!lit_program_ || !particle_program_) {
+    const std::string textured = "#define TEXTURED\n";
+    lit_programs_[0] = build_program(kLitVertex, kLitFragment, why);
+    if (lit_programs_[0])
+        lit_programs_[1] = build_program((textured + kLitVertex).c_str(), (textured + kLitFragment).c_str(), why);
+    if (lit_programs_[1]) particle_program_ = build_program(kParticleVertex, kParticleFragment, why);
+    if (!lit_programs_[0] || !lit_programs_[1] || !particle_program_) {
         Log::error("renderer shaders: " + why);
         return;
     }
@@ -271,7 +287,7 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &particle_vao_);
     glDeleteBuffers(1, &instance_buffer_);
     glDeleteBuffers(1, &particle_buffer_);
-    glDeleteProgram(lit_program_);
+    for (GLuint p : lit_programs_) glDeleteProgram(p);
     glDeleteProgram(particle_program_);
 }
 
@@ -347,26 +363,57 @@ void SceneRenderer::draw(Scene& scene, int width, int height, TextureCache& text
     }
     warned_no_camera_ = false;
 
-    const Color sky = camera->background;
-    glClearColor(sky.r, sky.g, sky.b, 1);
+    const View view = camera_view(*camera, width, height);
+    gather(scene, view, textures);
+    sort_items();
+    // The sky is the clear colour: nothing is drawn for it.
+    glClearColor(view.sky.r, view.sky.g, view.sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    draw_items(view, stats);
+    draw_particles(view, stats);
 
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(0);
+}
+
+SceneRenderer::View SceneRenderer::camera_view(const Camera& camera, int width, int height) const {
     // The game's space has +z forward; GL's eye space looks down -z.
-    const Object& eye = camera->object();
-    const glm::vec3 eye_position = to_glm(eye.position());
-    const glm::mat4 camera_world = glm::translate(glm::mat4(1), eye_position) * glm::mat4_cast(to_glm(eye.rotation()));
+    View v;
+    const Object& eye = camera.object();
+    v.position = to_glm(eye.position());
+    v.forward = to_glm(eye.forward());
+    v.right = to_glm(eye.right());
+    v.up = to_glm(eye.up());
+    const glm::mat4 camera_world = glm::translate(glm::mat4(1), v.position) * glm::mat4_cast(to_glm(eye.rotation()));
     const glm::mat4 view = glm::scale(glm::mat4(1), {1, 1, -1}) * glm::inverse(camera_world);
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-    const float near_clip = std::max(camera->near_clip, 0.001f);
-    const float far_clip = std::max(camera->far_clip, near_clip * 2);
+    const float near_clip = std::max(camera.near_clip, 0.001f);
+    v.far_clip = std::max(camera.far_clip, near_clip * 2);
     const glm::mat4 projection =
-        glm::perspective(glm::radians(std::clamp(camera->field_of_view, 1.0f, 179.0f)), aspect, near_clip, far_clip);
-    const glm::mat4 view_projection = projection * view;
-    const Frustum frustum(view_projection);
+        glm::perspective(glm::radians(std::clamp(camera.field_of_view, 1.0f, 179.0f)), aspect, near_clip, v.far_clip);
+    v.view_projection = projection * view;
+    v.sky = camera.background;
+    return v;
+}
 
-    // Gather what is drawn, walking the tree so that poses reach the parts.
-    std::vector<Item> items;
+void SceneRenderer::warn_unknown_mesh(const Object& o, const std::string& mesh) {
+    if (std::find(warned_meshes_.begin(), warned_meshes_.end(), mesh) != warned_meshes_.end()) return;
+    warned_meshes_.push_back(mesh);
+    Log::warning("MeshRenderer on \"" + o.path() + "\": no mesh \"" + mesh +
+                 "\" (cube, sphere, capsule, cylinder or plane)");
+}
+
+// What is drawn, walking the tree so that poses reach the parts; what the camera
+// cannot see is left out.
+void SceneRenderer::gather(Scene& scene, const View& view, TextureCache& textures) {
+    items_.clear();
     particle_data_.clear();
+    const Frustum frustum(view.view_projection);
     const Time& time = scene.time();
     auto add_particles = [&](const ParticleSystem& ps) {
         for (const auto& p : ps.particles()) {
@@ -408,11 +455,7 @@ void SceneRenderer::draw(Scene& scene, int width, int height, TextureCache& text
                 Primitive p;
                 if (!r->visible) continue;
                 if (!mesh_of(*r, p)) {
-                    if (std::find(warned_meshes_.begin(), warned_meshes_.end(), r->mesh) == warned_meshes_.end()) {
-                        warned_meshes_.push_back(r->mesh);
-                        Log::warning("MeshRenderer on \"" + o.path() + "\": no mesh \"" + r->mesh +
-                                     "\" (cube, sphere, capsule, cylinder or plane)");
-                    }
+                    warn_unknown_mesh(o, r->mesh);
                     continue;
                 }
                 Vec3 lo, hi;
@@ -422,8 +465,8 @@ void SceneRenderer::draw(Scene& scene, int width, int height, TextureCache& text
                                     std::sqrt(hi.x * hi.x + hi.y * hi.y + hi.z * hi.z);
                 const glm::vec3 centre(world[3]);
                 if (!frustum.sees(centre, reach)) continue;
-                items.push_back({world, r->color, p, textures.get(r->texture), r->unlit,
-                                 glm::determinant(glm::mat3(world)) < 0, glm::length(centre - eye_position)});
+                items_.push_back({world, r->color, p, textures.get(r->texture), r->unlit,
+                                  glm::determinant(glm::mat3(world)) < 0, glm::length(centre - view.position)});
             } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
                 add_particles(*ps);
             }
@@ -431,18 +474,29 @@ void SceneRenderer::draw(Scene& scene, int width, int height, TextureCache& text
         for (auto* child : o.children()) self(self, *child, world, ctx);
     };
     for (auto* root : scene.roots()) visit(visit, *root, glm::mat4(1), nullptr);
+}
 
-    // Solid items grouped by mesh and texture; see-through ones last, farthest first.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+// Solid items grouped by mesh and texture, nearest first inside a group, and the
+// floors (planes, which lie behind most of the rest) after the other solid meshes,
+// so that the depth test turns away the pixels hidden behind what is already drawn;
+// see-through items last, farthest first.
+void SceneRenderer::sort_items() {
+    auto group = [](Primitive p) { return p == Primitive::plane ? 1 : 0; };
+    std::stable_sort(items_.begin(), items_.end(), [&](const Item& a, const Item& b) {
         if (a.see_through() != b.see_through()) return !a.see_through();
         if (a.see_through()) return a.distance > b.distance;
+        if (group(a.mesh) != group(b.mesh)) return group(a.mesh) < group(b.mesh);
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.texture != b.texture) return a.texture < b.texture;
-        return a.mirrored < b.mirrored;
+        if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+        return a.distance < b.distance;
     });
-    instance_data_.resize(items.size() * kInstanceFloats);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const Item& it = items[i];
+}
+
+void SceneRenderer::draw_items(const View& view, FrameStats& stats) {
+    instance_data_.resize(items_.size() * kInstanceFloats);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item& it = items_[i];
         float* d = instance_data_.data() + i * kInstanceFloats;
         std::copy_n(glm::value_ptr(it.model), 16, d);
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(it.model)));
@@ -464,31 +518,34 @@ void SceneRenderer::draw(Scene& scene, int width, int height, TextureCache& text
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
-    glUseProgram(lit_program_);
-    auto uniform = [&](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
-    glUniformMatrix4fv(uniform(lit_program_, "u_view_projection"), 1, GL_FALSE, glm::value_ptr(view_projection));
-    glUniform3fv(uniform(lit_program_, "u_camera_position"), 1, glm::value_ptr(eye_position));
-    const glm::vec3 light = towards_light(eye.forward());
-    glUniform3fv(uniform(lit_program_, "u_light_direction"), 1, glm::value_ptr(light));
-    glUniform3fv(uniform(lit_program_, "u_light_colour"), 1, glm::value_ptr(kLightColour));
-    const glm::vec3 sky_colour{sky.r, sky.g, sky.b};
+    const glm::vec3 light = towards_light({view.forward.x, view.forward.y, view.forward.z});
+    const glm::vec3 sky_colour{view.sky.r, view.sky.g, view.sky.b};
     const glm::vec3 sky_ambient = glm::mix(sky_colour, glm::vec3(1), 0.55f) * 0.42f;
-    glUniform3fv(uniform(lit_program_, "u_sky_ambient"), 1, glm::value_ptr(sky_ambient));
     const glm::vec3 ground_ambient{0.2f, 0.19f, 0.18f};
-    glUniform3fv(uniform(lit_program_, "u_ground_ambient"), 1, glm::value_ptr(ground_ambient));
-    glUniform3fv(uniform(lit_program_, "u_fog_colour"), 1, glm::value_ptr(sky_colour));
-    glUniform2f(uniform(lit_program_, "u_fog_range"), far_clip * 0.35f, far_clip);
-    glUniform1i(uniform(lit_program_, "u_texture"), 0);
-    const GLint textured = uniform(lit_program_, "u_textured");
+    for (GLuint program : lit_programs_) {
+        glUseProgram(program);
+        auto uniform = [&](const char* name) { return glGetUniformLocation(program, name); };
+        glUniformMatrix4fv(uniform("u_view_projection"), 1, GL_FALSE, glm::value_ptr(view.view_projection));
+        glUniform3fv(uniform("u_camera_position"), 1, glm::value_ptr(view.position));
+        glUniform3fv(uniform("u_camera_forward"), 1, glm::value_ptr(view.forward));
+        glUniform3fv(uniform("u_light_direction"), 1, glm::value_ptr(light));
+        glUniform3fv(uniform("u_light_colour"), 1, glm::value_ptr(kLightColour));
+        glUniform3fv(uniform("u_sky_ambient"), 1, glm::value_ptr(sky_ambient));
+        glUniform3fv(uniform("u_ground_ambient"), 1, glm::value_ptr(ground_ambient));
+        glUniform3fv(uniform("u_fog_colour"), 1, glm::value_ptr(sky_colour));
+        glUniform2f(uniform("u_fog_range"), view.far_clip * 0.35f, view.far_clip);
+        if (GLint texture = uniform("u_texture"); texture >= 0) glUniform1i(texture, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
+    GLuint in_use = 0;
 
     bool blending = false;
-    for (std::size_t first = 0; first < items.size();) {
+    for (std::size_t first = 0; first < items_.size();) {
         // A batch: alike solid items in a row; every see-through item alone.
         std::size_t end = first + 1;
-        if (!items[first].see_through())
-            while (end < items.size() && !items[end].see_through() && items[end].alike(items[first])) ++end;
-        const Item& head = items[first];
+        if (!items_[first].see_through())
+            while (end < items_.size() && !items_[end].see_through() && items_[end].alike(items_[first])) ++end;
+        const Item& head = items_[first];
         if (head.mesh == Primitive::plane) {
             glDisable(GL_CULL_FACE);
         } else {
@@ -501,8 +558,11 @@ void SceneRenderer::draw(Scene& scene, int width, int height, TextureCache& text
             glDepthMask(GL_FALSE);
             blending = true;
         }
+        if (const GLuint program = lit_programs_[head.texture ? 1 : 0]; program != in_use) {
+            glUseProgram(program);
+            in_use = program;
+        }
         glBindTexture(GL_TEXTURE_2D, head.texture);
-        glUniform1f(textured, head.texture ? 1.0f : 0.0f);
         const GpuMesh& mesh = meshes_[static_cast<int>(head.mesh)];
         bind_instances(mesh, first);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_SHORT, nullptr,
@@ -510,36 +570,29 @@ void SceneRenderer::draw(Scene& scene, int width, int height, TextureCache& text
         ++stats.scene_draw_calls;
         first = end;
     }
-    stats.objects = static_cast<int>(items.size());
+    stats.objects = static_cast<int>(items_.size());
+}
 
-    if (!particle_data_.empty()) {
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glUseProgram(particle_program_);
-        glUniformMatrix4fv(uniform(particle_program_, "u_view_projection"), 1, GL_FALSE,
-                           glm::value_ptr(view_projection));
-        const glm::vec3 right = to_glm(eye.right()), up = to_glm(eye.up());
-        glUniform3fv(uniform(particle_program_, "u_camera_right"), 1, glm::value_ptr(right));
-        glUniform3fv(uniform(particle_program_, "u_camera_up"), 1, glm::value_ptr(up));
-        glBindBuffer(GL_ARRAY_BUFFER, particle_buffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particle_data_.size() * sizeof(float)),
-                     particle_data_.data(), GL_STREAM_DRAW);
-        glBindVertexArray(particle_vao_);
-        const auto count = static_cast<GLsizei>(particle_data_.size() / kParticleFloats);
-        glDrawElementsInstanced(GL_TRIANGLES, meshes_[static_cast<int>(Primitive::quad)].index_count, GL_UNSIGNED_SHORT,
-                                nullptr, count);
-        ++stats.scene_draw_calls;
-        stats.particles = count;
-    }
-    glBindVertexArray(0);
+void SceneRenderer::draw_particles(const View& view, FrameStats& stats) {
+    if (particle_data_.empty()) return;
     glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glUseProgram(0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glUseProgram(particle_program_);
+    auto uniform = [&](const char* name) { return glGetUniformLocation(particle_program_, name); };
+    glUniformMatrix4fv(uniform("u_view_projection"), 1, GL_FALSE, glm::value_ptr(view.view_projection));
+    glUniform3fv(uniform("u_camera_right"), 1, glm::value_ptr(view.right));
+    glUniform3fv(uniform("u_camera_up"), 1, glm::value_ptr(view.up));
+    glBindBuffer(GL_ARRAY_BUFFER, particle_buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particle_data_.size() * sizeof(float)), particle_data_.data(),
+                 GL_STREAM_DRAW);
+    glBindVertexArray(particle_vao_);
+    const auto count = static_cast<GLsizei>(particle_data_.size() / kParticleFloats);
+    glDrawElementsInstanced(GL_TRIANGLES, meshes_[static_cast<int>(Primitive::quad)].index_count, GL_UNSIGNED_SHORT,
+                            nullptr, count);
+    ++stats.scene_draw_calls;
+    stats.particles = count;
 }
 
 }  // namespace tamburo

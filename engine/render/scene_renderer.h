@@ -15,6 +15,8 @@
 
 namespace tamburo {
 
+class Camera;
+class Object;
 class Scene;
 class TextureCache;
 
@@ -25,7 +27,9 @@ struct FrameStats {
     int ui_draw_calls = 0;
     int objects = 0;  // mesh renderers drawn
     int particles = 0;
-    bool camera = false;  // whether a camera showed the scene
+    bool camera = false;                    // whether a camera showed the scene
+    float scale = 1;                        // of the 3D pass, against the frame's size
+    int scene_width = 0, scene_height = 0;  // the 3D pass's pixels
 };
 
 class SceneRenderer {
@@ -47,16 +51,27 @@ private:
         GLsizei index_count = 0;
     };
     struct Item;
+    struct View;  // where the camera stands and what it sees
+    // The phases of a frame, in order.
+    View camera_view(const Camera& camera, int width, int height) const;
+    void gather(Scene& scene, const View& view, TextureCache& textures);
+    void sort_items();
+    void draw_items(const View& view, FrameStats& stats);
+    void draw_particles(const View& view, FrameStats& stats);
+
+    void warn_unknown_mesh(const Object& o, const std::string& mesh);
     void upload_meshes();
     void bind_instances(const GpuMesh& mesh, std::size_t first_instance);
 
     bool ok_ = false;
-    GLuint lit_program_ = 0, particle_program_ = 0;
+    GLuint lit_programs_[2] = {0, 0};  // plain and textured meshes
+    GLuint particle_program_ = 0;
     GpuMesh meshes_[6];
     GLuint instance_buffer_ = 0, particle_buffer_ = 0, particle_vao_ = 0;
+    std::vector<Item> items_;
     std::vector<float> instance_data_, particle_data_;
     bool warned_no_camera_ = false;
-    std::vector<std::string> warned_meshes_;
+    std::vector<std::string> warned_meshes_;  // unknown mesh names, each warned about once
 };
 
 }  // namespace tamburo

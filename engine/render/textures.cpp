@@ -30,8 +30,15 @@ GLuint TextureCache::get(const std::shared_ptr<Sprite>& sprite) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    textures_[sprite.get()] = {sprite, texture};
+    bool opaque = true;
+    for (std::size_t i = 3; i < sprite->rgba.size() && opaque; i += 4) opaque = sprite->rgba[i] == 255;
+    textures_[sprite.get()] = {sprite, texture, opaque};
     return texture;
+}
+
+bool TextureCache::opaque(const std::shared_ptr<Sprite>& sprite) const {
+    auto it = sprite ? textures_.find(sprite.get()) : textures_.end();
+    return it != textures_.end() && it->second.opaque && it->second.sprite.lock() == sprite;
 }
 
 void TextureCache::collect() {

@@ -19,6 +19,8 @@ public:
 
     // The sprite's texture (mipmapped, clamped at its edges); 0 for a null or empty sprite.
     GLuint get(const std::shared_ptr<Sprite>& sprite);
+    // Whether the sprite's texture, made by get(), has no see-through pixel.
+    bool opaque(const std::shared_ptr<Sprite>& sprite) const;
     // Frees the textures of sprites nobody holds any more (once a frame).
     void collect();
     std::size_t size() const { return textures_.size(); }
@@ -27,6 +29,7 @@ private:
     struct Entry {
         std::weak_ptr<Sprite> sprite;
         GLuint texture = 0;
+        bool opaque = false;
     };
     std::unordered_map<const Sprite*, Entry> textures_;
 };

@@ -142,8 +142,14 @@ struct Painter {
         if (fill <= 0) return;
         const float right = b.min.x + b.width() * fill;
         if (GLuint tex = textures.get(im.sprite)) {
+            // A large opaque picture (a backdrop) is drawn without blending: on a software
+            // renderer, blending over a whole screen costs as much as the picture itself.
+            const bool solid = im.color.a >= 0.999f && textures.opaque(im.sprite) &&
+                               (right - b.min.x) * b.height() >= screen_w * screen_h / 16;
+            if (solid) dl.AddCallback([](const ImDrawList*, const ImDrawCmd*) { glDisable(GL_BLEND); }, nullptr);
             dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(tex)), b.min, {right, b.max.y}, {0, 0},
                         {fill, 1}, colour(im.color));
+            if (solid) dl.AddCallback([](const ImDrawList*, const ImDrawCmd*) { glEnable(GL_BLEND); }, nullptr);
         } else {
             dl.AddRectFilled(b.min, {right, b.max.y}, colour(im.color));
         }

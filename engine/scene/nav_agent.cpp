@@ -86,6 +86,15 @@ void NavMeshAgent::reflect(Reflector& r) {
     r.field("speed", speed, ranges::speed);
     r.field("angularSpeed", angular_speed, ranges::speed);
     r.field("stoppingDistance", stopping_distance, ranges::length);
+    r.op("SetDestination", &NavMeshAgent::op_set_destination);
+}
+
+void NavMeshAgent::op_set_destination(Object* target) {
+    if (!target) {
+        error_once("SetDestination: no target object");
+        return;
+    }
+    set_destination(target->position());
 }
 
 void NavMeshAgent::on_enable() { scene().system<NavSystem>().add(*this); }

@@ -35,6 +35,8 @@ public:
     void reflect(Reflector& r) override;
 
 protected:
+    // The binding "SetDestination" (a button sends a creature somewhere): the target object's position.
+    void op_set_destination(Object* target);
     void on_enable() override;
     void on_disable() override;
 

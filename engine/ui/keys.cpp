@@ -3,6 +3,7 @@
 #include "engine/core/scene.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/input.h"
+#include "engine/ui/raw_keys.h"
 #include "engine/ui/widgets.h"
 
 namespace tamburo {
@@ -110,6 +111,8 @@ void KeyControls::key(const KeyTarget& to, const std::string& name, bool down, b
     to.input.set_key(name, down);
     KeyAction a;
     if (!down || repeat || !key_action(name, a)) return;
+    // A scene that takes the keys raw reads them itself; only the pause stays the game's.
+    if (a != KeyAction::pause && to.scene && RawKeys::in(*to.scene)) return;
     act(to, a);
 }
 
@@ -117,7 +120,7 @@ void KeyControls::update(const KeyTarget& to, Vec2 extra, const std::function<bo
     Vec2 v = stick_from_keys([&](const std::string& k) { return held_.count(k) != 0; }) + extra;
     if (v.length() > 1) v = v * (1 / v.length());
     Scene* scene = to.scene;
-    if (!scene) return;
+    if (!scene || RawKeys::in(*scene)) return;
     const bool moving = v.length() > 0;
     if (!moving && !driving_stick_) return;
     // A joystick under a finger or the mouse follows that pointer, not the keys.

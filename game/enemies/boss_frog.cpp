@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/engine.h"
+#include "game/enemies/enemy_death.h"
 #include "game/enemies/water_frog_army.h"
 #include "game/flow/boss_health.h"
 #include "game/flow/game_control.h"
@@ -20,11 +21,8 @@ constexpr const char* kLeaping = "attack";   // bool: leaping at the hero; never
 // The walk home ends within this distance of the home spot: the physics world
 // hands placements back with rounding, so exact equality may never come.
 constexpr float kArrived = 1e-4f;
-// The boss's tumble once dead: world-space units per second, degrees per frame.
-constexpr Vec3 kTumbleRise{0, 0.3f, 0};
-constexpr Vec3 kTumbleDrift{-5, 0, 0};
-constexpr float kTumbleRoll = 10;
-constexpr float kTumbleTurn = 0.3f;
+// The boss's tumble once dead: it rises slowly and hardly turns.
+constexpr enemy::Tumble kBossTumble{.rise = {0, 0.3f, 0}, .turn = 0.3f};
 }  // namespace
 
 void BossFrog::reflect(Reflector& r) {
@@ -95,17 +93,10 @@ void BossFrog::update() {
     }
 }
 
-void BossFrog::Tumble() {
-    Object& boss = object();
-    const float dt = engine().time.delta_time;
-    boss.translate(kTumbleRise * dt);
-    boss.translate(kTumbleDrift * dt);
-    boss.rotate({kTumbleRoll, 0, 0});
-    boss.rotate({0, kTumbleTurn, 0}, true);
-}
+void BossFrog::Tumble() { enemy::tumble(object(), engine().time.delta_time, kBossTumble); }
 
 void BossFrog::on_particle_collision(Object& other) {
-    if (other.name != names::object::MagicPlayer) return;
+    if (!enemy::is_hero_attack(other)) return;
     // A dead boss is out of the fight: another hit would start its death, the
     // reward boxes and the stage complete a second time.
     if (!alive) return;

@@ -10,11 +10,11 @@ bool is_hero_attack(const Object& emitter) { return emitter.name == names::objec
 
 void report_kill(const Object& self) { Log::info(self.path() + " is killed by the hero's attack"); }
 
-void tumble(Object& self, float dt) {
-    self.translate(Vec3{0, 3, 0} * dt);
-    self.translate(Vec3{-5, 0, 0} * dt);
-    self.rotate({10, 0, 0});
-    self.rotate({0, 60, 0}, true);
+void tumble(Object& self, float dt, const Tumble& how) {
+    self.translate(how.rise * dt);
+    self.translate(how.drift * dt);
+    self.rotate({how.roll, 0, 0});
+    self.rotate({0, how.turn, 0}, true);
 }
 
 }  // namespace tamburo::enemy

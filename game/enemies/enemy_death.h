@@ -1,5 +1,5 @@
 #pragma once
-// What the killable small enemies (patrol frog, lurking frog, penguin) share:
+// What the killable enemies (patrol frog, lurking frog, penguin, the boss's army) share:
 // only the sparks of the hero's attack, the particle system named
 // "MagicPlayer", harm them; a killed enemy tumbles away, rising and drifting
 // to the left while it spins, until it is switched off 3 s later.
@@ -20,10 +20,18 @@ bool is_hero_attack(const Object& emitter);
 // The info line of a kill: "<path> is killed by the hero's attack".
 void report_kill(const Object& self);
 
-// One frame of the death tumble: (0, 3, 0) and (-5, 0, 0) units per second
-// along the world axes, scaled by the frame time; 10 degrees about its own x
-// axis and 60 degrees about the world vertical axis, per frame.
-void tumble(Object& self, float dt);
+// How a killed enemy tumbles away: a rise and a drift along the world axes, in
+// units per second of scaled time; a roll about its own x axis and a turn
+// about the world vertical axis, in degrees per frame.
+struct Tumble {
+    Vec3 rise{0, 3, 0};
+    Vec3 drift{-5, 0, 0};
+    float roll = 10;
+    float turn = 60;
+};
+
+// One frame of a death tumble (the small frogs' by default), `dt` the frame time.
+void tumble(Object& self, float dt, const Tumble& how = {});
 
 }  // namespace enemy
 }  // namespace tamburo

@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/engine.h"
 #include "game/enemies/boss_frog.h"
+#include "game/enemies/enemy_death.h"
 #include "game/names.h"
 
 namespace tamburo {
@@ -11,11 +12,6 @@ namespace tamburo {
 namespace {
 constexpr const char* kRush = "attack";  // trigger
 constexpr const char* kDie = "dead";     // trigger
-// The tumble of a killed frog: world-space units per second, degrees per frame.
-constexpr Vec3 kTumbleRise{0, 3, 0};
-constexpr Vec3 kTumbleDrift{-5, 0, 0};
-constexpr float kTumbleRoll = 10;
-constexpr float kTumbleTurn = 60;
 }  // namespace
 
 void WaterFrogArmy::reflect(Reflector& r) {
@@ -48,10 +44,7 @@ void WaterFrogArmy::update() {
     if (t.time_scale == 0) return;
     Object& frog = object();
     if (dead) {
-        frog.translate(kTumbleRise * t.delta_time);
-        frog.translate(kTumbleDrift * t.delta_time);
-        frog.rotate({kTumbleRoll, 0, 0});
-        frog.rotate({0, kTumbleTurn, 0}, true);
+        enemy::tumble(frog, t.delta_time);
         return;
     }
     const Vec3 hero = targetPlayer->position();
@@ -83,7 +76,7 @@ void WaterFrogArmy::on_collision_enter(const Collision& c) {
 }
 
 void WaterFrogArmy::on_particle_collision(Object& other) {
-    if (other.name != names::object::MagicPlayer) return;
+    if (!enemy::is_hero_attack(other)) return;
     // A tumbling frog is already dead: one kill, one reset, one leap order.
     if (dead) return;
     if (object().name == names::object::monster1_4) run(BossAttack());

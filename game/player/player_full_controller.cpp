@@ -109,28 +109,14 @@ void PlayerFullController::update() {
         SetAttackBurst(true);
         run(AttackRoutine());
         attackBool = false;
-        Vec3 v = rigidbody->velocity();
-        rigidbody->set_velocity({v.x, kFinishRiseSpeed, v.z});
-        run(FinishedRoutine());
+        RiseToFinish();
         return;
     }
 
     Object& hero = object();
     if (!animator->get_bool(param::dead)) {
-        Vec3 d{LeftJoystick->Horizontal(), 0, LeftJoystick->Vertical()};
-        if (fallWall) d = Vec3::zero();
-
-        // Running is camera-relative; the camera looks along -z at a yaw of 0.
-        const Vec3 m = Quat::angle_axis(CameraAngleY + 180, Vec3::up()) * d;
-        const Vec3 v = rigidbody->velocity();
-        rigidbody->set_velocity({RunSpeed * m.x, v.y, RunSpeed * m.z});
-
-        // A released stick normalises to zero, so the hero faces away from the camera.
-        const float h = signed_angle(Vec3::forward(), d.normalized() + Vec3::forward() * 0.0001f, Vec3::up());
-        hero.set_rotation(Quat::angle_axis(CameraAngleY + h + 180, Vec3::up()));
-
-        CameraPosY = clamp(CameraPosY - TouchField->TouchDist().y * CameraPosSpeed, 0, 5);
-        PlaceCamera();
+        Steer();
+        PlaceCamera(cameraLookLift);
 
         // A hero dropping through a fall zone (its collider a trigger) stands on
         // nothing, not even the floor it passes through. Otherwise solid
@@ -163,7 +149,35 @@ void PlayerFullController::update() {
     }
 }
 
-void PlayerFullController::PlaceCamera() {
+void PlayerFullController::Steer() {
+    Vec3 d{LeftJoystick->Horizontal(), 0, LeftJoystick->Vertical()};
+    if (fallWall) d = Vec3::zero();
+
+    // Running is camera-relative; the camera looks along -z at a yaw of 0.
+    const Vec3 m = Quat::angle_axis(CameraAngleY + 180, Vec3::up()) * d;
+    const Vec3 v = rigidbody->velocity();
+    rigidbody->set_velocity({RunSpeed * m.x, v.y, RunSpeed * m.z});
+
+    // A released stick normalises to zero, so the hero faces away from the camera.
+    const float h = signed_angle(Vec3::forward(), d.normalized() + Vec3::forward() * 0.0001f, Vec3::up());
+    object().set_rotation(Quat::angle_axis(CameraAngleY + h + 180, Vec3::up()));
+
+    CameraPosY = clamp(CameraPosY - TouchField->TouchDist().y * CameraPosSpeed, 0, 5);
+}
+
+void PlayerFullController::RiseToFinish() {
+    const Vec3 v = rigidbody->velocity();
+    rigidbody->set_velocity({v.x, kFinishRiseSpeed, v.z});
+    run(FinishedRoutine());
+}
+
+void PlayerFullController::EatBurger(Object& burger) {
+    PlaySound(eatSFX);
+    GameControl::current->AddScore(1);
+    burger.destroy();
+}
+
+void PlayerFullController::PlaceCamera(Vec3 lookLift) {
     Camera* camera = Camera::main(scene());
     if (!camera) {
         warn_once("the stage has no main camera to place");
@@ -172,7 +186,7 @@ void PlayerFullController::PlaceCamera() {
     Object& hero = object();
     Object& view = camera->object();
     view.set_position(hero.position() + Quat::angle_axis(CameraAngleY, Vec3::up()) * cameraOffset);
-    view.set_rotation(Quat::look_rotation(hero.position() + cameraLookLift - view.position(), Vec3::up()));
+    view.set_rotation(Quat::look_rotation(hero.position() + lookLift - view.position(), Vec3::up()));
 }
 
 void PlayerFullController::PerformAttack() {
@@ -355,9 +369,7 @@ void PlayerFullController::on_trigger_enter(Collider& other) {
         fallWall = true;
         FallWall();
     } else if (t == tag::eat) {
-        PlaySound(eatSFX);
-        GameControl::current->AddScore(1);
-        zone.destroy();
+        EatBurger(zone);
     } else if (t == tag::life) {
         PlaySound(lifeSFX);
         run(particleLife(&other));
@@ -401,6 +413,7 @@ Sequence PlayerFullController::particleLife(Handle<Collider> collider) {
     co_await wait(0.5f);
     collider->object().destroy();
     GameControl::current->AddLife(1);
+    LifeTaken();
 }
 
 Sequence PlayerFullController::AttackDelay() {

@@ -115,11 +115,29 @@ protected:
     // A first jump made while an attack waits is silent and unanimated and opens no roll-jump window.
     bool quietJumpWhileAttackWaits = false;
 
+    // Shared with the other heroes built on this one.
+    bool finish = false;  // the hero reached the finish: the celebration runs every frame
+    // Camera-relative running from the stick (none while fallWall is set), the
+    // facing and the drag on CameraPosY.
+    void Steer();
+    // The main camera behind and above the hero, looking at the hero's position + lookLift.
+    void PlaceCamera(Vec3 lookLift);
+    // Rising at 4 units per second; the stage-complete report 1 s after the first frame of it.
+    void RiseToFinish();
+    // A burger touched: its sound, one more on the counter, the burger gone.
+    void EatBurger(Object& burger);
+    // Hook: a life picked up has just been counted (by particleLife).
+    virtual void LifeTaken() {}
+    Sequence FinishedRoutine();
+    Sequence particleLife(Handle<Collider> collider);
+    // Sounds are dressing: a stage without one of them stays silent (logged once) and plays on.
+    AudioSource* Sound(const Handle<AudioSource>& sfx);
+    void PlaySound(const Handle<AudioSource>& sfx);
+
 private:
     std::vector<Particle> enter;                            // not read
     std::array<ParticleCollisionEvent, 8> CollisionEvents;  // not read
     int jump = 0;                                           // jump presses since the ground ray last hit
-    bool finish = false;        // the hero reached the finish: the celebration runs every frame
     bool boolBarrel01 = false;  // the last barrel contact was a bounce off a "barrel_01" barrel
     Vec3 moveDir;               // not read
     bool attackBool = false;    // an accepted attack waits for the next frame in which the hero stands
@@ -129,21 +147,14 @@ private:
 
     // Timed sequences, in scaled game time.
     Sequence AttackRoutine();
-    Sequence FinishedRoutine();
     Sequence statusJump();
     Sequence delayJump();
-    Sequence particleLife(Handle<Collider> collider);
     Sequence AttackDelay();
 
     void PerformAttack();
     void BreakBarrel(Object& barrel);
     void Die();
-    void PlaceCamera();
     bool BarrelBrokenUnderParents() const;
-
-    // Sounds are dressing: a stage without one of them stays silent (logged once) and plays on.
-    AudioSource* Sound(const Handle<AudioSource>& sfx);
-    void PlaySound(const Handle<AudioSource>& sfx);
     // The attack burst is dressing as well: without it an attack still runs its
     // course (the "attack" window, the clearing, the finish), only unseen.
     void SetAttackBurst(bool playing);

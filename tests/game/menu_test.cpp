@@ -5,6 +5,7 @@
 // stage, and the level-select pictures.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "game/flow/menu_board.h"
 #include "game/names.h"
 #include "support/game_fixture.h"
+#include "support/temp_dir.h"
 
 namespace tamburo::test {
 namespace {
@@ -784,6 +786,7 @@ TEST_F(ImageStageTest, PicturesWithoutTheirSourcesOrBeyondTheEighthKeepTheirScen
 
 class MenuSceneTest : public GameTest {
 protected:
+    using GameTest::GameTest;
     void open_menu() {
         ASSERT_TRUE(engine.load_scene_now(names::scene::MainMenu));
         frames(2);
@@ -818,7 +821,32 @@ TEST_F(MenuSceneTest, ThePromotionShowsAfterTheLastStageIsWonThenOnce) {
 
 // The bonus stage is not shipped: the five videos spent on it come back, with
 // one message in the player's language, and the promotion tells of the update.
-TEST_F(MenuSceneTest, ABonusStageThatDoesNotLoadCostsNothing) {
+// The content of the game without its bonus stage: every entry links to the
+// real one, and the scene folder holds every scene but "GameBonus".
+std::filesystem::path content_without_bonus(const TempDir& dir) {
+    namespace fs = std::filesystem;
+    const fs::path real = TAMBURO_CONTENT_DIR;
+    const fs::path copy = dir / "content";
+    fs::create_directories(copy / "scenes");
+    for (const auto& entry : fs::directory_iterator(real))
+        if (entry.path().filename() != "scenes") fs::create_symlink(entry.path(), copy / entry.path().filename());
+    for (const auto& scene : fs::directory_iterator(real / "scenes"))
+        if (scene.path().stem() != names::scene::GameBonus)
+            fs::create_symlink(scene.path(), copy / "scenes" / scene.path().filename());
+    return copy;
+}
+
+// Holds the folder, so that it exists before the engine that reads it (a base is made before the members).
+struct NoBonusFolder {
+    TempDir folder{"tamburo-no-bonus"};
+};
+
+class MissingBonusTest : private NoBonusFolder, public MenuSceneTest {
+protected:
+    MissingBonusTest() : MenuSceneTest(content_without_bonus(folder)) {}
+};
+
+TEST_F(MissingBonusTest, ABonusStageThatDoesNotLoadCostsNothing) {
     struct Case {
         int language;
         const char* said;

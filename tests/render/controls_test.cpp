@@ -8,6 +8,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/inspector.h"
 #include "engine/ui/input.h"
+#include "engine/ui/raw_keys.h"
 #include "engine/ui/widgets.h"
 #include "render_fixture.h"
 
@@ -88,6 +89,20 @@ TEST_F(ControlsTest, SpaceClicksTheJumpButtonOncePerPress) {
     key(SDLK_SPACE, false);
     EXPECT_EQ(jumps, 1);
     EXPECT_TRUE(engine.input().key_up("space"));
+}
+
+TEST_F(ControlsTest, ASceneThatTakesTheKeysRawGetsThemOnlyThroughInput) {
+    scene->create("Keys")->add_component<RawKeys>();
+    key(SDLK_SPACE, true);
+    key(SDLK_w, true);
+    key(SDLK_j, true);
+    controls.update(engine);
+    EXPECT_EQ(jumps, 0);
+    EXPECT_EQ(stick->Direction(), Vec2{});
+    EXPECT_TRUE(engine.input().key("space"));
+    EXPECT_EQ(engine.input().axis("Vertical"), 1);
+    key(SDLK_ESCAPE, true);
+    EXPECT_EQ(pauses, std::vector<bool>{true}) << "Escape still pauses";
 }
 
 TEST_F(ControlsTest, JAndLeftCtrlClickTheButtonBoundToAttack) {

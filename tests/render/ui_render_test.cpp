@@ -90,6 +90,25 @@ TEST_F(UiRenderTest, AnImageShowsItsSpriteFilledFromTheLeft) {
     EXPECT_PRED3(near, at(0.75f, 0.5f), kSkyRgb, 2);
 }
 
+// A large opaque backdrop is drawn without blending; what is drawn over it still blends.
+TEST_F(UiRenderTest, SeeThroughPicturesStillBlendOverAnOpaqueBackdrop) {
+    auto* backdrop = widget<Image>("Backdrop", {0, 0}, {1, 1});
+    backdrop->sprite = white_sprite();
+    backdrop->color = {1, 0, 0, 1};
+    auto* veil = widget<Image>("Veil", {0.5f, 0}, {1, 1}, 1);
+    veil->sprite = white_sprite();
+    veil->color = {0, 0, 1, 0.5f};
+    auto half = white_sprite();
+    for (std::size_t i = 3; i < half->rgba.size(); i += 4) half->rgba[i] = 128;
+    auto* faint = widget<Image>("Faint", {0, 0}, {0.25f, 1}, 1);
+    faint->sprite = half;
+    faint->color = {0, 1, 0, 1};
+    draw();
+    EXPECT_PRED3(near, at(0.375f, 0.5f), (Rgb{255, 0, 0}), 2);
+    EXPECT_PRED3(near, at(0.75f, 0.5f), (Rgb{128, 0, 128}), 3);
+    EXPECT_PRED3(near, at(0.125f, 0.5f), (Rgb{127, 128, 0}), 3);
+}
+
 TEST_F(UiRenderTest, APicturedJoystickShowsItsKnobAtRestAndWherePushed) {
     // A square stick over the middle of the screen, its base picture dark.
     auto* base = widget<Image>("Stick", {0.25f, 0.25f}, {0.75f, 0.75f});

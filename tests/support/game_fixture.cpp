@@ -5,7 +5,10 @@
 
 namespace tamburo::test {
 
-GameTest::GameTest() : engine({TAMBURO_CONTENT_DIR, /*data_dir*/ "", /*seed*/ 1, /*network*/ true}) {
+GameTest::GameTest() : GameTest(TAMBURO_CONTENT_DIR) {}
+
+GameTest::GameTest(const std::filesystem::path& content_dir)
+    : engine({content_dir, /*data_dir*/ "", /*seed*/ 1, /*network*/ true}) {
     CurrentRegistry::reset_all();
     GameControl::reset_run_flags();
     MainMenu::reset_run_notices();

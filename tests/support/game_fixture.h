@@ -35,6 +35,8 @@ struct Stage {
 class GameTest : public ::testing::Test {
 protected:
     GameTest();
+    // The game on another content folder (a copy with a file changed or left out).
+    explicit GameTest(const std::filesystem::path& content_dir);
     ~GameTest() override;
 
     ProgressStore& store() { return engine.store(); }

@@ -1,0 +1,168 @@
+#include "game/player/player_controller.h"
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/engine.h"
+#include "engine/store/store.h"
+#include "game/flow/game_control.h"
+#include "game/names.h"
+
+namespace tamburo {
+
+namespace tag = names::tag;
+namespace param = names::param;
+
+namespace {
+constexpr float kFlightStep = 0.2f;  // units per frame towards the flower, whatever the frame time
+constexpr Vec3 kFlightLookLift{0, 2, 0};
+constexpr Vec3 kSteerLookLift{0, 0.3f, 0};
+constexpr Vec3 kTumbleStep{10, 0, 0};  // degrees per frame about its own x axis...
+constexpr Vec3 kTurnStep{0, -2, 0};    // ...then about its own y axis
+}  // namespace
+
+void PlayerController::reflect(Reflector& r) {
+    r.field("LeftJoystick", LeftJoystick);
+    r.field("TouchField", TouchField);
+    r.field("playerAlive", playerAlive);
+    r.field("flower", flower);
+    r.field("flowerBody", flowerBody);
+    r.field("JumpForce", JumpForce);
+    r.field("barrelSFX", barrelSFX);
+    r.field("eatSFX", eatSFX);
+    r.field("lifeSFX", lifeSFX);
+    r.field("CameraAngleY", CameraAngleY);
+    r.field("CameraAngleSpeed", CameraAngleSpeed);
+    r.field("CameraPosY", CameraPosY);
+    r.field("CameraPosSpeed", CameraPosSpeed);
+    r.field("rigidbody", rigidbody);
+    r.field("gameStart", gameStart);
+    r.field("dead", dead);
+    r.field("pCollider", pCollider);
+    r.field("animator", animator);
+    r.field("finish", finish);
+    r.field("finishLoop", finishLoop);
+    r.op("Jump", &PlayerController::Jump);
+}
+
+void PlayerController::start() {
+    finishLoop = true;
+    for (auto* sfx : {&barrelSFX, &eatSFX, &lifeSFX})
+        if (auto* s = Sound(*sfx)) s->stop();
+    gameStart = false;
+    dead = false;
+
+    Object& hero = object();
+    rigidbody = hero.get_component<Rigidbody>();
+    animator = hero.get_component<Animator>();
+    pCollider = hero.get_component<Collider>();
+    if (rigidbody.empty()) warn_once("the hero has no rigid body");
+    if (animator.empty()) warn_once("the hero has no animator");
+    if (pCollider.empty()) warn_once("the hero has no collider");
+
+    ProgressStore& store = engine().store();
+    store.set_int(names::key::checkpoint, 0);
+    store.save();
+    run(StartToFlower());
+}
+
+void PlayerController::update() {
+    const float volume = engine().store().get_float(names::key::musicVolume);
+    for (auto* sfx : {&barrelSFX, &eatSFX, &lifeSFX})
+        if (auto* s = Sound(*sfx)) s->set_volume(volume);
+
+    if (finish) {
+        RiseToFinish();
+        return;
+    }
+    Object& hero = object();
+    if (dead) {
+        hero.rotate(kTumbleStep);
+        hero.rotate(kTurnStep);
+        return;
+    }
+    if (gameStart) {
+        PlaceCamera(kFlightLookLift);
+        const Vec3 target = flower->position();
+        hero.look_at(target, Vec3::up());
+        hero.set_position(move_towards(hero.position(), target, kFlightStep));
+        return;
+    }
+    Steer();
+    PlaceCamera(kSteerLookLift);
+}
+
+void PlayerController::Jump() {
+    const Vec3 v = rigidbody->velocity();
+    rigidbody->set_velocity({v.x, JumpForce, v.z});
+}
+
+void PlayerController::ReachFlower() {
+    object().set_position(kFlowerPoint);
+    gameStart = false;
+    flowerBody->set_active(true);
+    flower->set_active(false);
+}
+
+void PlayerController::ReachFinish(const char* logLine) {
+    // A dead hero tumbling through the finish has not won the stage.
+    if (dead) return;
+    finish = true;
+    Log::info(logLine);
+}
+
+void PlayerController::on_collision_enter(const Collision& c) {
+    if (!c.other) return;
+    const std::string& t = c.other->tag;
+    if (t == tag::flower)
+        ReachFlower();
+    else if (t == tag::Finish)
+        ReachFinish("FINISH collision");
+}
+
+void PlayerController::on_trigger_enter(Collider& other) {
+    Object& zone = other.object();
+    const std::string& t = zone.tag;
+    if (t == tag::flower) {
+        ReachFlower();
+    } else if (t == tag::monster || t == tag::monster1 || t == tag::monster2 || t == tag::boss_frog) {
+        // A hero on its way up out of the stage is past harm.
+        if (dead || finish) return;
+        pCollider->set_trigger(true);
+        flowerBody->set_active(false);
+        run(PlayerDead());
+    } else if (t == tag::eat) {
+        EatBurger(zone);
+    } else if (t == tag::life) {
+        PlaySound(lifeSFX);
+        run(particleLife(&other));
+    } else if (t == tag::fall) {
+        if (dead || finish) return;
+        dead = true;
+        animator->set_trigger(param::death);
+        GameControl::current->MinLife(1);
+    } else if (t == tag::Finish) {
+        ReachFinish("FINISH : collider");
+    }
+}
+
+void PlayerController::LifeTaken() {
+    for (Object* parent : scene().find_all_with_tag(tag::monster_parent))
+        for (Object* monster : parent->children()) monster->set_active(true);
+}
+
+Sequence PlayerController::StartToFlower() {
+    co_await wait(0.6f);
+    gameStart = true;
+    animator->set_trigger(param::jump);
+    Jump();
+}
+
+Sequence PlayerController::PlayerDead() {
+    if (dead) co_return;
+    dead = true;
+    co_await wait(0.5f);
+    GameControl::current->MinLife(1);
+}
+
+}  // namespace tamburo
