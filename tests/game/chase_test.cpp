@@ -320,6 +320,19 @@ INSTANTIATE_TEST_SUITE_P(Wolves, WolfSoundTest,
                                            SoundCase{"AnyOther", "wolf_01", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ChaseStageTest, TheWolfGoesStraightThroughAWallAndUpAfterAJumpingHero) {
+    spawn_chaser({0, 0, -4});
+    box("Wall", {0, 1, 0}, {6, 2, 0.5f}, tag::wall);
+    WolfController* wolf = spawn_wolf("wolf_02", {0, 0, 4}, hero);
+    run_for(2.2f);  // 5.3 walked
+    EXPECT_LT(wolf->object().position().z, -0.8f) << "through the wall";
+    EXPECT_NEAR(wolf->object().position().y, 0, 0.01f);
+    chaser->Jump();
+    frames(10);
+    EXPECT_GT(wolf->object().position().y, 0.02f) << "up after the hero";
+    EXPECT_GT(wolf->object().forward().y, 0.05f) << "looking up at it";
+}
+
 TEST_F(ChaseStageTest, TheWolfCatchingTheHeroCostsOneLifeAndHaltsIt) {
     spawn_chaser();
     WolfController* wolf = spawn_wolf("wolf_02", {0, 0, 3}, hero);
