@@ -8,10 +8,10 @@ units a frame (2.4 and 5.4 a second at 60 frames), the run starting 4 s in.
 A wolf that starts WOLF_LEAD units behind the hero closes in at 2.4 units a
 second once it runs, so a hero that runs from the first half second and
 loses about half a second at the checkpoint touches the goal line (at
-FINISH_Z) about 12.7 s in, some 15 units ahead of the wolf: the wolf would
-need about 2.8 s more to reach it there, and the stage is won 1 s after the
-touch, when the wolves halt. Running on, the wolf would catch it some 6 s
-later.
+FINISH_Z) 13 s in, 14 units ahead of the wolf: the wolf would need 2.6 s
+more to reach it there, and the stage is won 1 s after the touch, when the
+wolves halt 8.7 units (1.6 s) short. Running on, the hero would be caught
+some 5.8 s later. (content/scripts/game7_finish.txt is that run.)
 
 With --check it only tells whether the scene file is up to date.
 """
