@@ -27,7 +27,6 @@ constexpr float kFallDeathHeight = -3;   // below this the hero has fallen off t
 constexpr float kGroundRayLift = 0.05f;  // the ground ray starts this far above the feet
 constexpr float kGroundRayLength = 0.1f;
 constexpr Vec3 kCameraOffset{0, 3, 3.5f};  // behind and above the hero, before the yaw
-constexpr Vec3 kCameraLookLift{0, 0.3f, 0};
 }  // namespace
 
 void PlayerFullController::reflect(Reflector& r) {
@@ -174,7 +173,7 @@ void PlayerFullController::PlaceCamera() {
     Object& hero = object();
     Object& view = camera->object();
     view.set_position(hero.position() + Quat::angle_axis(CameraAngleY, Vec3::up()) * kCameraOffset);
-    view.set_rotation(Quat::look_rotation(hero.position() + kCameraLookLift - view.position(), Vec3::up()));
+    view.set_rotation(Quat::look_rotation(hero.position() + cameraLookLift - view.position(), Vec3::up()));
 }
 
 void PlayerFullController::PerformAttack() {
