@@ -63,7 +63,9 @@ protected:
     }
 
     // The hero with its feet at `at`; without `burst` it has no attack particles.
-    PlayerFullController* spawn_hero(Vec3 at = {0, 0, 0}, bool burst = true) {
+    // Hero is the controller class: the ordinary hero or a variant.
+    template <class Hero = PlayerFullController>
+    Hero* spawn_hero(Vec3 at = {0, 0, 0}, bool burst = true) {
         Scene& s = *stage.scene;
         hero = s.create(names::object::Player);
         hero->tag = names::tag::Player;
@@ -86,7 +88,8 @@ protected:
             *sfx = hero->add_component<AudioSource>();
             (*sfx)->clip = make_clip("sfx", 10);
         }
-        player = hero->add_component<PlayerFullController>();
+        Hero* typed = hero->add_component<Hero>();
+        player = typed;
         player->LeftJoystick = joystick;
         player->TouchField = touch;
         player->cameraNpc = cameraNpc;
@@ -96,7 +99,7 @@ protected:
         player->lifeSFX = lifeSFX;
         player->jumpSFX = jumpSFX;
         player->attackSFX = attackSFX;
-        return player;
+        return typed;
     }
 
     // Lets the hero settle on the floor.
