@@ -27,6 +27,11 @@ public:
     // bindings its subclasses take over.
     virtual bool answers_to(const std::string& type) const { return type == type_name(); }
     virtual void reflect(Reflector&) {}
+    // Asked by the scene loader once every field is set (the prefab's values and
+    // the instance's overrides): false when the values of several fields do not
+    // fit together, which no range of one field can state. `field` names the
+    // field to blame, `why` says what is wrong; the loader then refuses the file.
+    virtual bool fields_fit(std::string& /*field*/, std::string& /*why*/) const { return true; }
 
     Object& object() const { return *object_; }
     Scene& scene() const;

@@ -95,6 +95,7 @@ public:
         if (it == doc.end() || !it->is_array()) fail(file, "", "", "\"objects\" must be a list of objects");
         for (auto& entry : *it) build_object(entry, file, nullptr, nullptr, 0);
         resolve();
+        for (Object* o : scene_.walk_all()) check_fit(*o, file);
     }
 
     // Builds under a dormant holder so that no hook runs before every field is set.
@@ -105,6 +106,7 @@ public:
             json entry = {{"prefab", prefab}};
             Object* o = build_object(entry, "prefabs/" + prefab + ".json", holder, nullptr, 0);
             resolve();
+            check_fit_tree(*o, "prefabs/" + prefab + ".json");
             o->set_parent(parent, false);
             holder->destroy();
             return o;
@@ -120,6 +122,18 @@ public:
     }
 
 private:
+    // Fields that are fine one by one but not together: the component says so.
+    static void check_fit(const Object& o, const std::string& file) {
+        for (auto& c : o.components()) {
+            std::string field, why;
+            if (!c->fields_fit(field, why)) fail(file, o.path(), std::string(c->type_name()) + "." + field, why);
+        }
+    }
+    static void check_fit_tree(const Object& o, const std::string& file) {
+        check_fit(o, file);
+        for (const Object* child : o.children()) check_fit_tree(*child, file);
+    }
+
     const json& prefab_doc(const std::string& name, const std::string& from_file, const std::string& path) {
         auto it = prefabs_.find(name);
         if (it != prefabs_.end()) return it->second;

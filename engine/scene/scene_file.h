@@ -12,8 +12,9 @@
 //   reference "Absolute/Path", "./relative/to/the/prefab/root"; a component reference
 //             takes the first component of the field's type, "path#N" the Nth (from 0)
 //   binding   {"target": path, "call": "Type.Operation", "arg": value or {"object": path}}
-// Unknown keys, types and fields are errors; every error names the file, the
-// object path and the field. Nothing of a file that fails becomes a scene.
+// Unknown keys, types and fields are errors, and so are values that do not fit
+// together (Component::fields_fit); every error names the file, the object path
+// and the field. Nothing of a file that fails becomes a scene.
 #include <memory>
 #include <string>
 

@@ -62,6 +62,7 @@ void GameControl::reflect(Reflector& r) {
     r.field("lifeTxt", lifeTxt);
     r.field("timeTxt", timeTxt);
     r.field("btnContinue", btnContinue);
+    r.field("endMessage", endMessage);
     r.field("bgmSource", bgmSource);
     r.field("gameClip", gameClip);
     r.field("gameOverClip", gameOverClip);
@@ -366,14 +367,19 @@ void GameControl::NextGame() {
     }
 
     const std::string here = e.active_scene_name();
+    bool leaves = false;
     for (const NextStage& next : kNextStages) {
         if (here != next.from) continue;
         store.set_int(next.unlocks, 1);
         store.set_string(key::NameScene, next.to);
         store.save();
         e.load_scene(scene::LoadScenes);
+        leaves = true;
         break;
     }
+    // No stage follows: the stage stays, and its end message says why.
+    if (!leaves)
+        if (Object* message = endMessage.get()) message->set_active(true);
 
     life = store.get_int(key::life);
     ShowLife();

@@ -37,6 +37,9 @@ public:
     float gameTime = 0;                       // length of the "Game_8" countdown, seconds
     Handle<Text> scoreCountTxt{"scoreCountTxt"}, lifeTxt{"lifeTxt"}, timeTxt{"timeTxt"};
     Handle<Button> btnContinue{"btnContinue"};  // offered on the death panel once the checkpoint was taken
+    // Shown over the stage-complete panel by Next where no stage follows (the
+    // last stage's end message); a stage without one shows nothing.
+    Handle<Object> endMessage{"endMessage"};
     Handle<AudioSource> bgmSource{"bgmSource"};
     std::shared_ptr<AudioClip> gameClip;        // stage music, looped
     std::shared_ptr<AudioClip> gameOverClip;    // death music, once

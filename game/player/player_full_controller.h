@@ -98,6 +98,7 @@ protected:
     float CameraPosY = 3;                      // follows vertical drags, 0..5; the camera keeps its height of 3
     float CameraPosSpeed = 0.02f;              // CameraPosY change per pixel of vertical drag
     Handle<ParticleSystem> AttackParticle{"AttackParticle"};  // first particle system of the hero's tree
+    Vec3 cameraLookLift{0, 0.3f, 0};  // the camera looks at the hero's position plus this; a variant may look higher
 
     void start() override;
     void update() override;
@@ -106,6 +107,8 @@ protected:
     void on_particle_collision(Object& other) override;
     // What a variant adds to a continue (the chase hero's wolf, say); runs last.
     virtual void OnContinue() {}
+    // The hero dies (the "death" trigger and one life), unless it is dead already.
+    void Die();
 
     // What a hero variant changes as data (its constructor sets them).
     Vec3 cameraOffset{0, 3, 3.5f};    // the main camera's place from the hero, before the yaw
@@ -153,7 +156,6 @@ private:
 
     void PerformAttack();
     void BreakBarrel(Object& barrel);
-    void Die();
     bool BarrelBrokenUnderParents() const;
     // The attack burst is dressing as well: without it an attack still runs its
     // course (the "attack" window, the clearing, the finish), only unseen.

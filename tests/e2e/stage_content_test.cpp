@@ -5,7 +5,8 @@
 //    of the special hero controllers of the chase, endless-run, final and
 //    flower stages;
 //  - a finish: an object tagged "Finish" with a collider (a stage won by
-//    a boss's death or by its countdown instead names its boss or its clock);
+//    a boss's death has the boss for its finish; one won by its countdown
+//    names its clock);
 //  - a way to the finish: there is ground all the way from the hero to it,
 //    found by casting rays down on a half-metre grid, where no step up is
 //    higher and no gap wider than a hero's jump. Walls and barrels are not
@@ -156,17 +157,23 @@ std::vector<std::string> stage_faults(Engine& engine, const std::string& name) {
     std::vector<Object*> finishes;
     for (Object* o : scene.walk_all())
         if (o->tag == "Finish" && o->get_component<Collider>()) finishes.push_back(o);
+    // Shapes the rays look through: the hero's own, and a boss's (the ground under it counts).
+    std::vector<Collider*> hero_colliders = hero.get_components_in_children<Collider>(true);
     if (finishes.empty()) {
-        const bool boss =
-            !components_where(scene, [](const Component& c) {
-                 return std::string(c.type_name()) == "BossFrog" || std::string(c.type_name()) == "BradyController";
-             }).empty();
+        // A stage won by its boss's defeat has the boss for its finish: the hero must reach it.
+        const auto bosses = components_where(scene, [](const Component& c) {
+            return std::string(c.type_name()) == "BossFrog" || std::string(c.type_name()) == "BradyController";
+        });
+        for (Component* boss : bosses) {
+            finishes.push_back(&boss->object());
+            for (Collider* c : boss->object().get_components_in_children<Collider>(true)) hero_colliders.push_back(c);
+        }
         const bool countdown =
             name == "Game_8" && !controllers.empty() && static_cast<GameControl*>(controllers[0])->gameTime > 0;
-        if (!boss && !countdown) faults.push_back("no finish (\"Finish\" with a collider), no boss, no countdown");
-        return faults;
+        if (bosses.empty() && !countdown)
+            faults.push_back("no finish (\"Finish\" with a collider), no boss, no countdown");
+        if (bosses.empty()) return faults;
     }
-    std::vector<Collider*> hero_colliders = hero.get_components_in_children<Collider>(true);
     bool reachable = false;
     for (Object* finish : finishes) {
         Ground ground = sample_ground(scene, hero.position(), finish->position(), hero_colliders);

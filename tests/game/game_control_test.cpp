@@ -611,8 +611,12 @@ TEST_P(NextStageRouting, NextGameUnlocksAndRoutesThroughTheLoadingScreen) {
     store().set_float(key::healthBoss, 0.2f);
     store().set_int(key::checkpoint, 1);
     GameControl& gc = start_stage(c.scene, 5, /*gameOver*/ 1);
+    Object* message = stage.scene->create("EndMessage");
+    message->set_active(false);
+    gc.endMessage = message;
     gc.life = 9;  // re-read from the store below
     gc.NextGame();
+    EXPECT_EQ(message->active_self(), !*c.next) << "the end message shows where no stage follows";
 
     EXPECT_EQ(store().get_string(key::NameScene), c.next);
     for (int n = 2; n <= 9; ++n) {
