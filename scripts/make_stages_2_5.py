@@ -274,8 +274,8 @@ def game5():
     finish_z = -96.0
     level = [
         ground(L, "StartGround", 3, -14),
-        *gap(L, "Gap1", -14, -15.4, comment="Under the first gap (z -14 .. -15.4)."),
-        ground(L, "IceField", -15.4, -36),
+        *gap(L, "Gap1", -14, -15.3, comment="Under the first gap (z -14 .. -15.3)."),
+        ground(L, "IceField", -15.3, -36),
         fall_slab("ChasmFall", [0, -1.1, -40], [8, 1.8, 8],
                   comment="Under the chasm crossed on the four timed ice floes."),
         ground(L, "LandingGround", -44, -50),
@@ -284,8 +284,8 @@ def game5():
         fall_slab("VoidLeft", [-4.3, -1.1, -59], [5, 1.8, 18], comment="The void left of the ridge."),
         fall_slab("VoidRight", [4.3, -1.1, -59], [5, 1.8, 18], comment="The void right of the ridge."),
         ground(L, "FarGround", -68, -80),
-        *gap(L, "Gap2", -80, -81.4, comment="Under the second gap (z -80 .. -81.4)."),
-        ground(L, "FinishGround", -81.4, -100),
+        *gap(L, "Gap2", -80, -81.3, comment="Under the second gap (z -80 .. -81.3)."),
+        ground(L, "FinishGround", -81.3, -100),
         {"name": "FrozenLake", "position": [0, -5, -50], "scale": [110, 0.1, 160], "comment": "Far below, no collider.",
          "components": [mesh("cube", L.river)]},
         {"prefab": "finish_gate", "name": "FinishGate", "position": [0, 0, finish_z]},
@@ -306,7 +306,7 @@ def game5():
          "comment": "Hops on the spot left of the path before the chasm."},
         {"prefab": "frog_hop", "name": "FrogHop2", "position": [2.6, 0, -47],
          "comment": "Hops on the spot right of the landing."},
-        frog_patrol("Frog1", [0, 0, -73], -2.5, "On the path past the ridge, between z -70 and -76: strike it."),
+        frog_patrol("Frog1", [-2.4, 0, -73], 0, "Left of the path past the ridge, between z -70 and -76."),
         {"prefab": "frog_lurk", "name": "FrogLurk", "position": [-3.3, 0, -86],
          "comment": "Lurks left of the path past the second gap; its watch zone lies left of the path, so only a hero "
                     "that strays left wakes it.",
@@ -324,7 +324,7 @@ def game5():
         spinner(L, "Spinner2", [-1.3, 0, -60], "On the left of the ridge: weave to the right edge."),
         spinner(L, "Spinner3", [1.3, 0, -66], "On the right again at the ridge's end."),
         {"prefab": "spike_trap", "name": "SpikeTrap1", "position": [1.9, 0, -11]},
-        {"prefab": "spike_trap", "name": "SpikeTrap2", "position": [-1.9, 0, -76]},
+        {"prefab": "spike_trap", "name": "SpikeTrap2", "position": [1.9, 0, -69.5]},
         {"prefab": "spike_trap", "name": "SpikeTrap3", "position": [1.9, 0, -84]},
     ]}
     barrels = {"name": "Barrels", "tag": "BarrelParent",
