@@ -3,7 +3,8 @@
 # the repository root). Both are built from the same pieces (ground strips,
 # gaps with their fall zones, timed platforms over chasms, spinners, sliding
 # blocks, frogs, penguins, barrels, burgers) with each stage's own colours,
-# sky, trees and layout. The hero starts at the origin and runs towards -z.
+# sky, trees and layout. The hero starts at the origin and runs towards -z,
+# away from the camera, so +x lies on the player's left and -x on the right.
 import json
 
 
@@ -197,7 +198,7 @@ def game2():
     monsters = {"name": "Monsters", "children": [
         frog_patrol("Frog1", [-2.4, 0, -5], -1, "Left of the path near the start: to and fro between z -2 and -8."),
         {"prefab": "frog_hop", "name": "FrogHop1", "position": [2.6, 0, -25.5],
-         "comment": "Hops on the spot right of the path beside the checkpoint."},
+         "comment": "Hops on the spot left of the path beside the checkpoint."},
         frog_patrol("Frog2", [0, 0, -28], -2.5,
                     "On the path before the chasm, between z -25 and -31: strike it before it reaches you."),
         frog_patrol("Frog3", [2.4, 0, -48], 2,
@@ -207,9 +208,9 @@ def game2():
     ]}
     obstacles = {"name": "Obstacles", "children": [
         sliding_block(L, "SlidingBlock1", [2.2, 0, -18.5],
-                      "Slides to and fro right of the path, z -16 .. -21; it stops whoever it hits."),
+                      "Slides to and fro left of the path, z -16 .. -21; it stops whoever it hits."),
         spinner(L, "Spinner1", [1.7, 0, -40.5],
-                "Its bar sweeps the right half of the path: keep left."),
+                "Its bar sweeps the left half of the path: keep right."),
         {"prefab": "spike_trap", "name": "SpikeTrap1", "position": [-1.9, 0, -50]},
         {"prefab": "spike_trap", "name": "SpikeTrap2", "position": [1.9, 0, -61]},
     ]}
@@ -222,7 +223,7 @@ def game2():
                    {"prefab": "barrel", "name": "FinishBarrel", "position": [-1.6, 0.45, -67]},
                ]}
     high = {"name": "HighRock", "position": [-5.4, 0, -44],
-            "comment": "A red rock 0.55 high left of the far meadow: jump onto the bounce drum in front of it to get up. Three burgers on top.",
+            "comment": "A red rock 0.55 high right of the far meadow: jump onto the bounce drum in front of it to get up. Three burgers on top.",
             "children": [
                 {"name": "Rock", "components": [{"type": "BoxCollider", "size": [3, 1.1, 3]}],
                  "children": [box("Stone", [0, 0, 0], [3, 1.1, 3], L.wall),
@@ -250,14 +251,14 @@ def game2():
         {"prefab": "checkpoint_barrel", "name": "CheckPointBarrel", "position": [-1.2, 0, -24],
          "overrides": {"RespawnPoint": {"position": [1.2, 0.05, -1.0]}}},
         *hidden_life([-6.4, 0, -10],
-                     "The stage's hidden life (\"Stage2_Life1\"), on the ledge across the cleft left of the start meadow: "
+                     "The stage's hidden life (\"Stage2_Life1\"), on the ledge across the cleft right of the start meadow: "
                      "MouseLife_new until it has been taken, then the empty stand MouseLifeTaken on every later visit."),
         barrels, high, decor, language(),
     ]
     return {"comment": "Stage 2: the autumn canyon at sunset. Run down the golden meadow past a frog, jump the first gap "
-                       "(an extra life waits on the ledge across the cleft to the left), pass the sliding block, take the "
+                       "(an extra life waits on the ledge across the cleft to the right), pass the sliding block, take the "
                        "checkpoint barrel, strike the frog on the path, cross the chasm on the three timed planks while "
-                       "they hold, keep left of the spinner, jump the second gap and strike the last frog before the finish.",
+                       "they hold, keep right of the spinner, jump the second gap and strike the last frog before the finish.",
             "objects": objects}
 
 
@@ -281,8 +282,8 @@ def game5():
         ground(L, "LandingGround", -44, -50),
         {"name": "Causeway", "comment": "A narrow ridge over the void, 3.6 wide, where the spinners turn.",
          "children": [ground(L, "Ridge", -50, -68, width=3.6)]},
-        fall_slab("VoidLeft", [-4.3, -1.1, -59], [5, 1.8, 18], comment="The void left of the ridge."),
-        fall_slab("VoidRight", [4.3, -1.1, -59], [5, 1.8, 18], comment="The void right of the ridge."),
+        fall_slab("VoidRight", [-4.3, -1.1, -59], [5, 1.8, 18], comment="The void right of the ridge."),
+        fall_slab("VoidLeft", [4.3, -1.1, -59], [5, 1.8, 18], comment="The void left of the ridge."),
         ground(L, "FarGround", -68, -80),
         *gap(L, "Gap2", -80, -81.3, comment="Under the second gap (z -80 .. -81.3)."),
         ground(L, "FinishGround", -81.3, -100),
@@ -299,30 +300,30 @@ def game5():
               "overrides": {"Monster/Model/Body": {"set": {"MeshRenderer": {"color": [0.55, 0.75, 0.95]}}}}}
     monsters = {"name": "Monsters", "children": [
         penguin("Penguin1", [2.6, 0, -6], [[-0.4, 0, 2], [0.8, 0, -2.5], [0.2, 0, 0.5]],
-                "Waddles right of the path near the start."),
+                "Waddles left of the path near the start."),
         penguin("Penguin2", [-2.6, 0, -19], [[0.4, 0, 2], [-0.8, 0, -2], [0.2, 0, -0.5]],
-                "Waddles left of the path past the first gap."),
+                "Waddles right of the path past the first gap."),
         {"prefab": "frog_hop", "name": "FrogHop1", "position": [-2.6, 0, -33],
-         "comment": "Hops on the spot left of the path before the chasm."},
+         "comment": "Hops on the spot right of the path before the chasm."},
         {"prefab": "frog_hop", "name": "FrogHop2", "position": [2.6, 0, -47],
-         "comment": "Hops on the spot right of the landing."},
+         "comment": "Hops on the spot left of the landing."},
         frog_patrol("Frog1", [-2.4, 0, -73], 0, "Left of the path past the ridge, between z -70 and -76."),
         {"prefab": "frog_lurk", "name": "FrogLurk", "position": [-3.3, 0, -86],
-         "comment": "Lurks left of the path past the second gap; its watch zone lies left of the path, so only a hero "
-                    "that strays left wakes it.",
+         "comment": "Lurks right of the path past the second gap; its watch zone lies right of the path, so only a hero "
+                    "that strays right wakes it.",
          "overrides": {"WatchZone": {"position": [0.7, 0, 1.5], "set": {"BoxCollider": {"size": [1.6, 2, 2.5]}}},
                        "WatchZone/Mark": {"scale": [1.6, 0.01, 2.5]}}},
         penguin("Penguin3", [2.8, 0, -74], [[-0.2, 0, 2], [0.6, 0, -2], [0.3, 0, 0.5]],
-                "Waddles right of the path beside the frog past the ridge."),
+                "Waddles left of the path beside the frog past the ridge."),
         frog_patrol("Frog2", [0, 0, -93], -1.5, "On the path just before the finish, between z -91 and -95: strike it.",
                     front=-2, back=2),
     ]}
     obstacles = {"name": "Obstacles", "children": [
-        sliding_block(L, "SlidingBlock1", [2.2, 0, -22], "Slides right of the path, z -19.5 .. -24.5."),
-        sliding_block(L, "SlidingBlock2", [-2.2, 0, -24], "Slides left of the path, z -21.5 .. -26.5."),
-        spinner(L, "Spinner1", [1.3, 0, -54], "On the right of the ridge: its bar sweeps all but the left edge."),
-        spinner(L, "Spinner2", [-1.3, 0, -60], "On the left of the ridge: weave to the right edge."),
-        spinner(L, "Spinner3", [1.3, 0, -66], "On the right again at the ridge's end."),
+        sliding_block(L, "SlidingBlock1", [2.2, 0, -22], "Slides left of the path, z -19.5 .. -24.5."),
+        sliding_block(L, "SlidingBlock2", [-2.2, 0, -24], "Slides right of the path, z -21.5 .. -26.5."),
+        spinner(L, "Spinner1", [1.3, 0, -54], "On the left of the ridge: its bar sweeps all but the right edge."),
+        spinner(L, "Spinner2", [-1.3, 0, -60], "On the right of the ridge: weave to the left edge."),
+        spinner(L, "Spinner3", [1.3, 0, -66], "On the left again at the ridge's end."),
         {"prefab": "spike_trap", "name": "SpikeTrap1", "position": [1.9, 0, -11]},
         {"prefab": "spike_trap", "name": "SpikeTrap2", "position": [1.9, 0, -69.5]},
         {"prefab": "spike_trap", "name": "SpikeTrap3", "position": [1.9, 0, -84]},
@@ -336,7 +337,7 @@ def game5():
                    {"prefab": "barrel", "name": "FarBarrel", "position": [0.85, 0.45, -78]},
                ]}
     ledge = {"name": "IceLedge", "position": [5.4, 0, -88],
-             "comment": "A block of ice 0.55 high right of the last meadow: jump onto the bounce drum in front of it to "
+             "comment": "A block of ice 0.55 high left of the last meadow: jump onto the bounce drum in front of it to "
                         "get up to the hidden life.",
              "children": [
                  {"name": "Ice", "components": [{"type": "BoxCollider", "size": [3, 1.1, 3]}],
@@ -371,7 +372,7 @@ def game5():
         {"prefab": "checkpoint_barrel", "name": "CheckPointBarrel", "position": [1.2, 0, -31],
          "overrides": {"RespawnPoint": {"position": [-1.2, 0.05, 0]}}},
         *hidden_life([5.6, 0.55, -88.3],
-                     "The stage's hidden life (\"Stage5_Life1\"), on the ice ledge right of the last meadow: "
+                     "The stage's hidden life (\"Stage5_Life1\"), on the ice ledge left of the last meadow: "
                      "MouseLife_new until it has been taken, then the empty stand MouseLifeTaken on every later visit."),
         barrels, ledge, decor, language(),
     ]
@@ -380,7 +381,7 @@ def game5():
                        "barrel, cross the chasm on four timed ice floes, weave along the narrow ridge between three "
                        "spinners over the void, strike the frog beyond it, jump the second gap, keep clear of the lurking "
                        "frog and strike the last frog before the finish. The hidden life waits on the ice ledge to the "
-                       "right, up from a bounce drum.",
+                       "left, up from a bounce drum.",
             "objects": objects}
 
 
