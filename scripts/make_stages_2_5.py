@@ -100,7 +100,12 @@ def penguin(name, pos, wps, comment):
 
 def spinner(look, name, pos, comment, second_time=0):
     o = {"prefab": "spinner", "name": name, "position": pos, "comment": comment,
-         "overrides": {"Rotor/Bar/Beam": {"set": {"MeshRenderer": {"color": look.spinner}}}}}
+         "overrides": {"Rotor/Bar/Beam": {"set": {"MeshRenderer": {"color": look.spinner}}},
+                       "Rotor/Bar": {"tag": "trap",
+                                     "comment": "Here the bar is a trap: it knocks the hero down for good (a wall would "
+                                                "only take the stick away and leave the hero standing in its sweep). Its "
+                                                "kinematic body meets the hero wherever the turn carries it.",
+                                     "components": [{"type": "Rigidbody", "isKinematic": True, "useGravity": False}]}}}
     if second_time:
         o["overrides"]["Rotor"] = {"set": {"RotateObstacles": {"secondTime": second_time}}}
     return o
@@ -109,6 +114,7 @@ def spinner(look, name, pos, comment, second_time=0):
 def sliding_block(look, name, pos, comment, far=2.5, near=-2.5):
     return {"prefab": "sliding_block", "name": name, "position": pos, "comment": comment,
             "overrides": {"EndFar": {"position": [0, 0.4, far]}, "EndNear": {"position": [0, 0.4, near]},
+                          "Block": {"tag": "trap", "comment": "Here the block is a trap: it crushes whoever it hits."},
                           "Block/Stone": {"set": {"MeshRenderer": {"color": look.block}}}}}
 
 
@@ -185,7 +191,13 @@ def game2():
         ground(L, "MiddleGround", -13.2, -31),
         fall_slab("ChasmFall", [0, -1.1, -34], [8, 1.8, 6],
                   comment="Under the chasm crossed on the three timed planks."),
-        ground(L, "FarGround", -37, -57),
+        ground(L, "FarGround", -37, -39),
+        ground(L, "SpinBridge", -39, -43, width=3.6),
+        fall_slab("VoidLeftOfBridge", [4.3, -0.5, -41], [5, 3, 4],
+                  comment="The drop left of the spinner's bridge, up to the spinner's height: its bar throws whoever it "
+                          "hits off the bridge into it."),
+        fall_slab("VoidRightOfBridge", [-4.3, -0.5, -41], [5, 3, 4], comment="The drop right of the bridge."),
+        ground(L, "FarGround2", -43, -57),
         *gap(L, "Gap2", -57, -58.2, comment="Under the second gap (z -57 .. -58.2)."),
         ground(L, "FinishGround", -58.2, -74),
         {"name": "River", "position": [0, -5, -35], "scale": [90, 0.1, 120], "comment": "Far below, no collider.",
@@ -208,9 +220,9 @@ def game2():
     ]}
     obstacles = {"name": "Obstacles", "children": [
         sliding_block(L, "SlidingBlock1", [2.2, 0, -18.5],
-                      "Slides to and fro left of the path, z -16 .. -21; it stops whoever it hits."),
-        spinner(L, "Spinner1", [1.7, 0, -40.5],
-                "Its bar sweeps the left half of the path: keep right."),
+                      "Slides to and fro left of the path, z -16 .. -21; it crushes whoever it hits."),
+        spinner(L, "Spinner1", [1.2, 0, -41],
+                "On the left of the narrow bridge: its bar sweeps all but the bridge's right edge; keep right."),
         {"prefab": "spike_trap", "name": "SpikeTrap1", "position": [-1.9, 0, -50]},
         {"prefab": "spike_trap", "name": "SpikeTrap2", "position": [1.9, 0, -61]},
     ]}
@@ -282,8 +294,10 @@ def game5():
         ground(L, "LandingGround", -44, -50),
         {"name": "Causeway", "comment": "A narrow ridge over the void, 3.6 wide, where the spinners turn.",
          "children": [ground(L, "Ridge", -50, -68, width=3.6)]},
-        fall_slab("VoidRight", [-4.3, -1.1, -59], [5, 1.8, 18], comment="The void right of the ridge."),
-        fall_slab("VoidLeft", [4.3, -1.1, -59], [5, 1.8, 18], comment="The void left of the ridge."),
+        fall_slab("VoidRight", [-4.3, -0.5, -59], [5, 3, 18],
+                  comment="The void right of the ridge, up to the spinners' height: a bar throws whoever it hits off "
+                          "the ridge into it."),
+        fall_slab("VoidLeft", [4.3, -0.5, -59], [5, 3, 18], comment="The void left of the ridge."),
         ground(L, "FarGround", -68, -80),
         *gap(L, "Gap2", -80, -81.3, comment="Under the second gap (z -80 .. -81.3)."),
         ground(L, "FinishGround", -81.3, -100),
