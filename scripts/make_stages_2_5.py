@@ -115,7 +115,8 @@ def sliding_block(look, name, pos, comment, far=2.5, near=-2.5):
     return {"prefab": "sliding_block", "name": name, "position": pos, "comment": comment,
             "overrides": {"EndFar": {"position": [0, 0.4, far]}, "EndNear": {"position": [0, 0.4, near]},
                           "Block": {"tag": "trap", "comment": "Here the block is a trap: it crushes whoever it hits."},
-                          "Block/Stone": {"set": {"MeshRenderer": {"color": look.block}}}}}
+                          "Block/Stone": {"set": {"MeshRenderer": {"color": look.block}}},
+                          "Block/Stripe": {"set": {"MeshRenderer": {"color": [0.85, 0.2, 0.2]}}}}}
 
 
 def language():
@@ -311,7 +312,8 @@ def game5():
     vanish = {"prefab": "monster_vanish", "name": "VanishingMonster", "position": [0, 0, -28],
               "comment": "An ice frog on the path: once you step into the zone 3 m before it, it stays 2 s, shakes 2 s "
                          "and is gone 3 s, over and over. Wait for the gap.",
-              "overrides": {"Monster/Model/Body": {"set": {"MeshRenderer": {"color": [0.55, 0.75, 0.95]}}}}}
+              "overrides": {f"Monster/Model/{part}": {"set": {"MeshRenderer": {"color": [0.55, 0.75, 0.95]}}}
+                            for part in ("Body", "EyeLeft", "EyeRight", "LegLeft", "LegRight")}}
     monsters = {"name": "Monsters", "children": [
         penguin("Penguin1", [2.6, 0, -6], [[-0.4, 0, 2], [0.8, 0, -2.5], [0.2, 0, 0.5]],
                 "Waddles left of the path near the start."),
