@@ -137,14 +137,28 @@ INSTANTIATE_TEST_SUITE_P(Stages, LevelSelectTest,
 
 // --- the hidden lives ------------------------------------------------------------------------
 
-TEST(HiddenLifeE2E, TheScriptTakesTheHiddenLifeOfStage2OnceForGood) {
-    TempDir dir("tamburo-life2");
+struct HiddenLifeCase {
+    const char* scene;
+    const char* key;
+    const char* script;  // the bundled walk to the pickup
+};
+
+void PrintTo(const HiddenLifeCase& c, std::ostream* os) { *os << c.scene; }
+
+const auto kHiddenLives = ::testing::Values(HiddenLifeCase{"Game_2", "Stage2_Life1", "game2_hidden_life.txt"},
+                                            HiddenLifeCase{"Game_5", "Stage5_Life1", "game5_hidden_life.txt"});
+
+class HiddenLifeWalkTest : public ::testing::TestWithParam<HiddenLifeCase> {};
+
+TEST_P(HiddenLifeWalkTest, TheBundledWalkTakesTheHiddenLifeOnceForGood) {
+    const HiddenLifeCase& c = GetParam();
+    TempDir dir("tamburo-life");
     PlaySetup setup{.data_dir = dir.path()};
-    const std::vector<std::string> args = {"--scene", "Game_2", "--script", content_script("game2_hidden_life.txt")};
+    const std::vector<std::string> args = {"--scene", c.scene, "--script", content_script(c.script)};
     Playthrough first = play_headless(args, setup);
     ASSERT_EQ(first.exit_code, 0) << first.describe();
     EXPECT_TRUE(first.problems().empty()) << first.describe();
-    auto states = first.writes(key::Stage2_Life1);
+    auto states = first.writes(c.key);
     ASSERT_EQ(states.size(), 2u) << first.describe();
     EXPECT_EQ(states[0]["value"], 0) << "the first visit is remembered";
     EXPECT_EQ(states[1]["value"], 1) << "then the life is taken";
@@ -154,17 +168,13 @@ TEST(HiddenLifeE2E, TheScriptTakesTheHiddenLifeOfStage2OnceForGood) {
     // and the script's own expectations of a taken life still hold.
     Playthrough second = play_headless(args, setup);
     ASSERT_EQ(second.exit_code, 0) << second.describe();
-    EXPECT_TRUE(second.writes(key::Stage2_Life1).empty()) << second.describe();
+    EXPECT_TRUE(second.writes(c.key).empty()) << second.describe();
     EXPECT_FALSE(second.last_int(key::life)) << second.describe();
     EXPECT_EQ(second.store()[key::life], 4);
 }
 
-struct HiddenLifeCase {
-    const char* scene;
-    const char* key;
-};
-
-void PrintTo(const HiddenLifeCase& c, std::ostream* os) { *os << c.scene; }
+INSTANTIATE_TEST_SUITE_P(Stages, HiddenLifeWalkTest, kHiddenLives,
+                         [](const auto& info) { return std::string(info.param.scene); });
 
 // The real stage, played through the engine: the hero is put on the pickup.
 class StageHiddenLifeTest : public GameTest, public ::testing::WithParamInterface<HiddenLifeCase> {
@@ -227,9 +237,7 @@ TEST_P(StageHiddenLifeTest, AMisnamedPickupRecordsNothingAndComesBackOnTheNextVi
     EXPECT_FALSE(active("MouseLifeTaken"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, StageHiddenLifeTest,
-                         ::testing::Values(HiddenLifeCase{"Game_2", "Stage2_Life1"},
-                                           HiddenLifeCase{"Game_5", "Stage5_Life1"}),
+INSTANTIATE_TEST_SUITE_P(Stages, StageHiddenLifeTest, kHiddenLives,
                          [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace
