@@ -211,7 +211,7 @@ def game2():
     monsters = {"name": "Monsters", "children": [
         frog_patrol("Frog1", [-2.4, 0, -5], -1, "Left of the path near the start: to and fro between z -2 and -8."),
         {"prefab": "frog_hop", "name": "FrogHop1", "position": [2.6, 0, -25.5],
-         "comment": "Hops on the spot left of the path beside the checkpoint."},
+         "comment": "Hops on the spot left of the path past the checkpoint."},
         frog_patrol("Frog2", [0, 0, -28], -2.5,
                     "On the path before the chasm, between z -25 and -31: strike it before it reaches you."),
         frog_patrol("Frog3", [2.4, 0, -48], 2,
@@ -261,8 +261,9 @@ def game2():
         {"name": "Level", "children": level}, plats, obstacles, monsters,
         burgers("Burgers", [[0, 0, -2], [0, 0, -5.5], [0, 0, -9], [0, 0, -14.5], [0, 0, -19], [0, 0, -22.5],
                             [0, 0, -33], [0, 0, -35], [-0.5, 0, -43], [0, 0, -50], [0, 0, -55], [0, 0, -60]]),
-        {"prefab": "checkpoint_barrel", "name": "CheckPointBarrel", "position": [-1.2, 0, -24],
-         "overrides": {"RespawnPoint": {"position": [1.2, 0.05, -1.0]}}},
+        {"prefab": "checkpoint_barrel", "name": "CheckPointBarrel", "position": [-1.2, 0, -21],
+         "comment": "Continue puts the hero back on the path beside it, short of the frog's patrol.",
+         "overrides": {"RespawnPoint": {"position": [1.2, 0.05, 0]}}},
         *hidden_life([-6.4, 0, -10],
                      "The stage's hidden life (\"Stage2_Life1\"), on the ledge across the cleft right of the start meadow: "
                      "MouseLife_new until it has been taken, then the empty stand MouseLifeTaken on every later visit."),

@@ -96,6 +96,17 @@ INSTANTIATE_TEST_SUITE_P(Stages, StageFinishTest,
                                                       {"Monsters/Frog2/Frog is killed by the hero's attack"}}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
+TEST(StageContinue, AFallPastTheCheckpointOfStage2CostsOneLifeAndContinueResumesBesideTheBarrel) {
+    Playthrough run = play_headless({"--scene", "Game_2", "--script", content_script("game2_continue.txt")});
+    ASSERT_EQ(run.exit_code, 0) << run.describe();
+    EXPECT_TRUE(run.problems().empty()) << "Continue was there to press\n" << run.describe();
+    auto lives = run.writes(key::life);
+    ASSERT_EQ(lives.size(), 2u) << "the script's progress line, then one death\n" << run.describe();
+    EXPECT_EQ(lives[1]["value"], 2);
+    EXPECT_LT(run.first_frame("store", "key", key::checkpoint), lives[1].value("frame", -1L));
+    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"Game_2"})) << "no reload\n" << run.describe();
+}
+
 // --- the level select ----------------------------------------------------------------------
 
 struct SelectCase {
