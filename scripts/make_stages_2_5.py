@@ -1,11 +1,22 @@
-# Writes content/scenes/Game_2.json and content/scenes/Game_5.json, the two
-# ordinary stages after the training stage and after the first boss (run from
-# the repository root). Both are built from the same pieces (ground strips,
-# gaps with their fall zones, timed platforms over chasms, spinners, sliding
-# blocks, frogs, penguins, barrels, burgers) with each stage's own colours,
-# sky, trees and layout. The hero starts at the origin and runs towards -z,
-# away from the camera, so +x lies on the player's left and -x on the right.
+#!/usr/bin/env python3
+"""Writes the two ordinary stages content/scenes/Game_2.json (the autumn canyon
+at sunset) and content/scenes/Game_5.json (the frozen pass at night).
+
+    scripts/make_stages_2_5.py            # writes both scenes
+    scripts/make_stages_2_5.py --check    # exits 1 if a scene on disk differs
+
+Both are built from the same pieces (ground strips, gaps with their fall zones,
+timed platforms over chasms, spinners, sliding blocks, frogs, penguins,
+barrels, burgers) with each stage's own colours, sky, trees and layout. The
+hero starts at the origin and runs towards -z, away from the camera, so +x
+lies on the player's left and -x on the right. The bundled scripts
+content/scripts/game2_*.txt and game5_*.txt steer by the positions here.
+"""
 import json
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 def mesh(m, color, **kw):
@@ -272,7 +283,8 @@ def game2():
     return {"comment": "Stage 2: the autumn canyon at sunset. Run down the golden meadow past a frog, jump the first gap "
                        "(an extra life waits on the ledge across the cleft to the right), pass the sliding block, take the "
                        "checkpoint barrel, strike the frog on the path, cross the chasm on the three timed planks while "
-                       "they hold, keep right of the spinner, jump the second gap and strike the last frog before the finish.",
+                       "they hold, keep right of the spinner, jump the second gap and strike the last frog before the finish. "
+                       "Written by scripts/make_stages_2_5.py.",
             "objects": objects}
 
 
@@ -396,12 +408,32 @@ def game5():
     return {"comment": "Stage 5: the frozen pass at night. Penguins waddle beside the snowy path; jump the first gap, slip "
                        "between the two sliding blocks, wait out the vanishing ice frog on the path, take the checkpoint "
                        "barrel, cross the chasm on four timed ice floes, weave along the narrow ridge between three "
-                       "spinners over the void, strike the frog beyond it, jump the second gap, keep clear of the lurking "
+                       "spinners over the void, jump the second gap, keep clear of the lurking "
                        "frog and strike the last frog before the finish. The hidden life waits on the ice ledge to the "
-                       "left, up from a bounce drum.",
+                       "left, up from a bounce drum. Written by scripts/make_stages_2_5.py.",
             "objects": objects}
 
 
-for name, scene in (("Game_2", game2()), ("Game_5", game5())):
-    with open(f"content/scenes/{name}.json", "w") as f:
-        f.write(json.dumps(scene, indent=1) + "\n")
+def main(argv):
+    differs = False
+    for name, scene in (("Game_2", game2()), ("Game_5", game5())):
+        out = os.path.join(ROOT, "content", "scenes", name + ".json")
+        text = json.dumps(scene, indent=1) + "\n"
+        if "--check" in argv:
+            try:
+                with open(out) as f:
+                    same = f.read() == text
+            except OSError:
+                same = False
+            if not same:
+                print("differs from the script: " + os.path.relpath(out, ROOT))
+                differs = True
+            continue
+        with open(out, "w") as f:
+            f.write(text)
+        print("wrote " + os.path.relpath(out, ROOT))
+    return 1 if differs else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
