@@ -36,7 +36,8 @@ Box box_of(const Object& o) {
 
 class StageRulesTest : public GameTest {};
 
-const char* const kStages[] = {names::scene::Game_1, names::scene::LearnSkill};
+const char* const kStages[] = {names::scene::Game_1, names::scene::LearnSkill, names::scene::Game_2,
+                               names::scene::Game_5};
 
 // Touching a wall takes the stick away until a continue: a wall stands only
 // where the hero is thrown into a fall or a trap, which ends in a death and
