@@ -98,7 +98,6 @@ protected:
     float CameraPosY = 3;                      // follows vertical drags, 0..5; the camera keeps its height of 3
     float CameraPosSpeed = 0.02f;              // CameraPosY change per pixel of vertical drag
     Handle<ParticleSystem> AttackParticle{"AttackParticle"};  // first particle system of the hero's tree
-    Vec3 cameraLookLift{0, 0.3f, 0};  // the camera looks at the hero's position plus this; a variant may look higher
 
     void start() override;
     void update() override;
