@@ -281,6 +281,81 @@ TEST_F(TrainerDialogTest, AShortLessonZoneListIsLoggedAndNotIndexed) {
     EXPECT_TRUE(joy->active_self());
 }
 
+struct TrainerZoneCase {
+    const char* name;
+    int attack;
+    int dialog;  // the dialog it opens, 0 for the attack pose
+};
+
+class TrainerZoneTest : public TrainerDialogTest, public ::testing::WithParamInterface<TrainerZoneCase> {};
+
+TEST_P(TrainerZoneTest, ALookZoneDoesWhatTheLessonStepSays) {
+    const TrainerZoneCase& c = GetParam();
+    add_trainer();
+    Object* t = &trainer->object();
+    AudioSource* strike = t->add_component<AudioSource>();
+    strike->clip = make_clip("strike", 5);
+    trainer->attackSFX = strike;
+    ParticleSystem* burst = stage.scene->create("Burst", t)->add_component<ParticleSystem>();
+    burst->rate = 50;
+    burst->looping = true;
+    spawn_hero();
+    settle();
+    ASSERT_FALSE(burst->is_playing());
+    if (c.attack == 100) {  // the return: dialog 2 ran, set 3 waits
+        dialog->Dialog(2);
+        for (int i = 0; i < 5; ++i) dialog->DialogText();
+    }
+    trainer->attack = c.attack;
+    t->send_trigger_enter(*zone->get_component<Collider>());
+    EXPECT_EQ(stage.dialogControlPanel->active_self(), c.dialog != 0);
+    EXPECT_EQ(dialog->validationDialog, c.dialog ? c.dialog : 0);
+    EXPECT_FALSE(trainer->animator->get_bool("run"));
+    EXPECT_EQ(trainer->animator->get_bool("attack"), c.dialog == 0);
+    EXPECT_EQ(strike->is_playing(), c.dialog == 0);
+    EXPECT_EQ(burst->is_playing(), c.dialog == 0);
+    EXPECT_EQ(trainer->walking(), c.dialog == 0);
+    if (c.dialog == 3) {
+        EXPECT_EQ(showing(), "H");
+        EXPECT_FALSE(trainer->isTrainer);
+        EXPECT_FALSE(trainer->isAttack);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TrainerZoneTest,
+                         ::testing::Values(TrainerZoneCase{"ToTheMeetingPoint", 1, 2},
+                                           TrainerZoneCase{"Returning", 100, 3}, TrainerZoneCase{"AtGroup0", 2, 0},
+                                           TrainerZoneCase{"BarrelsBroken", 4, 0}, TrainerZoneCase{"AtGroup1", 6, 0},
+                                           TrainerZoneCase{"LookingBack", 8, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TrainerDialogTest, TheTrainerStandsWhileTheTimeScaleIsZeroAndWaitsAtTheFinishFacingTheHero) {
+    add_trainer();
+    Object* t = &trainer->object();
+    t->add_component<BoxCollider>()->size = {1, 1, 1};
+    Object* meeting = stage.scene->create("Meeting");
+    meeting->set_position({0, 0, -20});
+    trainer->target = meeting;
+    spawn_hero({0, 0, 5});
+    trainer->targetPlayer = hero;
+    frames(1);
+    const Vec3 at = t->position();
+    engine.time.time_scale = 0;
+    frames(10);
+    EXPECT_EQ(t->position(), at);
+    engine.time.time_scale = 1;
+    frames(1);
+    EXPECT_NEAR(t->position().z, at.z - NpcTrainer::kStep, 1e-4f);
+
+    trainer->isTrainer = false;
+    trainer->toFinish = true;
+    Object* line = thing("Finish", tag::Finish);
+    t->send_collision_enter({line, nullptr, {}, {}});
+    EXPECT_FALSE(trainer->toFinish);
+    EXPECT_TRUE(t->get_component<Collider>()->is_trigger());
+    EXPECT_NEAR(t->forward().z, 1, 1e-3f) << "it turns to the hero behind it";
+}
+
 // --- the two-page board ------------------------------------------------------------------
 
 struct BoardCase {
