@@ -105,6 +105,7 @@ bool DialogControl::ShowsLine(int i) const {
 }
 
 bool DialogControl::Open(int i) {
+    if (i <= 0) return false;  // a stage whose zones open no dialog of the hero's
     if (!ShowsLine(i)) {
         warn_once("dialog " + std::to_string(i) + " has no line to show (unknown, or over); the box stays closed");
         return false;

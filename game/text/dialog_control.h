@@ -42,7 +42,8 @@ public:
     bool ShowsLine(int i) const;
     // A dialog zone's opening: the character's camera, the dialog box and
     // Dialog(i), when Dialog(i) has a line to show; otherwise nothing (logged
-    // once): no empty box, no stopped clock.
+    // once, but for i <= 0, a stage's "no dialog here"): no empty box, no
+    // stopped clock.
     bool Open(int i);
 
     // The lines of text set 1..3 (empty for any other number).
