@@ -164,6 +164,10 @@ TEST(Game1, TheKeysPlayTheStageAsThePlayersButtonsDo) {
     Playthrough run = play("Game_1", {"--script", (dir / "keys.txt").string()}, {.life = 3, .myBurger = 40});
     ASSERT_EQ(run.exit_code, 0) << "Space jumped the gap and W ran the hero to the finish\n" << run.describe();
     EXPECT_TRUE(run.errors().empty()) << run.describe();
+    bool paged = false;
+    for (const auto& e : run.of("panel"))
+        if (e.value("path", "") == "Canvas/DialogPanel" && !e.value("active", true)) paged = e.value("t", 99.0) < 0.4;
+    EXPECT_TRUE(paged) << "five presses of Space closed the guide's dialog\n" << run.describe();
     // The same run without J: the barrel stands, and its burgers are missing from the count.
     dir.write("no-attack.txt", page_with_space + "0.5 key w down\n3.7 key space down\n3.8 key space up\n19.0 quit\n");
     Playthrough walk = play("Game_1", {"--script", (dir / "no-attack.txt").string()}, {.life = 3});
