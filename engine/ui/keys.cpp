@@ -1,5 +1,7 @@
 #include "engine/ui/keys.h"
 
+#include <algorithm>
+
 #include "engine/core/scene.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/input.h"
@@ -10,10 +12,11 @@ namespace tamburo {
 
 const std::vector<KeyBinding>& key_bindings() {
     static const std::vector<KeyBinding> table = {
-        {"space", KeyAction::jump},      {"j", KeyAction::attack},        {"left ctrl", KeyAction::attack},
-        {"escape", KeyAction::pause},    {"w", KeyAction::stick_up},      {"up", KeyAction::stick_up},
-        {"s", KeyAction::stick_down},    {"down", KeyAction::stick_down}, {"a", KeyAction::stick_left},
-        {"left", KeyAction::stick_left}, {"d", KeyAction::stick_right},   {"right", KeyAction::stick_right},
+        {"space", KeyAction::jump},      {"return", KeyAction::jump},       {"keypad enter", KeyAction::jump},
+        {"j", KeyAction::attack},        {"left ctrl", KeyAction::attack},  {"escape", KeyAction::pause},
+        {"w", KeyAction::stick_up},      {"up", KeyAction::stick_up},       {"s", KeyAction::stick_down},
+        {"down", KeyAction::stick_down}, {"a", KeyAction::stick_left},      {"left", KeyAction::stick_left},
+        {"d", KeyAction::stick_right},   {"right", KeyAction::stick_right},
     };
     return table;
 }
@@ -83,6 +86,11 @@ int click_hotkey(Scene& scene, const std::string& hotkey) {
                     break;
                 }
     }
+    // A key goes to the topmost buttons that carry it: a box open over the
+    // controls (the dialog box's button over the jump button) takes the key.
+    int top = 0;
+    for (auto& h : named) top = std::max(top, h->layer);
+    std::erase_if(named, [&](const Handle<Button>& h) { return h->layer < top; });
     // Collected first: a click may switch other buttons off or on.
     int clicked = 0;
     for (auto& h : named.empty() ? bound : named)

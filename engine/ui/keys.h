@@ -3,7 +3,8 @@
 // scripts, so that `key space down` in a script does what Space does in the
 // window.
 //
-//   space                 jump: buttons with hotkey "space", else buttons bound to .Jump
+//   space, return         jump: buttons with hotkey "space", else buttons bound to .Jump
+//                         (of several buttons with the hotkey, those on the top layer)
 //   j, left ctrl          attack: buttons with hotkey "j", else buttons bound to .Attack
 //   escape                pause / resume the application
 //   w a s d, arrow keys   the on-screen joystick (and the "Horizontal" / "Vertical" axes)
@@ -41,7 +42,7 @@ Vec2 stick_keys(const std::function<bool(const std::string&)>& held);
 // The same direction at most 1 long: what the joystick gets.
 Vec2 stick_from_keys(const std::function<bool(const std::string&)>& held);
 
-// Clicks every live, interactable button whose hotkey is `hotkey`; when none has
+// Clicks every live, interactable button on the highest layer among those whose hotkey is `hotkey`; when none has
 // it, the buttons bound to the hotkey's action ("space": an operation named Jump,
 // "j": Attack). Returns how many were clicked.
 int click_hotkey(Scene& scene, const std::string& hotkey);

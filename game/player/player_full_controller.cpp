@@ -374,9 +374,11 @@ void PlayerFullController::on_trigger_enter(Collider& other) {
         PlaySound(lifeSFX);
         run(particleLife(&other));
     } else if (t == tag::look) {
-        cameraNpc->set_active(true);
-        GameControl::current->DialogStart();
-        DialogControl::current->Dialog(StageLookControl::current->stageLook);
+        // A stage without dialogs ignores dialog zones; the box opens only
+        // when the stage's dialog has a line to show (Open logs otherwise).
+        DialogControl* dialog = DialogControl::current.get();
+        StageLookControl* look = StageLookControl::current.get();
+        if (dialog && look) dialog->Open(look->stageLook);
     }
 }
 

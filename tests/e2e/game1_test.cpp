@@ -142,25 +142,34 @@ TEST(Game1, ContinueAfterTheCheckpointRevivesTheHeroWhoThenFinishes) {
 }
 
 TEST(Game1, TheKeysPlayTheStageAsThePlayersButtonsDo) {
-    // The way of game1_finish.txt with W held for the stick, Space to jump the gap and J to break the barrel.
+    // The way of game1_finish.txt with Space paging through the guide's dialog (the open box takes
+    // it from the jump button), W held for the stick, Space to jump the gap and J to break the barrel.
+    const std::string page_with_space =
+        "0.1 key space down\n0.12 key space up\n0.15 key space down\n0.17 key space up\n"
+        "0.2 key space down\n0.22 key space up\n0.25 key space down\n0.27 key space up\n"
+        "0.3 key space down\n0.32 key space up\n";
     TempDir dir("tamburo-keys");
-    dir.write("keys.txt",
-              "0.5 key w down\n"
-              "3.7 key space down\n"
-              "3.8 key space up\n"
-              "5.1 key j down\n"
-              "5.2 key j up\n"
-              "14.3 key j down\n"
-              "14.4 key j up\n"
-              "19.0 click Canvas/StageCompletePanel/Next\n"
-              "22.0 expect scene LearnSkill\n"
-              "22.0 expect store life 3\n"
-              "22.0 quit\n");
+    dir.write("keys.txt", page_with_space +
+                              "0.5 key w down\n"
+                              "3.7 key space down\n"
+                              "3.8 key space up\n"
+                              "5.1 key j down\n"
+                              "5.2 key j up\n"
+                              "14.3 key j down\n"
+                              "14.4 key j up\n"
+                              "19.0 click Canvas/StageCompletePanel/Next\n"
+                              "22.0 expect scene LearnSkill\n"
+                              "22.0 expect store life 3\n"
+                              "22.0 quit\n");
     Playthrough run = play("Game_1", {"--script", (dir / "keys.txt").string()}, {.life = 3, .myBurger = 40});
     ASSERT_EQ(run.exit_code, 0) << "Space jumped the gap and W ran the hero to the finish\n" << run.describe();
     EXPECT_TRUE(run.errors().empty()) << run.describe();
+    bool paged = false;
+    for (const auto& e : run.of("panel"))
+        if (e.value("path", "") == "Canvas/DialogPanel" && !e.value("active", true)) paged = e.value("t", 99.0) < 0.4;
+    EXPECT_TRUE(paged) << "five presses of Space closed the guide's dialog\n" << run.describe();
     // The same run without J: the barrel stands, and its burgers are missing from the count.
-    dir.write("no-attack.txt", "0.5 key w down\n3.7 key space down\n3.8 key space up\n19.0 quit\n");
+    dir.write("no-attack.txt", page_with_space + "0.5 key w down\n3.7 key space down\n3.8 key space up\n19.0 quit\n");
     Playthrough walk = play("Game_1", {"--script", (dir / "no-attack.txt").string()}, {.life = 3});
     ASSERT_EQ(walk.exit_code, 0) << walk.describe();
     EXPECT_GT(run.last_int("getBurger").value_or(0), walk.last_int("getBurger").value_or(0))

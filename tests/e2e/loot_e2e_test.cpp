@@ -160,7 +160,7 @@ TEST(LootE2E, TheBounceDrumThrowsTheHeroUpOntoTheHighRockWhereItsBurgersAre) {
     EXPECT_EQ(walk.last_int("getBurger"), 0) << walk.describe();
     const auto errors = walk.errors();
     EXPECT_NE(std::find(errors.begin(), errors.end(),
-                        "script line 13 (expect): expected store \"getBurger\" = 3, found the int 0"),
+                        "script line 18 (expect): expected store \"getBurger\" = 3, found the int 0"),
               errors.end())
         << walk.describe();
 }

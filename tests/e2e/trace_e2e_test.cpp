@@ -16,13 +16,15 @@ namespace {
 using json = nlohmann::json;
 
 TEST(TraceE2E, ARunThatDiesContinuesAndPausesIsToldByItsTrace) {
-    // game1_continue.txt, then a pause in the training stage.
+    // game1_continue.txt, then a pause in the training stage before the trainer reaches its first zone.
     std::string script;
     for (const char* line :
-         {"0.5 stick 0 1", "3.7 click Canvas/Controls/JumpButton", "9.5 stick 1 0", "9.8 stick -0.6 0.8",
-          "10.2 stick -1 0", "12.8 release", "13.5 click Canvas/DeathPanel/Continue", "14.0 stick 0 1",
-          "16.95 click Canvas/Controls/AttackButton", "22.0 click Canvas/StageCompletePanel/Next", "23.0 pause on",
-          "23.5 pause off", "24.0 expect scene LearnSkill", "24.0 quit"})
+         {"0.1 click Canvas/DialogPanel/Next", "0.15 click Canvas/DialogPanel/Next",
+          "0.2 click Canvas/DialogPanel/Next", "0.25 click Canvas/DialogPanel/Next",
+          "0.3 click Canvas/DialogPanel/Next", "0.5 stick 0 1", "3.7 click Canvas/Controls/JumpButton", "9.5 stick 1 0",
+          "9.8 stick -0.6 0.8", "10.2 stick -1 0", "12.8 release", "13.5 click Canvas/DeathPanel/Continue",
+          "14.0 stick 0 1", "16.95 click Canvas/Controls/AttackButton", "22.0 click Canvas/StageCompletePanel/Next",
+          "22.3 pause on", "22.6 pause off", "22.7 expect scene LearnSkill", "22.7 quit"})
         script += std::string(line) + "\n";
     TempDir dir("tamburo-trace-run");
     dir.write("run.txt", script);
@@ -49,6 +51,14 @@ TEST(TraceE2E, ARunThatDiesContinuesAndPausesIsToldByItsTrace) {
         "camera Main Camera",
         "show Canvas/HUD",
         "show Canvas/Controls",
+        "camera DialogCameras/CameraNpc",  // the guide's dialog: line 1 on the guide
+        "show Canvas/DialogPanel",
+        "camera DialogCameras/CameraPlayer",
+        "camera DialogCameras/CameraNpc",
+        "camera DialogCameras/CameraPlayer",
+        "camera DialogCameras/CameraNpc",
+        "camera Main Camera",  // closed
+        "hide Canvas/DialogPanel",
         "show Canvas/DeathPanel",  // the fall
         "hide Canvas/DeathPanel",  // Continue
         "show Canvas/StageCompletePanel",
@@ -66,7 +76,7 @@ TEST(TraceE2E, ARunThatDiesContinuesAndPausesIsToldByItsTrace) {
         "show Canvas/PausePanel",
         "timescale 1.000000",
         "hide Canvas/PausePanel",
-        "expect 13 ok",
+        "expect 18 ok",
     };
     EXPECT_EQ(story, want) << run.describe();
 }

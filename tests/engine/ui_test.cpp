@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/scene_file.h"
+#include "engine/ui/keys.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_script.h"
 #include "engine/ui/widgets.h"
@@ -99,6 +100,30 @@ TEST_F(UiWidgets, ClickListenersRunBeforeTheSceneBindingsInTheOrderAdded) {
     b->remove_listener(second);
     b->click();
     EXPECT_EQ(UiTestRecorder::journal, (Journal{"first listener", "third listener", "Pick 1"}));
+}
+
+TEST_F(UiWidgets, AHotkeyGoesToTheTopmostButtonsThatCarryIt) {
+    // A box opened over the controls (a dialog's next button over the jump button) takes the key.
+    auto* jump = scene.create("Jump", canvas)->add_component<Button>();
+    jump->hotkey = "space";
+    jump->layer = 3;
+    jump->on_click = {bind("Pick", 1)};
+    Object* box = scene.create("Box", canvas);
+    auto* next = scene.create("Next", box)->add_component<Button>();
+    next->hotkey = "space";
+    next->layer = 11;
+    next->on_click = {bind("Pick", 2)};
+    EXPECT_EQ(click_hotkey(scene, "space"), 1);
+    EXPECT_EQ(UiTestRecorder::journal, (Journal{"Pick 2"}));
+
+    UiTestRecorder::journal.clear();
+    box->set_active(false);  // the box closed: the key jumps again
+    EXPECT_EQ(click_hotkey(scene, "space"), 1);
+    EXPECT_EQ(UiTestRecorder::journal, (Journal{"Pick 1"}));
+
+    KeyAction a;
+    ASSERT_TRUE(key_action("return", a));
+    EXPECT_EQ(a, KeyAction::jump) << "Enter is Space";
 }
 
 TEST_F(UiWidgets, AButtonThatIsNotInteractableOrNotLiveIgnoresClicks) {

@@ -533,16 +533,17 @@ TEST_F(HeroStageTest, ALifePickupAddsTheLifeHalfASecondLater) {
     EXPECT_EQ(store().get_int(names::key::life), 4);
 }
 
-TEST_F(HeroStageTest, ADialogZoneShowsTheCharactersCameraAndTheDialogBox) {
+TEST_F(HeroStageTest, ADialogZoneOfAStageWithoutDialogsOpensNothing) {
+    // No dialog box behaviour and no stage dialog number: the zone is ignored,
+    // no empty box opens and the clock is not stopped.
     Object* zone = box("Look", {5, 0.5f, 5}, {1, 1, 1}, tag::look, /*trigger*/ true);
     spawn_hero();
     settle();
     hero->send_trigger_enter(*zone->get_component<Collider>());
-    EXPECT_TRUE(cameraNpc->active_self());
-    EXPECT_TRUE(stage.dialogControlPanel->active_self());
-    frames(2);  // this stage holds no dialog box: logged, and the frame goes on
-    EXPECT_EQ(log.count("PlayerFullController.on_trigger_enter on \"Player\": field \"DialogControl.current\""), 1)
-        << log.all();
+    EXPECT_FALSE(cameraNpc->active_self());
+    EXPECT_FALSE(stage.dialogControlPanel->active_self());
+    frames(2);
+    EXPECT_EQ(log.errors(), 0) << log.all();
 }
 
 // --- dialog cameras and the sounds' volume --------------------------------------------------

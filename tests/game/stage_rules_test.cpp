@@ -12,6 +12,7 @@
 #include "engine/ui/widgets.h"
 #include "game/flow/game_control.h"
 #include "game/names.h"
+#include "game/text/dialog_control.h"
 #include "support/game_fixture.h"
 
 namespace tamburo::test {
@@ -67,6 +68,9 @@ TEST_F(StageRulesTest, ThePausePanelRetriesTheStage) {
         store().set_int(names::key::life, 3);
         ASSERT_TRUE(engine.load_scene_now(stage_name));
         frames(2);
+        // A stage that greets the hero with a dialog: page through it first (no pause over the box).
+        Object* box = engine.scene()->find_path("Canvas/DialogPanel");
+        for (int i = 0; i < 10 && box && box->active_self(); ++i) DialogControl::current->DialogText();
         GameControl::current->Pause();
         Object* retry = engine.scene()->find("Canvas/PausePanel/Retry");
         ASSERT_NE(retry, nullptr) << "the open pause panel has a Retry";

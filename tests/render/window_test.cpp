@@ -130,8 +130,9 @@ TEST(WindowTest, APlayersRecordedGameReplaysHeadlessToTheSameTrace) {
     TempDir dir("tamburo-record");
     const fs::path recording = dir / "game.txt";
     std::string player_problem;
-    // The player: Start Game on the main board, then in the stage run ahead
-    // (W held), jump (Space) and attack (J) on the way, and pause and resume.
+    // The player: Start Game on the main board, then in the stage page through
+    // the guide's dialog (Space), run ahead (W held), jump (Space) and attack
+    // (J) on the way, and pause and resume.
     std::thread player([&] {
         if (!wait_for_window()) {
             player_problem = "no window named Tamburo appeared";
@@ -141,6 +142,17 @@ TEST(WindowTest, APlayersRecordedGameReplaysHeadlessToTheSameTrace) {
         const std::vector<std::vector<std::string>> steps = {
             {"mousemove", "640", "299", "click", "1"},
             {"sleep", "1.5"},
+            // The guide's dialog greets the hero: Space pages through its five lines and closes it.
+            {"key", "space"},
+            {"sleep", "0.2"},
+            {"key", "space"},
+            {"sleep", "0.2"},
+            {"key", "space"},
+            {"sleep", "0.2"},
+            {"key", "space"},
+            {"sleep", "0.2"},
+            {"key", "space"},
+            {"sleep", "0.3"},
             {"keydown", "w"},
             {"sleep", "0.8"},
             {"key", "space"},
@@ -156,7 +168,7 @@ TEST(WindowTest, APlayersRecordedGameReplaysHeadlessToTheSameTrace) {
             if (xdotool(step).exit_code != 0) player_problem = "xdotool could not " + step[0];
     });
     const ProcessResult game = run_process(
-        {TAMBURO_TAMBURO_EXE, "--frames", "540", "--scene", "MainMenu", "--content", TAMBURO_CONTENT_DIR, "--data-dir",
+        {TAMBURO_TAMBURO_EXE, "--frames", "660", "--scene", "MainMenu", "--content", TAMBURO_CONTENT_DIR, "--data-dir",
          (dir / "window-data").string(), "--trace", (dir / "window.jsonl").string(), "--record", recording.string()});
     player.join();
     const Playthrough window = read_trace(dir / "window.jsonl", game);
