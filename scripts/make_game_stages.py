@@ -212,8 +212,8 @@ game6 = {
     "objects": common_head(NIGHT) + [
         {"name": "Level", "children": [
             ground("StartGround", 0, 4, -14, 8, 0, SNOW, SNOW_DARK, ICE),
-            fall("CrackFall", [0, -1.1, -14.6], [8, 1.8, 1.2], "Under the crack in the ice (z -14 .. -15.2)."),
-            ground("Shore", 0, -15.2, -19, 8, 0, SNOW, SNOW_DARK, ICE),
+            fall("CrackFall", [0, -1.1, -14.5], [8, 1.8, 1.0], "Under the crack in the ice (z -14 .. -15)."),
+            ground("Shore", 0, -15, -19, 8, 0, SNOW, SNOW_DARK, ICE),
             platform("Floe1", [0, 0, -20]),
             platform("Floe2", [0, 0, -22]),
             platform("Floe3", [0, 0, -24]),
@@ -260,8 +260,8 @@ game6 = {
              {"prefab": "barrel", "name": "ShoreBarrel", "position": [-1.5, 0.45, -17.5]},
              {"prefab": "barrel", "name": "BankBarrel", "position": [-1.8, 0.95, -47]},
              {"prefab": "barrel", "name": "FarBarrel", "position": [1.8, 0.95, -74]}]},
-        {"prefab": "checkpoint_barrel", "name": "CheckPointBarrel", "position": [-1.2, 0, -30],
-         "overrides": {"RespawnPoint": {"position": [1.2, 0.05, -1.0]}}},
+        {"prefab": "checkpoint_barrel", "name": "CheckPointBarrel", "position": [-1.0, 0, -30],
+         "overrides": {"RespawnPoint": {"position": [1.0, 0.05, -1.0]}}},
         {"name": "Monsters", "children": [
             patrol("Frog1", [0, 0, -9], -2, "On the ice trail: strike it as it comes."),
             penguin("Penguin1", [2.5, 0, -5], [[0.5, 0, 0], [1.2, 0, -2], [0.3, 0, 2]], "Right of the start."),
