@@ -119,9 +119,13 @@ game3 = {
             ground("Bridge", 0, -36, -48, 2.4, 0, ROCK, ROCK_DARK, SAND_DARK, 1.0),
             fall("CanyonFall", [0, -2.5, -42], [20, 1, 14],
                  "Below the rock bridge, either side of it."),
-            block("Boulders", [0, 1.25, -41], [2.4, 2.5, 1.0], ROCK_DARK, tag="wall",
-                  comment=("The wall of boulders across the bridge; HideItem switches it off when the barrel "
-                           "BarrelObstacles in front of it is struck.")),
+            dict(block("Boulders", [0, 1.25, -41], [2.4, 2.5, 1.0], ROCK_DARK, tag="wall",
+                       comment=("The wall of boulders across the bridge; HideItem switches it off when the barrel "
+                                "BarrelObstacles in front of it is struck.")),
+                 children=[deco("Look", [0, 0, 0], [2.4, 2.5, 1.0], ROCK_DARK, "cube"),
+                           deco("BoulderLow", [-0.6, -0.6, 0.35], [1.2, 1.2, 1.0], [0.6, 0.3, 0.2]),
+                           deco("BoulderHigh", [0.4, 0.5, 0.35], [1.3, 1.3, 1.0], [0.55, 0.27, 0.18]),
+                           deco("BoulderTop", [-0.3, 1.2, 0.3], [0.9, 0.7, 0.8], [0.65, 0.34, 0.22])]),
             ground("Mesa", 0, -48, -72, 10, 0, SAND, SAND_DARK, TRAIL),
             {"prefab": "spike_trap", "name": "SpikeTrap1", "position": [1.9, 0, -8]},
             {"prefab": "spike_trap", "name": "SpikeTrap2", "position": [-1.9, 0, -30]},
@@ -172,7 +176,7 @@ game3 = {
             deco("Mesa2", [17, 3, -45], [12, 10, 10], ROCK_DARK, "cube"),
             deco("Mesa3", [-6, 4, -95], [20, 12, 8], ROCK, "cube"),
             deco("Mesa4", [14, 1.5, -12], [8, 5, 8], ROCK, "cube"),
-            deco("CanyonFloor", [0, -6, -40], [90, 0.1, 120], [0.55, 0.3, 0.2], "cube"),
+            deco("CanyonFloor", [0, -8, -40], [90, 0.1, 120], [0.34, 0.16, 0.12], "cube"),
             deco("Sun", [-25, 10, -120], [10, 10, 1], [1.0, 0.85, 0.5], unlit=True)]},
     ]}
 
@@ -197,7 +201,10 @@ def pine(name, pos, tall=2.0):
 
 
 def platform(name, pos):
-    return {"prefab": "vanishing_platform", "name": name, "position": pos}
+    """An ice floe: the vanishing platform in the colours of the lake."""
+    return {"prefab": "vanishing_platform", "name": name, "position": pos,
+            "overrides": {"Platform/Body": {"set": {"MeshRenderer": {"color": [0.78, 0.9, 0.98]}}},
+                          "Platform/Edge": {"set": {"MeshRenderer": {"color": ICE_DARK}}}}}
 
 
 game6 = {
@@ -285,7 +292,7 @@ game6 = {
             pine("Pine1", [3.2, 0, 1]), pine("Pine2", [-3.2, 0, -4], 2.6), pine("Pine3", [3.3, 0, -12], 2.2),
             pine("Pine4", [-3.3, 0, -28], 2.4), pine("Pine5", [3.3, 0, -30], 2.0), pine("Pine6", [-3.3, 0.5, -45], 2.8),
             pine("Pine7", [3.6, 0.5, -66], 2.3), pine("Pine8", [-3.6, 0.5, -82], 2.6), pine("Pine9", [3.6, 0.5, -89], 2.0),
-            deco("Lake", [0, -1.8, -40], [90, 0.1, 120], [0.16, 0.28, 0.5], "cube"),
+            deco("Lake", [0, -1.8, -40], [90, 0.1, 120], [0.2, 0.38, 0.58], "cube"),
             deco("Mountain1", [-22, 0, -60], [20, 24, 20], [0.5, 0.56, 0.7]),
             deco("Mountain2", [24, 0, -75], [22, 20, 22], [0.45, 0.5, 0.66]),
             deco("Mountain3", [0, -2, -125], [40, 26, 20], [0.55, 0.6, 0.74]),
