@@ -1,8 +1,15 @@
+#!/usr/bin/env python3
 # Writes content/scenes/Game_3.json (the red canyon) and content/scenes/Game_6.json
-# (the frozen lake at night), two ordinary stages (run from the repository root).
+# (the frozen lake at night), two ordinary stages.
+#     scripts/make_game_stages.py            # writes both scenes
+#     scripts/make_game_stages.py --check    # exits 1 if a scene on disk differs
 # Both run along the line x = 0 from the start (z = 0) towards lower z; the
 # straight path is the way, what stands beside it is for the curious.
 import json
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 def mesh(m, color, **kw):
@@ -78,9 +85,23 @@ def common_head(sky, camera_z=3.5):
     ]
 
 
-def write(name, scene):
-    with open(f"content/scenes/{name}.json", "w") as f:
-        f.write(json.dumps(scene, indent=1) + "\n")
+def write(name, scene, check):
+    """Writes the scene, or with check tells whether the file on disk is the same; True when all is well."""
+    path = os.path.join(ROOT, "content", "scenes", name + ".json")
+    text = json.dumps(scene, indent=1) + "\n"
+    if check:
+        try:
+            with open(path) as f:
+                same = f.read() == text
+        except OSError:
+            same = False
+        if not same:
+            print("differs from the script: " + os.path.relpath(path, ROOT))
+        return same
+    with open(path, "w") as f:
+        f.write(text)
+    print("wrote " + os.path.relpath(path, ROOT))
+    return True
 
 
 # --- Game_3: the red canyon at dusk -------------------------------------------------------------
@@ -303,5 +324,7 @@ game6 = {
             deco("Star4", [30, 11, -110], [0.4, 0.4, 0.2], [1, 1, 0.9], unlit=True)]},
     ]}
 
-write("Game_3", game3)
-write("Game_6", game6)
+if __name__ == "__main__":
+    check = "--check" in sys.argv[1:]
+    ok = [write("Game_3", game3, check), write("Game_6", game6, check)]
+    sys.exit(0 if all(ok) else 1)
