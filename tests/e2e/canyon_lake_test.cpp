@@ -4,6 +4,7 @@
 // hidden lives of the lake and the drums that Continue brings back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +66,21 @@ INSTANTIATE_TEST_SUITE_P(Stages, StageFinishTest,
                          ::testing::Values(FinishCase{"game3_finish.txt", "Game_3", "Stage4", "Game_4"},
                                            FinishCase{"game6_finish.txt", "Game_6", "Stage7", "Game_7"}),
                          [](const auto& info) { return std::string(info.param.scene); });
+
+TEST(LakeContinue, TheScriptFallsAfterTheDrumContinuesWithTheDrumBackAndFinishes) {
+    Playthrough run = play_headless({"--scene", "Game_6", "--script", content_script("game6_continue.txt")});
+    // Its expectations: the drum broken, back after Continue, the hero beside the checkpoint barrel.
+    ASSERT_EQ(run.exit_code, 0) << run.describe();
+    const auto lives = run.writes("life");
+    const auto deaths = std::count_if(lives.begin(), lives.end(), [](const auto& w) { return w["value"] == 2; });
+    EXPECT_EQ(deaths, 1) << "one fall, one life\n" << run.describe();
+    const auto won = run.writes("getBurger");
+    ASSERT_EQ(won.size(), 1u) << run.describe();
+    const auto death = std::find_if(lives.begin(), lives.end(), [](const auto& w) { return w["value"] == 2; });
+    ASSERT_NE(death, lives.end());
+    EXPECT_LT((*death)["frame"].get<long>(), won[0]["frame"].get<long>()) << "the stage was won after the continue";
+    EXPECT_EQ(run.last_int("Stage7"), 1) << run.describe();
+}
 
 // --- the loaded stages -------------------------------------------------------------------------
 
