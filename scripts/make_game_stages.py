@@ -299,8 +299,9 @@ game6 = {
                            "WatchZone/Mark": {"scale": [1.6, 0.01, 2.5]}}},
             penguin("Penguin2", [0, 0.5, -67], [[0, 0, 0], [0, 0, -1.5], [0, 0, 1]],
                     "On the trail of the far shore: strike it."),
-            {"prefab": "monster_vanish", "name": "VanishingMonster", "position": [1.4, 0.5, -78],
-             "comment": "Right of the trail; it starts its vanish cycle when the hero walks into its zone."},
+            {"prefab": "monster_vanish", "name": "VanishingMonster", "position": [0, 0.5, -78],
+             "comment": ("On the trail: the hero's step into its zone (3 before it) starts its cycle; it stays 2 s, "
+                         "shakes 2 s and is gone 3 s, the moment to pass.")},
             {"prefab": "frog_hop", "name": "FrogHop", "position": [2.5, 0.5, -83],
              "comment": "Hops on the spot right of the trail before the finish."},
             patrol("Frog2", [-2.5, 0.5, -86], 1, "Left of the trail before the finish."),
