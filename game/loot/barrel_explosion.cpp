@@ -136,9 +136,13 @@ void BarrelExplosion::on_particle_collision(Object& other) {
     }
     // The guarded way opens even when the hero was too far away to break the barrel.
     const std::string here = engine().active_scene_name();
-    if (object().name == names::object::BarrelObstacles) {
-        if (here == names::scene::Game_3) HideItem::current->BarrellObstacles(1);
-        if (here == names::scene::Game_6) HideItem::current->BarrellObstacles(1);
+    if (object().name == names::object::BarrelObstacles &&
+        (here == names::scene::Game_3 || here == names::scene::Game_6)) {
+        // Without the stage's HideItem the barrel still breaks; the way has nobody to open it.
+        if (HideItem* hide = HideItem::current.get())
+            hide->BarrellObstacles(1);
+        else
+            warn_once("no HideItem (HideItem.current) to open the way that \"BarrelObstacles\" guards");
     }
 }
 

@@ -62,7 +62,13 @@ void HideItem::Validate(const char* key, Handle<Object>& pickup, Handle<Object>&
 }
 
 void HideItem::BarrellObstacles(int flow) {
-    if (flow == 1) hideObstacles->set_active(false);
+    if (flow != 1) return;
+    // A stage that forgot to name its obstacle keeps its way as it is.
+    if (!hideObstacles) {
+        warn_once("hideObstacles is empty; nothing to open");
+        return;
+    }
+    hideObstacles->set_active(false);
 }
 
 }  // namespace tamburo

@@ -12,7 +12,10 @@
 //    higher and no gap wider than a hero's jump. Walls and barrels are not
 //    obstacles here (barrels break, walls have ways round): the check finds a
 //    finish floating in the air, beyond a chasm or on another island, not a
-//    maze without its exit.
+//    maze without its exit. In "Game_3" and "Game_6" a wall may shut the way
+//    until the hero breaks the barrel "BarrelObstacles" (its own breaker takes
+//    the attack sparks, HideItem.hideObstacles names the wall): the way counts
+//    when it opens with that wall gone.
 // A new stage scene is held to the same checks as soon as its file is there.
 #include <gtest/gtest.h>
 
@@ -29,6 +32,8 @@
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "game/flow/game_control.h"
+#include "game/loot/barrel_explosion.h"
+#include "game/loot/hide_item.h"
 #include "game/player/player_full_controller.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
@@ -135,6 +140,30 @@ bool way_exists(const Ground& g, Vec3 hero, Vec3 finish) {
     return false;
 }
 
+// The wall that breaking "BarrelObstacles" takes away, where the stage has
+// both the barrel (with its own breaker for the sparks) and the HideItem
+// that names the wall; null elsewhere.
+Object* guarded_wall(Scene& scene, const std::string& name) {
+    if (name != "Game_3" && name != "Game_6") return nullptr;
+    bool barrel = false;
+    Object* wall = nullptr;
+    for (Object* o : scene.walk_all()) {
+        if (o->name == "BarrelObstacles" && o->tag == "barrel" && o->get_component<BarrelExplosion>()) barrel = true;
+        if (auto* hide = o->get_component<HideItem>(); hide && hide->hideObstacles) wall = hide->hideObstacles.get();
+    }
+    return barrel ? wall : nullptr;
+}
+
+// `see_through`: the shapes the rays pass (the hero's own, a boss's).
+bool finish_reachable(Scene& scene, Object& hero, const std::vector<Object*>& finishes,
+                      const std::vector<Collider*>& see_through) {
+    for (Object* finish : finishes) {
+        Ground ground = sample_ground(scene, hero.position(), finish->position(), see_through);
+        if (way_exists(ground, hero.position(), finish->position())) return true;
+    }
+    return false;
+}
+
 // What keeps the loaded stage from being playable; empty when nothing does.
 std::vector<std::string> stage_faults(Engine& engine, const std::string& name) {
     std::vector<std::string> faults;
@@ -174,10 +203,13 @@ std::vector<std::string> stage_faults(Engine& engine, const std::string& name) {
             faults.push_back("no finish (\"Finish\" with a collider), no boss, no countdown");
         if (bosses.empty()) return faults;
     }
-    bool reachable = false;
-    for (Object* finish : finishes) {
-        Ground ground = sample_ground(scene, hero.position(), finish->position(), hero_colliders);
-        reachable = reachable || way_exists(ground, hero.position(), finish->position());
+    bool reachable = finish_reachable(scene, hero, finishes, hero_colliders);
+    if (!reachable) {
+        if (Object* wall = guarded_wall(scene, name); wall && wall->active_self()) {
+            wall->set_active(false);  // the barrel broken
+            engine.tick(1.0f / 60.0f);
+            reachable = finish_reachable(scene, hero, finishes, hero_colliders);
+        }
     }
     if (!reachable) faults.push_back("no way from the hero to the finish");
     return faults;
@@ -229,6 +261,23 @@ TEST(StageContent, TheCheckFindsAStageThatCannotBeWon) {
         ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
         EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
     }
+}
+
+// A wall that shuts the way counts as opening only where the barrel that guards it is there.
+TEST(StageContent, AWayShutByAWallOpensOnlyWithItsGuardingBarrel) {
+    const auto original = std::filesystem::path(TAMBURO_CONTENT_DIR) / "scenes" / "Game_3.json";
+    nlohmann::json scene = nlohmann::json::parse(read_file(original));
+    auto& objects = scene["objects"];
+    auto barrel = std::find_if(objects.begin(), objects.end(),
+                               [](const nlohmann::json& o) { return o.value("name", "") == "BarrelObstacles"; });
+    ASSERT_NE(barrel, objects.end()) << "Game_3 has no BarrelObstacles: update this test";
+    (*barrel)["name"] = "SomeBarrel";
+    TempDir content("tamburo-shut-stage");
+    std::filesystem::copy(TAMBURO_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
+    content.write("scenes/Game_3.json", scene.dump());
+    LogCapture log;
+    Engine engine({content.path(), "", 1, true});
+    EXPECT_EQ(stage_faults(engine, "Game_3"), std::vector<std::string>{"no way from the hero to the finish"});
 }
 
 }  // namespace

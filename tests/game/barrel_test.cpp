@@ -379,6 +379,34 @@ TEST_F(BarrelTest, AnOrdinaryBarrelInStageThreeOpensNothing) {
     EXPECT_TRUE(obstacle->active_self());
 }
 
+// A stage without its HideItem, or a HideItem that names no obstacle: the
+// barrel still breaks, the stage carries on, and the slip is told once.
+TEST_F(BarrelTest, ABarrelObstaclesWithNobodyToOpenTheWayStillBreaks) {
+    struct Case {
+        const char* name;
+        bool hide_item;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"no HideItem", false, "no HideItem (HideItem.current)"},
+        {"a HideItem without its obstacle", true, "hideObstacles is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HideItem::current = nullptr;
+        build(names::scene::Game_3);
+        barrel->name = names::object::BarrelObstacles;
+        arm_barrel();
+        if (c.hide_item) stage.scene->create("HideItem")->add_component<HideItem>();
+        frames(1);
+        barrel->send_particle_collision(*sparks_from(barrel->position()));
+        EXPECT_FALSE(barrel->active_self());
+        barrel->set_active(true);
+        barrel->send_particle_collision(*sparks_from(barrel->position() + Vec3{0, 0, 10}));
+        EXPECT_EQ(log.count(c.warning), 1) << log.all();
+    }
+}
+
 // --- current ------------------------------------------------------------------------------------
 
 TEST_F(BarrelTest, TheBreakerThatStartedLastIsCurrent) {
