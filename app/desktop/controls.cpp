@@ -231,9 +231,11 @@ void DesktopControls::controller_axis(const SDL_ControllerAxisEvent& e) {
 
 void DesktopControls::controller_button(const SDL_ControllerButtonEvent& e, Engine& engine) {
     // The buttons stand for the keys of the same actions; a recording writes them as those keys.
+    // A jumps in play and clicks the focused button of a menu, as Space; B goes back, as Escape.
     const char* key = e.button == SDL_CONTROLLER_BUTTON_A       ? "space"
                       : e.button == SDL_CONTROLLER_BUTTON_X     ? "j"
                       : e.button == SDL_CONTROLLER_BUTTON_START ? "escape"
+                      : e.button == SDL_CONTROLLER_BUTTON_B     ? "escape"
                                                                 : nullptr;
     KeyAction action;
     if (!key || !key_action(key, action)) return;
