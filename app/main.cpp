@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     }
     if (help) {
         std::fputs(tamburo::usage_text(), stdout);
+        std::printf("scenes (--scene): %s\n", tamburo::scene_list(tamburo::content_dir_of(options)).c_str());
         return tamburo::kExitOk;
     }
 #ifdef TAMBURO_HAS_RENDER

@@ -30,15 +30,12 @@ bool can_focus(const Widget* w) {
 std::vector<Widget*> UiFocus::focusable(Scene& scene) {
     const auto widgets = widgets_in_draw_order(scene);
     auto reached = [&](Widget* w) { return UiPointer::target_at(centre(*w), widgets, kWidth, kHeight) == w; };
-    // The play controls: the objects under the parent of a joystick that a finger can reach.
-    std::vector<const Object*> controls;
+    // The play controls: the joysticks a finger can reach and the widgets on the objects beside them.
+    std::vector<const Object*> beside;  // the parents of those joysticks (nullptr: the scene's roots)
     for (Widget* w : widgets)
-        if (dynamic_cast<Joystick*>(w) && reached(w))
-            controls.push_back(w->object().parent() ? w->object().parent() : &w->object());
+        if (dynamic_cast<Joystick*>(w) && reached(w)) beside.push_back(w->object().parent());
     auto in_controls = [&](const Widget* w) {
-        for (const Object* o = &w->object(); o; o = o->parent())
-            if (std::find(controls.begin(), controls.end(), o) != controls.end()) return true;
-        return false;
+        return std::find(beside.begin(), beside.end(), w->object().parent()) != beside.end();
     };
     std::vector<Widget*> out;
     for (Widget* w : widgets)

@@ -2,7 +2,8 @@
 // The keyboard's and game controller's focus on a screen of buttons: a menu,
 // a board, a panel over the stage. Keys drive it while the screen shows a
 // menu, that is a button that is not one of the play controls (the widgets
-// under the parent of an on-screen joystick: jump, attack, pause):
+// beside an on-screen joystick, on objects of the same parent: jump, attack,
+// pause):
 //
 //   arrow keys / WASD, the controller's stick   the nearest button that way
 //   Tab, Shift+Tab                              the next / previous button, in drawing order

@@ -471,8 +471,11 @@ TEST_F(ScriptPlayerTest, KeysPlayTheGameThroughTheOneKeyTable) {
     frames(12);
     EXPECT_EQ(stick->Direction().length(), 0) << "the keys let go: the stick is released";
     EXPECT_TRUE(engine.app().paused()) << "escape pauses";
+    // The game's pause panel: a button over the play controls makes the screen a menu.
+    auto* resume = scene->create("Resume", scene->create("PausePanel"))->add_component<Button>();
+    resume->layer = 1;
     frames(9);
-    EXPECT_FALSE(engine.app().paused()) << "and resumes";
+    EXPECT_FALSE(engine.app().paused()) << "and on the pause panel resumes";
     EXPECT_EQ(log.count("script line"), 0) << log.all();
 }
 

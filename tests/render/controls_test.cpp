@@ -117,9 +117,17 @@ TEST_F(ControlsTest, EscapePausesAndResumes) {
     key(SDLK_ESCAPE, true);
     EXPECT_TRUE(engine.app().paused());
     key(SDLK_ESCAPE, false);
+    // Play still shows (a game resumed by its own button): Escape pauses afresh.
+    key(SDLK_ESCAPE, true);
+    key(SDLK_ESCAPE, false);
+    EXPECT_TRUE(engine.app().paused());
+    // The pause panel over the controls: Escape resumes.
+    Object* panel = scene->create("PausePanel");
+    auto* resume = make<Button>("Resume", {0.3f, 0.3f}, {0.7f, 0.7f});
+    resume->object().set_parent(panel);
     key(SDLK_ESCAPE, true);
     EXPECT_FALSE(engine.app().paused());
-    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST_F(ControlsTest, LosingTheWindowPausesAndLetsGoOfEverything) {
