@@ -247,7 +247,8 @@ struct Painter {
 
     void toggle(const Toggle& t) {
         const Box b = box_of(t, screen_w, screen_h);
-        const float side = std::min(b.height(), b.width());
+        // The box leaves most of a narrow rectangle to the label.
+        const float side = std::min(b.height(), b.width() * 0.3f);
         const ImVec2 a{b.min.x, b.centre().y - side / 2}, z{b.min.x + side, b.centre().y + side / 2};
         dl.AddRectFilled(a, z, IM_COL32(255, 255, 255, 235), side * 0.15f);
         dl.AddRect(a, z, IM_COL32(60, 60, 60, 255), side * 0.15f, 0, std::max(1.0f, 2 * scale));
