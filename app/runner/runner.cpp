@@ -173,6 +173,7 @@ bool writable_outputs(const RunOptions& o, std::string& why) {
     if (!o.screenshot.empty()) {
         const fs::path file(o.screenshot);
         const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+        fs::create_directories(folder, ec);
         if (fs::is_directory(file, ec))
             return why = "--screenshot: \"" + o.screenshot + "\" is a folder, not a file", false;
         if (!fs::is_directory(folder, ec) || ::access(folder.c_str(), W_OK) != 0 ||
