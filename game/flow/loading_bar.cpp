@@ -100,8 +100,9 @@ void LoadingBar::BackToMenu(const std::string& sceneName) {
     }
     error_once("the loading screen could not open \"" + sceneName + "\"; back to the main menu");
     // The player hears of it too, on the menu it goes back to.
-    ShowPlayerMessage(engine(), {"The stage \"" + sceneName + "\" could not be opened",
-                                 "Babak \"" + sceneName + "\" tidak dapat dibuka"});
+    const std::string named = sceneName.empty() ? "" : " \"" + sceneName + "\"";
+    ShowPlayerMessage(engine(),
+                      {"The stage" + named + " could not be opened", "Babak" + named + " tidak dapat dibuka"});
     engine().load_scene(names::scene::MainMenu);
 }
 
