@@ -156,12 +156,18 @@ void KeyControls::act(const KeyTarget& to, KeyAction action, bool reverse) {
             case KeyAction::next_focus:
                 focus.step(*scene, reverse ? -1 : 1);
                 return;
-            case KeyAction::jump:
+            case KeyAction::jump: {
                 if (focus.focused()) {
                     focus.activate(*scene);
                     return;
                 }
-                break;
+                // Before the focus shows: the screen's own Space button ("NEXT >>"), else the focus shows.
+                bool clicked = false;
+                for (Widget* w : UiFocus::focusable(*scene))
+                    if (auto* b = dynamic_cast<Button*>(w); b && b->hotkey == "space") b->click(), clicked = true;
+                if (!clicked) focus.move(*scene, {});
+                return;
+            }
             case KeyAction::attack:
             case KeyAction::pause:
                 break;

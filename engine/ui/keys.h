@@ -13,8 +13,9 @@
 // On a menu (a board, a panel over the stage: a button shows that is not one of
 // the play controls, engine/ui/focus.h) the keys work its buttons instead: the stick keys move the focus to the nearest
 // button that way, Tab to the next, Enter clicks the focused one, and so does
-// Space once the focus shows (before that Space still clicks the buttons with
-// hotkey "space", as the story's "NEXT >>"). Escape goes back: it resumes a
+// Space once the focus shows (before that Space clicks the screen's buttons
+// with hotkey "space", as the story's "NEXT >>", else shows the focus; never
+// the jump button under a panel). Escape goes back: it resumes a
 // paused game, else clicks the screen's "Back", "Close" or "Ok" button, else
 // pauses. In play Escape always pauses (a game resumed by its Resume button
 // pauses again at once).
