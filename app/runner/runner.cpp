@@ -183,17 +183,28 @@ bool writable_outputs(const RunOptions& o, std::string& why) {
     return true;
 }
 
-int run_headless(const RunOptions& o) {
-    EngineConfig config;
-    config.content_dir = content_dir_of(o);
-    if (std::error_code ec; !fs::is_directory(config.content_dir, ec)) {
-        Log::error("the content folder \"" + config.content_dir.string() + "\" does not exist");
+int check_options(const RunOptions& o) {
+    const fs::path content = content_dir_of(o);
+    std::error_code ec;
+    if (!fs::is_directory(content, ec)) {
+        Log::error("the content folder \"" + content.string() + "\" does not exist");
+        return kExitUsage;
+    }
+    if (!o.script_file.empty() && fs::is_directory(o.script_file, ec)) {
+        Log::error("the script \"" + o.script_file + "\" is a folder, not a file");
         return kExitUsage;
     }
     if (std::string why; !writable_outputs(o, why)) {
         Log::error(why);
         return kExitUsage;
     }
+    return kExitOk;
+}
+
+int run_headless(const RunOptions& o) {
+    if (const int code = check_options(o); code != kExitOk) return code;
+    EngineConfig config;
+    config.content_dir = content_dir_of(o);
     config.data_dir = o.data_dir.empty() ? ProgressStore::default_dir() : fs::path(o.data_dir);
     config.seed = o.seed;
     config.network = o.network.value_or(true);
@@ -204,11 +215,6 @@ int run_headless(const RunOptions& o) {
     }
     Script script;
     if (!o.script_file.empty()) {
-        std::error_code ec;
-        if (fs::is_directory(o.script_file, ec)) {
-            Log::error("the script \"" + o.script_file + "\" is a folder, not a file");
-            return kExitUsage;
-        }
         std::ifstream in(o.script_file);
         if (!in) {
             Log::error("cannot read the script \"" + o.script_file + "\"");

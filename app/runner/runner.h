@@ -53,6 +53,11 @@ std::string scene_list(const std::filesystem::path& content_dir);
 // missing) can be written; else false with the reason.
 bool writable_outputs(const RunOptions& options, std::string& why);
 
+// What can be told before anything opens (a window, a GL context): the content
+// folder, a script that is a folder, unwritable screenshots. kExitOk, or the
+// exit code with the error logged. run_headless checks it first too.
+int check_options(const RunOptions& options);
+
 // Runs headless; returns the exit code.
 int run_headless(const RunOptions& options);
 
