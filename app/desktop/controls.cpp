@@ -236,7 +236,12 @@ void DesktopControls::controller_button(const SDL_ControllerButtonEvent& e, Engi
                       : e.button == SDL_CONTROLLER_BUTTON_X     ? "j"
                       : e.button == SDL_CONTROLLER_BUTTON_START ? "escape"
                       : e.button == SDL_CONTROLLER_BUTTON_B     ? "escape"
-                                                                : nullptr;
+                      // The pad's cross steps a menu's focus as the arrow keys do.
+                      : e.button == SDL_CONTROLLER_BUTTON_DPAD_UP    ? "up"
+                      : e.button == SDL_CONTROLLER_BUTTON_DPAD_DOWN  ? "down"
+                      : e.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT  ? "left"
+                      : e.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT ? "right"
+                                                                     : nullptr;
     KeyAction action;
     if (!key || !key_action(key, action)) return;
     if (recorder_) {

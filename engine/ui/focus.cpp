@@ -91,8 +91,10 @@ void UiFocus::step(Scene& scene, int by) {
     if (!engage(scene)) return;
     const auto all = focusable(scene);
     if (all.empty()) return;
-    const auto at = std::find(all.begin(), all.end(), focused_.get()) - all.begin();
+    auto at = std::find(all.begin(), all.end(), focused_.get()) - all.begin();
     const auto n = static_cast<long>(all.size());
+    // From nowhere, forwards starts at the first and backwards at the last.
+    if (at == n) at = by > 0 ? -1 : n;
     focused_ = Handle<Widget>(all[static_cast<std::size_t>(((at + by) % n + n) % n)]);
 }
 
