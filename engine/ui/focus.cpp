@@ -52,6 +52,8 @@ void UiFocus::refresh(Scene& scene) {
     const auto all = focusable(scene);
     Widget* now = focused_.get();
     if (now && std::find(all.begin(), all.end(), now) != all.end()) return;
+    // Back in play the focus goes until a key asks for it again (and costs the frames nothing).
+    if (all.empty()) engaged_ = false;
     focused_ = all.empty() ? Handle<Widget>() : Handle<Widget>(all.front());
 }
 

@@ -13,9 +13,10 @@
 // The buttons, toggles and sliders that can take the focus are those a finger
 // could press at their centre (live, interactable, not covered by a panel),
 // the play controls left out. The focus shows (the UI
-// renderer rings it) from the first key that moves or uses it in a scene; when
-// its button goes away (a board turns, a panel closes) it passes to the first
-// one that can take it. Each scene has its own (a scene system).
+// renderer rings it) from the first key that moves or uses it; when its button
+// goes away (a board turns, a panel closes) it passes to the first one that can
+// take it, and when none can (back in play) it goes until a key asks for it
+// again. Each scene has its own (a scene system).
 #include <vector>
 
 #include "engine/core/handle.h"
