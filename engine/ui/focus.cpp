@@ -28,12 +28,18 @@ bool can_focus(const Widget* w) {
 }  // namespace
 
 std::vector<Widget*> UiFocus::focusable(Scene& scene) {
+    bool in_play = false;
+    return focusable(scene, in_play);
+}
+
+std::vector<Widget*> UiFocus::focusable(Scene& scene, bool& controls_shown) {
     const auto widgets = widgets_in_draw_order(scene);
     auto reached = [&](Widget* w) { return UiPointer::target_at(centre(*w), widgets, kWidth, kHeight) == w; };
     // The play controls: the joysticks a finger can reach and the widgets on the objects beside them.
     std::vector<const Object*> beside;  // the parents of those joysticks (nullptr: the scene's roots)
     for (Widget* w : widgets)
         if (dynamic_cast<Joystick*>(w) && reached(w)) beside.push_back(w->object().parent());
+    controls_shown = !beside.empty();
     auto in_controls = [&](const Widget* w) {
         return std::find(beside.begin(), beside.end(), w->object().parent()) != beside.end();
     };
@@ -49,11 +55,13 @@ Widget* UiFocus::focused() const { return engaged_ ? focused_.get() : nullptr; }
 
 void UiFocus::refresh(Scene& scene) {
     if (!engaged_) return;
-    const auto all = focusable(scene);
+    bool controls_shown = false;
+    const auto all = focusable(scene, controls_shown);
     Widget* now = focused_.get();
     if (now && std::find(all.begin(), all.end(), now) != all.end()) return;
-    // Back in play the focus goes until a key asks for it again (and costs the frames nothing).
-    if (all.empty()) engaged_ = false;
+    // Back in play the focus goes until a key asks for it again (and costs the frames nothing);
+    // between two boards of a menu it waits for the next.
+    if (all.empty() && controls_shown) engaged_ = false;
     focused_ = all.empty() ? Handle<Widget>() : Handle<Widget>(all.front());
 }
 

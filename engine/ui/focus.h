@@ -15,8 +15,8 @@
 // the play controls left out. The focus shows (the UI
 // renderer rings it) from the first key that moves or uses it; when its button
 // goes away (a board turns, a panel closes) it passes to the first one that can
-// take it, and when none can (back in play) it goes until a key asks for it
-// again. Each scene has its own (a scene system).
+// take it (when none can on a menu, the next that shows), and back in play it
+// goes until a key asks for it again. Each scene has its own (a scene system).
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -32,6 +32,8 @@ public:
     explicit UiFocus(Scene&) {}
     // The widgets that can take the focus, in drawing order.
     static std::vector<Widget*> focusable(Scene& scene);
+    // The same, and whether the play controls show (an on-screen joystick can be reached).
+    static std::vector<Widget*> focusable(Scene& scene, bool& controls_shown);
     // Whether the keys work a menu: something can take the focus.
     static bool navigating(Scene& scene);
 

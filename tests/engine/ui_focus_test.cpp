@@ -138,6 +138,31 @@ TEST_F(UiFocusTest, PlayKeepsItsKeysAndAPanelOverItTakesThem) {
     EXPECT_EQ(clicked.back(), "Menu") << "with the focus showing Space clicks it, not the jump";
 }
 
+// A board turning away leaves a moment with no button: the focus waits for the
+// next board. Back in play it goes until a key asks for it.
+TEST_F(UiFocusTest, TheFocusWaitsBetweenBoardsAndLeavesPlayAlone) {
+    Object* main = scene->create("MainBoard");
+    button("Shop", {0.4f, 0.4f}, {0.6f, 0.5f}, main);
+    Object* shop = scene->create("ShopBoard");
+    button("Buy", {0.4f, 0.6f}, {0.6f, 0.7f}, shop);
+    shop->set_active(false);
+    press("down");
+    press("return");
+    main->set_active(false);  // the camera turns
+    keys.update(target(), {}, nullptr);
+    shop->set_active(true);
+    keys.update(target(), {}, nullptr);
+    press("return");
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Shop", "Buy"})) << "one Enter buys on the next board";
+
+    shop->set_active(false);
+    Object* controls = scene->create("Controls");
+    widget<Joystick>("Joystick", {0, 0}, {0.3f, 0.4f}, controls);
+    keys.update(target(), {}, nullptr);
+    EXPECT_EQ(focused(), nullptr) << "play shows no focus";
+    EXPECT_FALSE(scene->find_system<UiFocus>()->engaged());
+}
+
 // A focused slider moves by a tenth of its range with left and right; a toggle flips.
 TEST_F(UiFocusTest, SlidersAndTogglesTakeTheKeysToo) {
     auto* volume = widget<Slider>("Volume", {0.2f, 0.6f}, {0.8f, 0.7f});
