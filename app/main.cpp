@@ -17,8 +17,11 @@ int main(int argc, char** argv) {
     }
     if (help) {
         std::fputs(tamburo::usage_text(), stdout);
+        std::printf("scenes (--scene): %s\n", tamburo::scene_list(tamburo::content_dir_of(options)).c_str());
         return tamburo::kExitOk;
     }
+    // Mistakes are told before a window opens.
+    if (const int code = tamburo::check_options(options); code != tamburo::kExitOk) return code;
 #ifdef TAMBURO_HAS_RENDER
     if (!options.headless) return tamburo::run_desktop(options);
     if (!options.screenshot.empty() || options.screenshot_every > 0) return tamburo::run_offscreen(options);

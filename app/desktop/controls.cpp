@@ -231,10 +231,17 @@ void DesktopControls::controller_axis(const SDL_ControllerAxisEvent& e) {
 
 void DesktopControls::controller_button(const SDL_ControllerButtonEvent& e, Engine& engine) {
     // The buttons stand for the keys of the same actions; a recording writes them as those keys.
+    // A jumps in play and clicks the focused button of a menu, as Space; B goes back, as Escape.
     const char* key = e.button == SDL_CONTROLLER_BUTTON_A       ? "space"
                       : e.button == SDL_CONTROLLER_BUTTON_X     ? "j"
                       : e.button == SDL_CONTROLLER_BUTTON_START ? "escape"
-                                                                : nullptr;
+                      : e.button == SDL_CONTROLLER_BUTTON_B     ? "escape"
+                      // The pad's cross steps a menu's focus as the arrow keys do.
+                      : e.button == SDL_CONTROLLER_BUTTON_DPAD_UP    ? "up"
+                      : e.button == SDL_CONTROLLER_BUTTON_DPAD_DOWN  ? "down"
+                      : e.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT  ? "left"
+                      : e.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT ? "right"
+                                                                     : nullptr;
     KeyAction action;
     if (!key || !key_action(key, action)) return;
     if (recorder_) {

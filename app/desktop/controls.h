@@ -4,7 +4,8 @@
 //
 //   the keys of the game's key table (engine/ui/keys.h), as input scripts' `key` lines
 //   the left stick                           the on-screen joystick, with the stick keys
-//   controller A, X, Start                   jump, attack, pause / resume (as Space, J, Escape)
+//   controller A, X, Start, B                jump (on a menu: click), attack, pause / back (as Space, J, Escape)
+//   the left stick, the cross on a menu      move the focus (engine/ui/focus.h)
 //   mouse, fingers (several at once)         the widgets under them (engine/ui/ui_pointer.h)
 //   F1 inspector, F11 full screen, F12 screenshot
 //   window focus lost / regained             the application pauses / resumes

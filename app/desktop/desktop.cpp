@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/desktop/controls.h"
+#include "app/runner/notices.h"
 #include "app/runner/recorder.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
@@ -21,9 +22,6 @@
 namespace tamburo {
 
 namespace {
-
-constexpr int kWindowWidth = 1280;
-constexpr int kWindowHeight = 720;
 
 // The window and its GL context, closed in the right order.
 struct Window {
@@ -38,7 +36,7 @@ struct Window {
 
 // A window with an OpenGL 3.3 core context, else OpenGL ES 3.0; smoothed edges
 // when a graphics card draws them (engine/render/quality.h).
-bool open_window(Window& w, std::string& why) {
+bool open_window(Window& w, int width, int height, std::string& why) {
     struct Try {
         int profile, major, minor, samples;
     };
@@ -53,8 +51,8 @@ bool open_window(Window& w, std::string& why) {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, t.samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, t.samples);
-        w.window = SDL_CreateWindow("Tamburo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
-                                    kWindowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+        w.window = SDL_CreateWindow("Tamburo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
         if (w.window) w.context = SDL_GL_CreateContext(w.window);
         if (w.context && t.samples > samples_of(choose_antialiasing(is_software_renderer(gl_renderer_name())))) {
             // Smoothing edges costs a software renderer half its frame rate: the game goes first.
@@ -97,7 +95,7 @@ private:
 };
 
 // Opens SDL and the window; false with the error logged.
-bool open_display(Window& w) {
+bool open_display(Window& w, int width, int height) {
     // A finger is a pointer of its own, not a mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
@@ -106,7 +104,7 @@ bool open_display(Window& w) {
         return false;
     }
     std::string why;
-    if (!open_window(w, why)) {
+    if (!open_window(w, width, height, why)) {
         Log::error("cannot open an OpenGL window: " + why);
         return false;
     }
@@ -135,7 +133,8 @@ public:
         // The advertising service went with the engine.
         renderer_.ui().overlay = nullptr;
         if (!recording_.empty()) save_recording();
-        return code;
+        // A screenshot the command line asked for that could not be written fails the run.
+        return code == kExitOk && failed_ ? kExitUsage : code;
     }
 
 private:
@@ -152,6 +151,7 @@ private:
             audio_ = backend.get();
             engine.set_audio(std::move(backend));
         }
+        if (!audio_ || !audio_->sound_on()) notice_sound_off(engine);
         // Adverts are test cards drawn over the game; the trace still hears of each one shown.
         auto overlay = std::make_unique<OverlayAdverts>();
         overlay->on_shown = engine.adverts().on_shown;
@@ -180,10 +180,18 @@ private:
         }
         controls_.update(engine);
         if (controls_.take_quit()) engine.app().quit();
-        if (controls_.take_fullscreen()) {
-            fullscreen_ = !fullscreen_;
-            SDL_SetWindowFullscreen(w_.window, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        }
+        if (controls_.take_fullscreen()) toggle_fullscreen();
+    }
+
+    // Full screen and back: the window gets its own size again, and every frame
+    // is drawn at the size the window has now (screen() asks each time).
+    void toggle_fullscreen() {
+        fullscreen_ = !fullscreen_;
+        if (fullscreen_) SDL_GetWindowSize(w_.window, &windowed_w_, &windowed_h_);
+        SDL_SetWindowFullscreen(w_.window, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!fullscreen_ && windowed_w_ > 0 && windowed_h_ > 0) SDL_SetWindowSize(w_.window, windowed_w_, windowed_h_);
+        // The window system answers with its size events; the next frames are drawn at that size.
+        SDL_PumpEvents();
     }
 
     void draw(Engine& engine) {
@@ -203,23 +211,31 @@ private:
     void render(Engine& engine) {
         draw(engine);
         auto due = screenshots_due(o_, engine.time.frame_count);
+        std::string asked;  // the player's F12
         if (controls_.take_screenshot()) {
             const auto folder =
-                o_.screenshot_dir.empty() ? std::filesystem::path(".") : std::filesystem::path(o_.screenshot_dir);
-            due.push_back((folder / ("tamburo-" + std::to_string(engine.time.frame_count) + ".png")).string());
+                o_.screenshot_dir.empty() ? pictures_folder() : std::filesystem::path(o_.screenshot_dir);
+            std::error_code ec;
+            std::filesystem::create_directories(folder, ec);
+            asked = (folder / ("tamburo-" + std::to_string(engine.time.frame_count) + ".png")).string();
+            due.push_back(asked);
         }
-        if (!due.empty()) save_screenshots(engine, due);
+        if (!due.empty()) save_screenshots(engine, due, asked);
     }
 
-    void save_screenshots(Engine& engine, const std::vector<std::string>& paths) {
+    // `asked` is the player's own (F12): the game tells them where it went.
+    void save_screenshots(Engine& engine, const std::vector<std::string>& paths, const std::string& asked = "") {
         const auto s = screen();
         const auto pixels = read_pixels(s.width, s.height);
         for (const auto& path : paths) {
             std::string failure;
-            if (write_png(path, s.width, s.height, pixels, failure))
+            const bool written = write_png(path, s.width, s.height, pixels, failure);
+            if (written)
                 Log::info("screenshot of frame " + std::to_string(engine.time.frame_count) + " written to " + path);
             else
                 Log::error("screenshot: " + failure);
+            if (!written && path != asked) failed_ = true;
+            if (path == asked) written ? notice_screenshot_saved(engine, path) : notice_screenshot_failed(engine);
             if (path == o_.screenshot) final_taken_ = true;
         }
     }
@@ -264,14 +280,15 @@ private:
     OverlayAdverts* adverts_ = nullptr;
     std::unique_ptr<ScriptRecorder> recorder_;
     std::string first_scene_, recording_;
-    bool fullscreen_ = false, final_taken_ = false;
+    bool fullscreen_ = false, final_taken_ = false, failed_ = false;
+    int windowed_w_ = 0, windowed_h_ = 0;
 };
 
 }  // namespace
 
 int run_desktop(const RunOptions& options) {
     Window w;
-    if (!open_display(w)) return kExitNoGraphics;
+    if (!open_display(w, options.width, options.height)) return kExitNoGraphics;
     int code = kExitOk;
     {
         Renderer renderer;

@@ -15,11 +15,11 @@ int run_offscreen(const RunOptions& options) {
     }
     Log::info("rendering offscreen: " + gpu->description());
     Renderer renderer;
-    OffscreenTarget target(kShotWidth, kShotHeight);
+    OffscreenTarget target(options.width, options.height);
     if (!renderer.ok() || !target.ok()) return kExitNoGraphics;
 
     RunOptions o = options;
-    bool final_taken = false;
+    bool final_taken = false, failed = false;
     auto shoot = [&](Engine& engine, const std::vector<std::string>& paths) {
         target.bind();
         renderer.draw(engine.scene(), target.width(), target.height(), static_cast<float>(o.dt));
@@ -29,7 +29,7 @@ int run_offscreen(const RunOptions& options) {
             if (write_png(path, target.width(), target.height(), pixels, failure))
                 Log::info("screenshot of frame " + std::to_string(engine.time.frame_count) + " written to " + path);
             else
-                Log::error("screenshot: " + failure);
+                Log::error("screenshot: " + failure), failed = true;
             if (path == o.screenshot) final_taken = true;
         }
     };
@@ -43,7 +43,9 @@ int run_offscreen(const RunOptions& options) {
     o.on_end = [&](Engine& engine) {
         if (!o.screenshot.empty() && !final_taken) shoot(engine, {o.screenshot});
     };
-    return run_headless(o);
+    const int code = run_headless(o);
+    // A screenshot that could not be written fails the run.
+    return code == kExitOk && failed ? kExitUsage : code;
 }
 
 }  // namespace tamburo

@@ -1,5 +1,8 @@
 #include "app/runner/runner.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -20,11 +23,63 @@ namespace tamburo {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// content/ next to the executable's build folder, found from the executable itself.
+fs::path find_content_dir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+            if (fs::is_directory(dir / "content" / "scenes")) return dir / "content";
+#ifdef TAMBURO_SOURCE_CONTENT
+    if (fs::is_directory(fs::path(TAMBURO_SOURCE_CONTENT) / "scenes")) return TAMBURO_SOURCE_CONTENT;
+#endif
+    return "content";
+}
+
+}  // namespace
+
 const char* usage_text() {
-    return "usage: tamburo [--headless] [--scene NAME] [--frames N] [--dt SECONDS] [--script FILE]\n"
-           "               [--trace FILE] [--data-dir DIR] [--content DIR] [--seed N]\n"
-           "               [--network online|offline] [--screenshot FILE] [--screenshot-every K DIR]\n"
-           "               [--record FILE] [--help]\n";
+    return "usage: tamburo [options]\n"
+           "  --headless                 no window, no sound device: frames run from the script as fast as they can\n"
+           "  --scene NAME               the first scene (default: \"TamburoStory\" on a first start, else "
+           "\"MainMenu\")\n"
+           "  --frames N                 stop after N frames (default: at the script's quit, else after 36,000)\n"
+           "  --dt SECONDS               the fixed frame time (default 1/60)\n"
+           "  --script FILE              an input script (README: Input scripts)\n"
+           "  --trace FILE               write a trace of events, JSON lines (README: Trace)\n"
+           "  --data-dir DIR             where progress.db lives (default $XDG_DATA_HOME/tamburo, else "
+           "~/.local/share/tamburo)\n"
+           "  --content DIR              the content folder (default: the repository's content/)\n"
+           "  --seed N                   the seed of the game's random generator (default 1)\n"
+           "  --network online|offline   force network reachability (default online)\n"
+           "  --size WxH                 the window's and the offscreen pictures' size in pixels (default 1280x720)\n"
+           "  --screenshot FILE          render the last frame (frame N of --frames N) to a PNG\n"
+           "  --screenshot-every K DIR   render one PNG every K frames into DIR (also where F12 saves)\n"
+           "  --record FILE              in the window only: write what the player did to FILE as an input script\n"
+           "  --help                     print this, and the scenes there are\n"
+           "exit status: 0 done, 2 usage error, 3 content error, 4 an expectation of the script failed,\n"
+           "             5 no window or OpenGL, 130 / 143 stopped by Ctrl-C / SIGTERM\n";
+}
+
+fs::path content_dir_of(const RunOptions& o) {
+    return o.content_dir.empty() ? find_content_dir() : fs::path(o.content_dir);
+}
+
+std::vector<std::string> scene_names(const fs::path& content_dir) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(content_dir / "scenes", ec), last; !ec && it != last; it.increment(ec))
+        if (it->path().extension() == ".json" && it->is_regular_file(ec)) out.push_back(it->path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string scene_list(const fs::path& content_dir) {
+    std::string out;
+    for (const auto& name : scene_names(content_dir)) out += (out.empty() ? "" : ", ") + name;
+    return out.empty() ? "(none)" : out;
 }
 
 bool parse_args(int argc, char** argv, RunOptions& o, std::string& error, bool& help) {
@@ -80,6 +135,16 @@ bool parse_args(int argc, char** argv, RunOptions& o, std::string& error, bool& 
             if (!value(v)) return false;
             if (v != "online" && v != "offline") return error = "--network takes online or offline", false;
             o.network = v == "online";
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            const auto x = v.find('x');
+            double w = 0, h = 0;
+            if (x == std::string::npos || !number(v.substr(0, x), w) || !number(v.substr(x + 1), h) ||
+                w != std::floor(w) || h != std::floor(h) || w < kSmallestSide || h < kSmallestSide || w > 16384 ||
+                h > 16384)
+                return error = "--size takes WIDTHxHEIGHT in pixels, each 64 to 16384 (1280x720)", false;
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
         } else if (a == "--record") {
             if (!value(o.record_file)) return false;
         } else if (a == "--screenshot") {
@@ -98,26 +163,48 @@ bool parse_args(int argc, char** argv, RunOptions& o, std::string& error, bool& 
     return true;
 }
 
-namespace {
-
-// content/ next to the executable's build folder, found from the executable itself.
-fs::path find_content_dir() {
+bool writable_outputs(const RunOptions& o, std::string& why) {
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec)
-        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-            if (fs::is_directory(dir / "content" / "scenes")) return dir / "content";
-#ifdef TAMBURO_SOURCE_CONTENT
-    if (fs::is_directory(fs::path(TAMBURO_SOURCE_CONTENT) / "scenes")) return TAMBURO_SOURCE_CONTENT;
-#endif
-    return "content";
+    if (!o.screenshot_dir.empty()) {
+        fs::create_directories(o.screenshot_dir, ec);
+        if (!fs::is_directory(o.screenshot_dir) || ::access(o.screenshot_dir.c_str(), W_OK) != 0)
+            return why = "--screenshot-every: cannot write into the folder \"" + o.screenshot_dir + "\"", false;
+    }
+    if (!o.screenshot.empty()) {
+        const fs::path file(o.screenshot);
+        const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+        fs::create_directories(folder, ec);
+        if (fs::is_directory(file, ec))
+            return why = "--screenshot: \"" + o.screenshot + "\" is a folder, not a file", false;
+        if (!fs::is_directory(folder, ec) || ::access(folder.c_str(), W_OK) != 0 ||
+            (fs::exists(file, ec) && ::access(file.c_str(), W_OK) != 0))
+            return why = "--screenshot: cannot write \"" + o.screenshot + "\"", false;
+    }
+    return true;
 }
 
-}  // namespace
+int check_options(const RunOptions& o) {
+    const fs::path content = content_dir_of(o);
+    std::error_code ec;
+    if (!fs::is_directory(content, ec)) {
+        Log::error("the content folder \"" + content.string() + "\" does not exist");
+        return kExitUsage;
+    }
+    if (!o.script_file.empty() && fs::is_directory(o.script_file, ec)) {
+        Log::error("the script \"" + o.script_file + "\" is a folder, not a file");
+        return kExitUsage;
+    }
+    if (std::string why; !writable_outputs(o, why)) {
+        Log::error(why);
+        return kExitUsage;
+    }
+    return kExitOk;
+}
 
 int run_headless(const RunOptions& o) {
+    if (const int code = check_options(o); code != kExitOk) return code;
     EngineConfig config;
-    config.content_dir = o.content_dir.empty() ? find_content_dir() : fs::path(o.content_dir);
+    config.content_dir = content_dir_of(o);
     config.data_dir = o.data_dir.empty() ? ProgressStore::default_dir() : fs::path(o.data_dir);
     config.seed = o.seed;
     config.network = o.network.value_or(true);
@@ -135,6 +222,10 @@ int run_headless(const RunOptions& o) {
         }
         std::stringstream s;
         s << in.rdbuf();
+        if (in.bad()) {
+            Log::error("cannot read the script \"" + o.script_file + "\"");
+            return kExitUsage;
+        }
         std::string error;
         if (!parse_script(s.str(), script, error)) {
             Log::error(o.script_file + ": " + error);
@@ -156,7 +247,8 @@ int run_headless(const RunOptions& o) {
 
     std::string first = o.scene.empty() ? opening_scene(engine) : o.scene;
     if (first.empty() || !engine.has_scene(first)) {
-        Log::error("no scene \"" + first + "\" in " + (config.content_dir / "scenes").string());
+        Log::error("no scene \"" + first + "\" in " + (config.content_dir / "scenes").string() +
+                   "; the scenes are: " + scene_list(config.content_dir));
         if (trace) trace->end();
         return kExitContent;
     }

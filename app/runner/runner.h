@@ -2,9 +2,11 @@
 // The headless runner: plays scenes frame by frame from an input script and
 // writes a trace of what happened.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tamburo {
 
@@ -24,7 +26,8 @@ struct RunOptions {
     std::string screenshot;       // offscreen PNG of the last frame
     int screenshot_every = 0;
     std::string screenshot_dir;
-    std::string record_file;  // the window writes what the player did here, as a script
+    std::string record_file;         // the window writes what the player did here, as a script
+    int width = 1280, height = 720;  // --size: the window's and the offscreen pictures' pixels
     // Hooks of the desktop and offscreen runners; empty in plain headless runs.
     std::function<void(Engine&)> on_engine;    // the engine exists, before the first scene loads
     std::function<bool(Engine&)> after_frame;  // after every frame; false ends the run
@@ -36,7 +39,24 @@ enum ExitCode { kExitOk = 0, kExitUsage = 2, kExitContent = 3, kExitExpectation 
 
 // Parses the command line; on a usage error returns false with a message in `error`.
 bool parse_args(int argc, char** argv, RunOptions& out, std::string& error, bool& help);
+// One line for each flag.
 const char* usage_text();
+// --size's smallest side.
+constexpr int kSmallestSide = 64;
+
+// The content folder the options name, else the repository's content/.
+std::filesystem::path content_dir_of(const RunOptions& options);
+// The scenes of a content folder (scenes/*.json), sorted; "A, B, C" for messages.
+std::vector<std::string> scene_names(const std::filesystem::path& content_dir);
+std::string scene_list(const std::filesystem::path& content_dir);
+// Whether the --screenshot file and the --screenshot-every folder (made when
+// missing) can be written; else false with the reason.
+bool writable_outputs(const RunOptions& options, std::string& why);
+
+// What can be told before anything opens (a window, a GL context): the content
+// folder, a script that is a folder, unwritable screenshots. kExitOk, or the
+// exit code with the error logged. run_headless checks it first too.
+int check_options(const RunOptions& options);
 
 // Runs headless; returns the exit code.
 int run_headless(const RunOptions& options);

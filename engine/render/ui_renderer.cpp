@@ -16,6 +16,7 @@
 #include "engine/render/inspector.h"
 #include "engine/render/shader.h"
 #include "engine/render/textures.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/ui_pointer.h"
 #include "engine/ui/widgets.h"
 
@@ -27,6 +28,7 @@ namespace {
 
 // Text sizes are given for a screen of this many lines.
 constexpr float kReferenceHeight = 720;
+constexpr float kReferenceWidth = 1280;
 // The atlas holds the text font at this size; drawn sizes scale from it.
 constexpr float kTextAtlasSize = 48;
 constexpr float kInspectorFontSize = 16;
@@ -73,39 +75,85 @@ Box box_of(const Widget& w, float screen_w, float screen_h) {
     return {{x0, screen_h - y1}, {x1, screen_h - y0}};
 }
 
-// Text wrapped to the box's width, aligned, centred on the box's height, with a soft shadow.
-void draw_text(ImDrawList& dl, ImFont* font, float size, const Box& box, const std::string& text,
-               const std::string& align, ImU32 col) {
-    if (text.empty() || size <= 0) return;
-    const float scale = size / font->FontSize;
-    const float width = std::max(box.width(), size);
-    struct Line {
-        const char *begin, *end;
-        float width;
-    };
+// Text lines: broken at spaces and line breaks only, never inside a word.
+struct Line {
+    const char *begin, *end;
+    float width;
+};
+
+std::vector<Line> break_lines(ImFont* font, float size, float width, const std::string& text) {
     std::vector<Line> lines;
     const char* s = text.c_str();
     const char* end = s + text.size();
-    while (s < end) {
-        const char* line_end = font->CalcWordWrapPositionA(scale, s, end, width);
-        if (line_end == s) ++line_end;
-        // ImGui's word wrap runs on across a line break: the line ends there.
-        if (const char* newline = std::find(s, line_end, '\n'); newline < line_end) line_end = newline;
+    auto measure = [&](const char* a, const char* b) { return font->CalcTextSizeA(size, FLT_MAX, 0, a, b).x; };
+    while (s <= end) {
+        const char* stop = std::find(s, end, '\n');
+        // Greedy: as many words as fit; a word too wide for the box has a line of its own.
+        const char* line_end = s;
+        const char* word = s;
+        while (word < stop) {
+            const char* word_end = std::find(word, stop, ' ');
+            if (line_end != s && measure(s, word_end) > width) break;
+            line_end = word_end;
+            word = word_end;
+            while (word < stop && *word == ' ') ++word;
+        }
+        if (line_end == s && word >= stop) line_end = stop;
         const char* shown_end = line_end;
-        while (shown_end > s && (shown_end[-1] == ' ' || shown_end[-1] == '\n')) --shown_end;
-        const ImVec2 measured = font->CalcTextSizeA(size, FLT_MAX, 0, s, shown_end);
-        lines.push_back({s, shown_end, measured.x});
+        while (shown_end > s && shown_end[-1] == ' ') --shown_end;
+        lines.push_back({s, shown_end, measure(s, shown_end)});
         s = line_end;
-        // A line broken at a newline or a space does not start with it.
-        if (s < end && *s == '\n')
-            ++s;
-        else
-            while (s < end && *s == ' ') ++s;
+        while (s < stop && *s == ' ') ++s;
+        if (s == stop) {
+            if (stop == end) break;
+            if (++s == end) break;  // past the line break; a last one ends the text
+        }
     }
-    const float line_height = size * 1.15f;
+    return lines;
+}
+
+constexpr float kLineSpacing = 1.15f;
+// Texts shrink to fit their box down to this many pixels, then stay there.
+constexpr float kSmallestText = 6;
+
+// The size at which the text fits its box, at most `size`, and its lines: a
+// text keeps the lines it has on the reference screen (a title stays on one
+// line, a paragraph may break at spaces as it did) and shrinks until it fits.
+float fit_text(ImFont* font, float size, const Box& box, float reference_width, const std::string& text,
+               std::vector<Line>& lines) {
+    // The lines it breaks into at its own size on the reference screen.
+    const std::size_t allowed =
+        std::max<std::size_t>(1, break_lines(font, size, std::max(reference_width, 1.0f), text).size());
+    for (;;) {
+        lines = break_lines(font, size, std::max(box.width(), 1.0f), text);
+        float widest = 0;
+        for (const auto& l : lines) widest = std::max(widest, l.width);
+        const float height = size * kLineSpacing * static_cast<float>(lines.size());
+        const bool fits = widest <= box.width() + 0.5f && height <= box.height() + 0.5f && lines.size() <= allowed;
+        if (fits || size <= kSmallestText) return size;
+        size = std::max(kSmallestText, size * 0.92f);
+    }
+}
+
+// Text fitted to the box, aligned, centred on the box's height, with a soft shadow.
+// `reference_width` is the box's width on the 1280 x 720 screen at the same text size.
+TextLayout draw_text(ImDrawList& dl, ImFont* font, float size, const Box& box, float reference_width,
+                     const std::string& text, const std::string& align, ImU32 col) {
+    TextLayout out;
+    out.box_min = {box.min.x, box.min.y};
+    out.box_max = {box.max.x, box.max.y};
+    out.text = text;
+    if (text.empty() || size <= 0) return out;
+    std::vector<Line> lines;
+    size = fit_text(font, size, box, reference_width, text, lines);
+    out.size = size;
+    out.lines = static_cast<int>(lines.size());
+    const float line_height = size * kLineSpacing;
     float y = box.min.y + (box.height() - line_height * static_cast<float>(lines.size())) / 2;
     const float shadow = std::max(1.0f, size / 18);
     const ImU32 shadow_col = IM_COL32(0, 0, 0, static_cast<int>(((col >> IM_COL32_A_SHIFT) & 0xFF) * 0.45f));
+    out.ink_min = {FLT_MAX, FLT_MAX};
+    out.ink_max = {-FLT_MAX, -FLT_MAX};
     for (const auto& line : lines) {
         float x = box.min.x;
         if (align == "center")
@@ -114,8 +162,11 @@ void draw_text(ImDrawList& dl, ImFont* font, float size, const Box& box, const s
             x = box.max.x - line.width;
         dl.AddText(font, size, {x + shadow, y + shadow}, shadow_col, line.begin, line.end);
         dl.AddText(font, size, {x, y}, col, line.begin, line.end);
+        out.ink_min = {std::min(out.ink_min.x, x), std::min(out.ink_min.y, y)};
+        out.ink_max = {std::max(out.ink_max.x, x + line.width), std::max(out.ink_max.y, y + line_height)};
         y += line_height;
     }
+    return out;
 }
 
 bool has_child_text(const Object& o) {
@@ -131,9 +182,18 @@ struct Painter {
     const UiPointer& pointer;
     const Widget* hovered;
     float screen_w, screen_h, scale;
+    std::vector<TextLayout>& texts;
+
+    void keep(const Widget& w, TextLayout layout) {
+        if (layout.text.empty()) return;
+        layout.path = w.object().path();
+        texts.push_back(std::move(layout));
+    }
 
     void text(const Text& t) {
-        draw_text(dl, font, t.font_size * scale, box_of(t, screen_w, screen_h), t.text, t.align, colour(t.color));
+        const Box b = box_of(t, screen_w, screen_h);
+        const float reference_width = screen_w > 0 ? b.width() / screen_w * kReferenceWidth * scale : b.width();
+        keep(t, draw_text(dl, font, t.font_size * scale, b, reference_width, t.text, t.align, colour(t.color)));
     }
 
     void image(const Image& im) {
@@ -172,7 +232,8 @@ struct Painter {
         }
         if (!bt.label.empty() && !has_child_text(bt.object())) {
             const Color ink = luminance(bt.color) > 0.55f ? Color{0.12f, 0.1f, 0.08f, 1} : Color{1, 1, 1, 1};
-            draw_text(dl, font, std::min(b.height() * 0.5f, 30 * scale), b, bt.label, "center", colour(ink, alpha));
+            keep(bt, draw_text(dl, font, std::min(b.height() * 0.5f, 30 * scale), b, FLT_MAX, bt.label, "center",
+                               colour(ink, alpha)));
         }
     }
 
@@ -192,7 +253,8 @@ struct Painter {
 
     void toggle(const Toggle& t) {
         const Box b = box_of(t, screen_w, screen_h);
-        const float side = std::min(b.height(), b.width());
+        // The box leaves most of a narrow rectangle to the label.
+        const float side = std::min(b.height(), b.width() * 0.3f);
         const ImVec2 a{b.min.x, b.centre().y - side / 2}, z{b.min.x + side, b.centre().y + side / 2};
         dl.AddRectFilled(a, z, IM_COL32(255, 255, 255, 235), side * 0.15f);
         dl.AddRect(a, z, IM_COL32(60, 60, 60, 255), side * 0.15f, 0, std::max(1.0f, 2 * scale));
@@ -204,8 +266,18 @@ struct Painter {
             dl.AddLine(p2, p3, ink, side * 0.13f);
         }
         if (!t.label.empty() && !has_child_text(t.object()))
-            draw_text(dl, font, side * 0.6f, {{z.x + side * 0.25f, b.min.y}, b.max}, t.label, "left",
-                      IM_COL32(255, 255, 255, 255));
+            keep(t, draw_text(dl, font, side * 0.6f, {{z.x + side * 0.25f, b.min.y}, b.max}, FLT_MAX, t.label, "left",
+                              IM_COL32(255, 255, 255, 255)));
+    }
+
+    // The keyboard's focus: a bright ring round the widget, outside its edge.
+    void focus_ring(const Widget& w) {
+        const Box b = box_of(w, screen_w, screen_h);
+        const float gap = std::max(2.0f, 4 * scale), thick = std::max(2.0f, 4 * scale);
+        const float rounding = std::min(b.height(), b.width()) * 0.2f + gap;
+        const ImVec2 a{b.min.x - gap, b.min.y - gap}, z{b.max.x + gap, b.max.y + gap};
+        dl.AddRect(a, z, IM_COL32(20, 20, 30, 200), rounding, 0, thick + 2 * scale);
+        dl.AddRect(a, z, IM_COL32(255, 255, 255, 255), rounding, 0, thick);
     }
 
     // A joystick with an image of its own draws only its knob over the image:
@@ -282,11 +354,14 @@ void UiRenderer::draw(Scene* scene, int width, int height, float delta_seconds, 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
 
+    texts_.clear();
     if (scene) {
         const float w = io.DisplaySize.x, h = io.DisplaySize.y;
         const Widget* hovered = pointer.mouse.x >= 0 ? UiPointer::target_at(pointer.mouse, *scene, w, h) : nullptr;
-        Painter paint{
-            *ImGui::GetBackgroundDrawList(), text_font_, textures, pointer, hovered, w, h, h / kReferenceHeight};
+        // Sizes follow the narrower side of the screen against the 1280 x 720 one, so
+        // that a narrow or portrait window gets smaller texts rather than broken ones.
+        const float scale = std::min(h / kReferenceHeight, w / kReferenceWidth);
+        Painter paint{*ImGui::GetBackgroundDrawList(), text_font_, textures, pointer, hovered, w, h, scale, texts_};
         for (Widget* widget : widgets_in_draw_order(*scene)) {
             if (auto* t = dynamic_cast<Text*>(widget))
                 paint.text(*t);
@@ -301,6 +376,8 @@ void UiRenderer::draw(Scene* scene, int width, int height, float delta_seconds, 
             else if (auto* j = dynamic_cast<Joystick*>(widget))
                 paint.joystick(*j);
         }
+        if (const auto* focus = scene->find_system<UiFocus>())
+            if (const Widget* f = focus->focused()) paint.focus_ring(*f);
     }
     if (overlay) overlay();
     inspector_->draw(scene, last_frame);

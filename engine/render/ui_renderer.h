@@ -2,13 +2,19 @@
 // The UI pass, drawn with Dear ImGui over the 3D picture: every live widget at
 // its screen rectangle, by layer and then tree order. Texts are DejaVu Sans
 // Bold (found among the system's fonts at start-up; ImGui's own font, with a
-// log line, when it is missing) at their size for a 720-line screen, scaled
-// with the screen's height, wrapped to their rectangle. Images show their
+// log line, when it is missing) at their size for a 1280 x 720 screen, scaled
+// with the narrower side of the screen against it. A text keeps the lines it
+// has on that screen (it breaks at spaces only, never inside a word) and
+// shrinks until it fits its rectangle. The keyboard's focus (engine/ui/focus.h)
+// is ringed. Images show their
 // sprite (or their colour) filled from the left; buttons, sliders, toggles and
 // joysticks draw themselves in their colours, pressed ones darker.
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/core/math.h"
 #include "engine/render/scene_renderer.h"
 
 struct ImFont;
@@ -20,6 +26,15 @@ class Scene;
 class TextureCache;
 class UiPointer;
 class Inspector;
+
+// Where a text of the last frame went: its widget's rectangle and the ink of
+// its lines, in pixels with (0, 0) at the top left.
+struct TextLayout {
+    std::string path, text;
+    Vec2 box_min, box_max, ink_min, ink_max;
+    float size = 0;  // the text's size in pixels as drawn
+    int lines = 0;
+};
 
 class UiRenderer {
 public:
@@ -44,6 +59,9 @@ public:
     // The font of the UI's texts (its atlas holds Latin-1 and general punctuation).
     ImFont* text_font() const { return text_font_; }
 
+    // Every text, label included, that the last frame drew.
+    const std::vector<TextLayout>& texts() const { return texts_; }
+
     // Drawn over the widgets and under the inspector, inside the UI pass's ImGui
     // frame (the desktop's advert overlay); empty when nothing is drawn there.
     std::function<void()> overlay;
@@ -52,6 +70,7 @@ private:
     ImGuiContext* context_ = nullptr;
     ImFont* text_font_ = nullptr;
     std::unique_ptr<Inspector> inspector_;
+    std::vector<TextLayout> texts_;
     bool dejavu_ = false;
 };
 

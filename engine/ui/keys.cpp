@@ -1,9 +1,11 @@
 #include "engine/ui/keys.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/scene.h"
 #include "engine/platform/platform.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/input.h"
 #include "engine/ui/raw_keys.h"
 #include "engine/ui/widgets.h"
@@ -12,11 +14,14 @@ namespace tamburo {
 
 const std::vector<KeyBinding>& key_bindings() {
     static const std::vector<KeyBinding> table = {
-        {"space", KeyAction::jump},      {"return", KeyAction::jump},       {"keypad enter", KeyAction::jump},
-        {"j", KeyAction::attack},        {"left ctrl", KeyAction::attack},  {"escape", KeyAction::pause},
-        {"w", KeyAction::stick_up},      {"up", KeyAction::stick_up},       {"s", KeyAction::stick_down},
-        {"down", KeyAction::stick_down}, {"a", KeyAction::stick_left},      {"left", KeyAction::stick_left},
-        {"d", KeyAction::stick_right},   {"right", KeyAction::stick_right},
+        {"space", KeyAction::jump},       {"j", KeyAction::attack},
+        {"left ctrl", KeyAction::attack}, {"escape", KeyAction::pause},
+        {"w", KeyAction::stick_up},       {"up", KeyAction::stick_up},
+        {"s", KeyAction::stick_down},     {"down", KeyAction::stick_down},
+        {"a", KeyAction::stick_left},     {"left", KeyAction::stick_left},
+        {"d", KeyAction::stick_right},    {"right", KeyAction::stick_right},
+        {"return", KeyAction::confirm},   {"keypad enter", KeyAction::confirm},
+        {"tab", KeyAction::next_focus},
     };
     return table;
 }
@@ -101,14 +106,84 @@ int click_hotkey(Scene& scene, const std::string& hotkey) {
     return clicked;
 }
 
-void KeyControls::act(const KeyTarget& to, KeyAction action) {
+namespace {
+
+// The button that leaves a board or closes a panel, if the screen shows one.
+Button* back_button(Scene& scene) {
+    for (Widget* w : UiFocus::focusable(scene)) {
+        const std::string& name = w->object().name;
+        if (name == "Back" || name == "Close" || name == "Ok")
+            if (auto* b = dynamic_cast<Button*>(w)) return b;
+    }
+    return nullptr;
+}
+
+Vec2 direction_of(KeyAction a) {
+    switch (a) {
+        case KeyAction::stick_up:
+            return {0, 1};
+        case KeyAction::stick_down:
+            return {0, -1};
+        case KeyAction::stick_left:
+            return {-1, 0};
+        case KeyAction::stick_right:
+            return {1, 0};
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+void KeyControls::act(const KeyTarget& to, KeyAction action, bool reverse) {
+    Scene* scene = to.scene;
+    const bool menu = scene && UiFocus::navigating(*scene);
     if (action == KeyAction::pause) {
-        to.app.set_paused(!to.app.paused());
+        if (menu && to.app.paused()) {
+            to.app.set_paused(false);
+        } else if (Button* back = menu ? back_button(*scene) : nullptr) {
+            back->click();
+        } else if (!menu) {
+            // A game resumed by its own button is still paused for the application: pause it afresh.
+            to.app.set_paused(false);
+            to.app.set_paused(true);
+        } else {
+            to.app.set_paused(!to.app.paused());
+        }
         return;
     }
+    if (!scene) return;
+    if (menu) {
+        UiFocus& focus = scene->system<UiFocus>();
+        switch (action) {
+            case KeyAction::confirm:
+                focus.activate(*scene);
+                return;
+            case KeyAction::next_focus:
+                focus.step(*scene, reverse ? -1 : 1);
+                return;
+            case KeyAction::jump: {
+                if (focus.focused()) {
+                    focus.activate(*scene);
+                    return;
+                }
+                // Before the focus shows: the screen's own Space button ("NEXT >>"), else the focus shows.
+                bool clicked = false;
+                for (Widget* w : UiFocus::focusable(*scene))
+                    if (auto* b = dynamic_cast<Button*>(w); b && b->hotkey == "space") b->click(), clicked = true;
+                if (!clicked) focus.move(*scene, {});
+                return;
+            }
+            case KeyAction::attack:
+            case KeyAction::pause:
+                break;
+            default:
+                focus.move(*scene, direction_of(action));
+                return;
+        }
+    }
     for (const auto& h : kHotkeys)
-        if (h.action == action)
-            if (Scene* s = to.scene) click_hotkey(*s, h.hotkey);
+        if (h.action == action) click_hotkey(*scene, h.hotkey);
 }
 
 void KeyControls::key(const KeyTarget& to, const std::string& name, bool down, bool repeat) {
@@ -121,7 +196,7 @@ void KeyControls::key(const KeyTarget& to, const std::string& name, bool down, b
     if (!down || repeat || !key_action(name, a)) return;
     // A scene that takes the keys raw reads them itself; only the pause stays the game's.
     if (a != KeyAction::pause && to.scene && RawKeys::in(*to.scene)) return;
-    act(to, a);
+    act(to, a, held_.count("left shift") != 0 || held_.count("right shift") != 0);
 }
 
 void KeyControls::update(const KeyTarget& to, Vec2 extra, const std::function<bool(const Widget*)>& held_by_pointer) {
@@ -129,7 +204,23 @@ void KeyControls::update(const KeyTarget& to, Vec2 extra, const std::function<bo
     if (v.length() > 1) v = v * (1 / v.length());
     Scene* scene = to.scene;
     if (!scene || RawKeys::in(*scene)) return;
-    const bool moving = v.length() > 0;
+    UiFocus* focus = scene->find_system<UiFocus>();
+    if (focus) focus->refresh(*scene);
+    bool moving = v.length() > 0;
+    if (!moving && !driving_stick_ && pad_push_.length() == 0) return;
+    if (UiFocus::navigating(*scene)) {
+        // The pad's stick pushed past half way, along its main axis: one step of the focus per push.
+        Vec2 push;
+        if (std::max(std::abs(extra.x), std::abs(extra.y)) > 0.5f)
+            push = std::abs(extra.x) > std::abs(extra.y) ? Vec2{extra.x > 0 ? 1.0f : -1.0f, 0}
+                                                         : Vec2{0, extra.y > 0 ? 1.0f : -1.0f};
+        if (push.length() > 0 && (push.x != pad_push_.x || push.y != pad_push_.y))
+            scene->system<UiFocus>().move(*scene, push);
+        pad_push_ = push;
+        moving = false;
+    } else {
+        pad_push_ = {};
+    }
     if (!moving && !driving_stick_) return;
     // A joystick under a finger or the mouse follows that pointer, not the keys.
     for (auto* j : scene->find_components<Joystick>()) {

@@ -8,6 +8,18 @@
 //   j, left ctrl          attack: buttons with hotkey "j", else buttons bound to .Attack
 //   escape                pause / resume the application
 //   w a s d, arrow keys   the on-screen joystick (and the "Horizontal" / "Vertical" axes)
+//   return, keypad enter  click the focused button of a menu
+//   tab (shift: back)     the next button of a menu
+//
+// On a menu (a board, a panel over the stage: a button shows that is not one of
+// the play controls, engine/ui/focus.h) the keys work its buttons instead: the stick keys move the focus to the nearest
+// button that way, Tab to the next, Enter clicks the focused one, and so does
+// Space once the focus shows (before that Space clicks the screen's buttons
+// with hotkey "space", as the story's "NEXT >>", else shows the focus; never
+// the jump button under a panel). Escape goes back: it resumes a
+// paused game, else clicks the screen's "Back", "Close" or "Ok" button, else
+// pauses. In play Escape always pauses (a game resumed by its Resume button
+// pauses again at once).
 //
 // Key names are lower case, as SDL names them ("space", "left ctrl", "up").
 #include <functional>
@@ -24,7 +36,7 @@ class Input;
 class Scene;
 class Widget;
 
-enum class KeyAction { jump, attack, pause, stick_up, stick_down, stick_left, stick_right };
+enum class KeyAction { jump, attack, pause, stick_up, stick_down, stick_left, stick_right, confirm, next_focus };
 
 struct KeyBinding {
     const char* key;
@@ -62,11 +74,14 @@ public:
     // A key went down or up. Every key reaches the engine's Input; the first
     // press of a mapped key acts (a held key's repeats do not).
     void key(const KeyTarget& to, const std::string& name, bool down, bool repeat = false);
-    // Does what a key's action does once (a game controller's buttons).
-    static void act(const KeyTarget& to, KeyAction action);
+    // Does what a key's action does once (a game controller's buttons);
+    // `reverse` turns next_focus into the previous one.
+    static void act(const KeyTarget& to, KeyAction action, bool reverse = false);
     // Once a frame after the keys: the held stick keys plus `extra` (a game
     // controller's stick) drive every live joystick that `held_by_pointer`
-    // does not claim. When they let go, the joysticks are released once.
+    // does not claim. When they let go, the joysticks are released once. On a
+    // menu the joysticks are let go and each push of `extra` past half way
+    // moves the focus once.
     void update(const KeyTarget& to, Vec2 extra, const std::function<bool(const Widget*)>& held_by_pointer);
     // Lets go of every held key (focus lost, an advert).
     void release_all(const KeyTarget& to);
@@ -74,6 +89,7 @@ public:
 private:
     std::set<std::string> held_;
     bool driving_stick_ = false;  // keys or the pad moved the joystick last frame
+    Vec2 pad_push_;               // the way the pad pushed the focus last frame (0: resting)
 };
 
 }  // namespace tamburo

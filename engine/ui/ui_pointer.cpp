@@ -38,7 +38,10 @@ std::vector<Widget*> widgets_in_draw_order(Scene& scene) {
 }
 
 Widget* UiPointer::target_at(Vec2 pixel, Scene& scene, float screen_w, float screen_h) {
-    auto widgets = widgets_in_draw_order(scene);
+    return target_at(pixel, widgets_in_draw_order(scene), screen_w, screen_h);
+}
+
+Widget* UiPointer::target_at(Vec2 pixel, const std::vector<Widget*>& widgets, float screen_w, float screen_h) {
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
         Widget* w = *it;
         if (dynamic_cast<Text*>(w) || !w->contains(pixel, screen_w, screen_h)) continue;

@@ -46,6 +46,8 @@ public:
     bool holds(const Widget* w) const;
     // The widget a pointer at this pixel would go down on (nullptr: none, or swallowed by an image).
     static Widget* target_at(Vec2 pixel, Scene& scene, float screen_w, float screen_h);
+    // The same over widgets already in draw order (several look-ups in one frame).
+    static Widget* target_at(Vec2 pixel, const std::vector<Widget*>& in_draw_order, float screen_w, float screen_h);
 
     // Where the mouse is (for hover highlights); negative when it is outside.
     Vec2 mouse{-1, -1};

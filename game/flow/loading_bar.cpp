@@ -8,6 +8,7 @@
 #include "engine/ui/widgets.h"
 #include "game/flow/main_menu.h"
 #include "game/names.h"
+#include "game/text/player_message.h"
 
 namespace tamburo {
 
@@ -98,6 +99,10 @@ void LoadingBar::BackToMenu(const std::string& sceneName) {
         return;
     }
     error_once("the loading screen could not open \"" + sceneName + "\"; back to the main menu");
+    // The player hears of it too, on the menu it goes back to.
+    const std::string named = sceneName.empty() ? "" : " \"" + sceneName + "\"";
+    ShowPlayerMessage(engine(),
+                      {"The stage" + named + " could not be opened", "Babak" + named + " tidak dapat dibuka"});
     engine().load_scene(names::scene::MainMenu);
 }
 

@@ -471,8 +471,11 @@ TEST_F(ScriptPlayerTest, KeysPlayTheGameThroughTheOneKeyTable) {
     frames(12);
     EXPECT_EQ(stick->Direction().length(), 0) << "the keys let go: the stick is released";
     EXPECT_TRUE(engine.app().paused()) << "escape pauses";
+    // The game's pause panel: a button over the play controls makes the screen a menu.
+    auto* resume = scene->create("Resume", scene->create("PausePanel"))->add_component<Button>();
+    resume->layer = 1;
     frames(9);
-    EXPECT_FALSE(engine.app().paused()) << "and resumes";
+    EXPECT_FALSE(engine.app().paused()) << "and on the pause panel resumes";
     EXPECT_EQ(log.count("script line"), 0) << log.all();
 }
 
@@ -781,6 +784,41 @@ TEST_F(RunnerRun, UsageErrorsExitWithTwo) {
     }
     auto bad_script = run({"--script", (content / "bad.txt").string()});
     EXPECT_NE(bad_script.output.find("script line 2"), std::string::npos) << bad_script.output;
+}
+
+// Mistakes on the command line say what is wrong and what would be right.
+TEST_F(RunnerRun, CommandLineMistakesSayWhatIsWrong) {
+    content.write("scripts/keep.txt", "0 quit\n");
+    struct Case {
+        std::vector<std::string> args;
+        int exit_code;
+        const char* output;  // a part of what the runner says
+    };
+    const Case cases[] = {
+        {{"--scene", "Nope"}, 3, "the scenes are: Alpha, Broken, MainMenu"},
+        {{"--content", (out / "nonexistent").string()}, 2, "does not exist"},
+        {{"--script", (content / "scripts").string()}, 2, "is a folder, not a file"},
+        {{"--size", "800"}, 2, "--size takes WIDTHxHEIGHT"},
+        {{"--size", "20x720"}, 2, "--size takes WIDTHxHEIGHT"},
+        {{"--size", "800x600x2"}, 2, "--size takes WIDTHxHEIGHT"},
+    };
+    for (const Case& c : cases) {
+        auto r = run(c.args);
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.args[0] << ": " << r.output;
+        EXPECT_NE(r.output.find(c.output), std::string::npos) << c.args[0] << ": " << r.output;
+    }
+}
+
+// --help gives a line to every flag and names the scenes there are.
+TEST_F(RunnerRun, HelpExplainsEveryFlagAndListsTheScenes) {
+    auto r = run({"--help"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    for (const char* flag : {"--headless", "--scene NAME", "--frames N", "--dt SECONDS", "--script FILE",
+                             "--trace FILE", "--data-dir DIR", "--content DIR", "--seed N", "--network online|offline",
+                             "--size WxH", "--screenshot FILE", "--screenshot-every K DIR", "--record FILE", "--help"})
+        EXPECT_NE(r.output.find(std::string("  ") + flag), std::string::npos) << flag << "\n" << r.output;
+    EXPECT_NE(r.output.find("scenes (--scene): Alpha, Broken, MainMenu"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(trace_file())) << "help plays nothing";
 }
 
 TEST_F(RunnerRun, AFailedExpectationEndsTheRunWithFourAndTheRunGoesOn) {

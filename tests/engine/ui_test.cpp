@@ -123,7 +123,7 @@ TEST_F(UiWidgets, AHotkeyGoesToTheTopmostButtonsThatCarryIt) {
 
     KeyAction a;
     ASSERT_TRUE(key_action("return", a));
-    EXPECT_EQ(a, KeyAction::jump) << "Enter is Space";
+    EXPECT_EQ(a, KeyAction::confirm) << "Enter presses the focused button: the dialog box's, while it is open";
 }
 
 TEST_F(UiWidgets, AButtonThatIsNotInteractableOrNotLiveIgnoresClicks) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/ui/screen_messages.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widgets.h"
 #include "game/flow/loading_bar.h"
@@ -153,6 +154,11 @@ TEST_F(LoadingTest, AStageThatCannotBeOpenedSendsThePlayerBackToTheMenu) {
         if (!c.bare) {
             EXPECT_EQ(log.errors(), 1) << log.all();
         }
+        // The player is told on screen, on the menu the screen went back to.
+        const auto& shown = engine.messages().showing();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back().text, *c.target ? "The stage \"" + std::string(c.target) + "\" could not be opened"
+                                               : std::string("The stage could not be opened"));
     }
 }
 

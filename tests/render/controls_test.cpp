@@ -132,9 +132,17 @@ TEST_F(ControlsTest, EscapePausesAndResumes) {
     key(SDLK_ESCAPE, true);
     EXPECT_TRUE(engine.app().paused());
     key(SDLK_ESCAPE, false);
+    // Play still shows (a game resumed by its own button): Escape pauses afresh.
+    key(SDLK_ESCAPE, true);
+    key(SDLK_ESCAPE, false);
+    EXPECT_TRUE(engine.app().paused());
+    // The pause panel over the controls: Escape resumes.
+    Object* panel = scene->create("PausePanel");
+    auto* resume = make<Button>("Resume", {0.3f, 0.3f}, {0.7f, 0.7f});
+    resume->object().set_parent(panel);
     key(SDLK_ESCAPE, true);
     EXPECT_FALSE(engine.app().paused());
-    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST_F(ControlsTest, LosingTheWindowPausesAndLetsGoOfEverything) {
@@ -239,6 +247,32 @@ TEST_F(ControlsTest, AControllerStickAndButtonsPlayToo) {
     EXPECT_EQ(jumps, 1);
     button(SDL_CONTROLLER_BUTTON_START);
     EXPECT_TRUE(engine.app().paused());
+}
+
+// On a menu the controller alone works the buttons: the cross or the stick
+// moves the focus, A presses the focused button, B the screen's Back.
+TEST_F(ControlsTest, AControllerAloneWorksAMenu) {
+    auto button = [&](Uint8 which) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = which;
+        send(e);
+    };
+    Object* board = scene->create("Board");
+    std::vector<std::string> clicked;
+    for (auto [name, y] : {std::pair{"Play", 0.6f}, {"Shop", 0.45f}, {"Back", 0.3f}}) {
+        auto* b = make<Button>(name, {0.4f, y}, {0.6f, y + 0.1f});
+        b->object().set_parent(board);
+        b->add_listener([&clicked, name = std::string(name)] { clicked.push_back(name); });
+    }
+    button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // shows the focus on Play
+    button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    button(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Shop"}));
+    EXPECT_EQ(jumps, 0) << "A on a menu presses its button, not the jump";
+    button(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(clicked.back(), "Back");
+    EXPECT_FALSE(engine.app().paused());
 }
 
 TEST_F(ControlsTest, WindowKeysAskTheWindow) {

@@ -116,5 +116,37 @@ TEST(OffscreenRun, TheExecutableWritesTheFrameAskedForWithoutADisplay) {
     EXPECT_NE(run.output.find("screenshot of frame 5 written"), std::string::npos) << run.output;
 }
 
+// A picture that cannot be written fails the run before it plays, and --size
+// sets the picture's size.
+TEST(OffscreenRun, AnUnwritableScreenshotFailsAndSizeSetsThePicture) {
+    TempDir dir("tamburo-offscreen");
+    dir.write("content/scenes/Tiny.json", kTinyScene);
+    dir.write("a-file", "not a folder");
+    auto args = [&](std::vector<std::string> more) {
+        std::vector<std::string> all = {TAMBURO_TAMBURO_EXE, "--headless",
+                                        "--content",         (dir / "content").string(),
+                                        "--data-dir",        (dir / "data").string(),
+                                        "--scene",           "Tiny",
+                                        "--frames",          "3"};
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    for (const fs::path& bad : {dir / "a-file" / "shot.png", dir.path()}) {
+        auto run = run_process(args({"--screenshot", bad.string()}));
+        EXPECT_EQ(run.exit_code, 2) << bad << ": " << run.output;
+        EXPECT_NE(run.output.find("--screenshot"), std::string::npos) << run.output;
+    }
+    auto every = run_process(args({"--screenshot-every", "1", (dir / "a-file").string()}));
+    EXPECT_EQ(every.exit_code, 2) << every.output;
+
+    const fs::path shot = dir / "portrait.png";
+    auto run = run_process(args({"--size", "390x844", "--screenshot", shot.string()}));
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    Decoded png;
+    ASSERT_TRUE(is_png(shot, png)) << run.output;
+    EXPECT_EQ(png.width, 390);
+    EXPECT_EQ(png.height, 844);
+}
+
 }  // namespace
 }  // namespace tamburo::test

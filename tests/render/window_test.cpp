@@ -86,7 +86,8 @@ TEST(WindowTest, AWindowUnderAVirtualXServerAnswersTheMouseAndTheKeys) {
             return;
         }
         // Space a few times from 6 s on: a busy machine may run the game behind
-        // the clock, and the menu has no use for the key.
+        // the clock. The first skips the story; on the menu Space shows the
+        // focus and then starts the focused "Start Game", as the click does.
         std::this_thread::sleep_for(6s);
         for (int i = 0; i < 3; ++i) {
             if (xdotool({"key", "space"}).exit_code != 0) player_problem = "xdotool could not press Space";
@@ -119,6 +120,71 @@ TEST(WindowTest, AWindowUnderAVirtualXServerAnswersTheMouseAndTheKeys) {
             return e.path().filename().string().starts_with("tamburo-") && e.path().extension() == ".png";
         });
     EXPECT_TRUE(png_written) << "F12 writes tamburo-<frame>.png into the screenshot folder";
+}
+
+// A player with only a keyboard: Down shows the focus on "Start Game", Enter
+// starts stage 1; there Escape pauses, Down and Up walk the pause panel and
+// Enter on Resume resumes; W runs and Space jumps.
+TEST(WindowTest, AKeyboardAloneStartsPausesAndResumesTheStage) {
+    ASSERT_TRUE(fs::exists("/usr/bin/Xvfb") && fs::exists("/usr/bin/xdotool"))
+        << "the window test needs the Debian packages xvfb and xdotool";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.ready()) << "Xvfb did not start on " << display.name();
+
+    TempDir dir("tamburo-keyboard");
+    const fs::path trace = dir / "trace.jsonl";
+    std::string player_problem;
+    std::thread player([&] {
+        if (!wait_for_window()) {
+            player_problem = "no window named Tamburo appeared";
+            return;
+        }
+        std::this_thread::sleep_for(1s);
+        const std::vector<std::vector<std::string>> steps = {
+            {"key", "Down"},
+            {"sleep", "0.3"},
+            {"key", "Return"},
+            {"sleep", "2"},
+            // The guide's dialog greets the hero: Space pages through its five lines and closes it.
+            {"key", "space"},
+            {"sleep", "0.2"},
+            {"key", "space"},
+            {"sleep", "0.2"},
+            {"key", "space"},
+            {"sleep", "0.2"},
+            {"key", "space"},
+            {"sleep", "0.2"},
+            {"key", "space"},
+            {"sleep", "0.5"},
+            {"keydown", "w"},
+            {"sleep", "0.5"},
+            {"key", "space"},
+            {"sleep", "0.5"},
+            {"keyup", "w"},
+            {"key", "Escape"},
+            {"sleep", "0.5"},
+            {"key", "Down"},
+            {"sleep", "0.2"},
+            {"key", "Up"},
+            {"sleep", "0.2"},
+            {"key", "Return"},
+            {"sleep", "0.5"},
+        };
+        for (const auto& step : steps)
+            if (xdotool(step).exit_code != 0) player_problem = "xdotool could not " + step[0] + " " + step[1];
+    });
+    const ProcessResult game =
+        run_process({TAMBURO_TAMBURO_EXE, "--frames", "720", "--scene", "MainMenu", "--content", TAMBURO_CONTENT_DIR,
+                     "--data-dir", (dir / "data").string(), "--trace", trace.string()});
+    player.join();
+    const Playthrough run = read_trace(trace, game);
+    ASSERT_EQ(run.exit_code, 0) << run.describe();
+    EXPECT_EQ(player_problem, "");
+    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"MainMenu", "LoadScenes", "Game_1"})) << run.describe();
+    std::vector<double> scales;
+    for (const auto& e : run.of("timescale")) scales.push_back(e.value("value", -1.0));
+    EXPECT_EQ(scales, (std::vector<double>{0, 1})) << "paused by Escape, resumed by Enter on Resume\n"
+                                                   << run.describe();
 }
 
 TEST(WindowTest, APlayersRecordedGameReplaysHeadlessToTheSameTrace) {
