@@ -15,8 +15,11 @@ set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 # crash): exceptions on, which emscripten leaves off by default. The shims of
 # app/web/include (the GL header, <coroutine>, <source_location>) come before the system's.
 # A sequence that hands over to the next one (symmetric transfer) is a tail
-# call: WebAssembly's tail calls (every current browser has them) are on too.
-add_compile_options(-fexceptions -mtail-call)
+# call: WebAssembly's tail calls (every current browser has them) are on too,
+# for those only. clang 14 also turns ordinary calls in tail position into
+# tail calls, even when they pass a struct by value in the caller's frame,
+# which that frame's end then overwrites (ray casts found nothing): off.
+add_compile_options(-fexceptions -mtail-call -fno-optimize-sibling-calls -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -mtail-call)
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/app/web/include)
 
