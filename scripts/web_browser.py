@@ -271,7 +271,8 @@ def bench(site):
         first_ms = float(browser.wait_for("first-frame-ms", timeout=120))
         browser.wait_for("ended", timeout=120)
         results.append("web_first_frame MainMenu ms=%.0f" % first_ms)
-        # 600 timed frames of the first stage, standing still after the first 60.
+        # 600 timed frames of the first stage from its start, the hero standing there
+        # (each frame's game step and drawing, glFinish included).
         frames = 600
         browser.open(base + "?scene=Game_1&frames=%d&bench=%d" % (frames + 60, frames))
         line = browser.wait_for("web-frame", timeout=900)

@@ -171,8 +171,9 @@ int run_web(const RunOptions& options, int bench_frames) {
             }
             w.controls->update(engine);
             if (w.controls->take_quit()) engine.app().quit();
-            (void)w.controls->take_fullscreen();
-            (void)w.controls->take_screenshot();
+            // F11: the page asks the browser for full screen (the canvas fills it).
+            if (w.controls->take_fullscreen()) emscripten_request_fullscreen("#canvas", EM_TRUE);
+            (void)w.controls->take_screenshot();  // the browser has its own
         };
         engine.on_render = [&engine] {
             WebRun& w = *g_run;
