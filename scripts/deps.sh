@@ -3,9 +3,10 @@ TAMBURO_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libimgui-dev libs
 libgl1-mesa-dev libgl1-mesa-dri xvfb xauth libegl1-mesa-dev libosmesa6-dev libbullet-dev libsqlite3-dev \
 nlohmann-json3-dev xdotool libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev fonts-dejavu-core"
 
+# Extra packages (a script's own) may be named as the first argument.
 tamburo_install_deps() {
   local missing=""
-  for p in $TAMBURO_PACKAGES; do
+  for p in $TAMBURO_PACKAGES ${1:-}; do
     dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
   done
   [ -z "$missing" ] && return 0
