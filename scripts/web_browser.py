@@ -5,7 +5,8 @@
         the browser test of scripts/test: serves SITE on 127.0.0.1, plays the
         bundled script content/scripts/game1_finish.txt in the page
         (?scene=Game_1&script=...&trace=1), checks the trace in <pre id="trace">,
-        reloads the page and checks that the saved progress is still there, and
+        reloads the page and checks that the saved progress is still there, hides
+        the page behind another tab and back (the game pauses and resumes), and
         takes a screenshot of the stage (DIR/web_game1.png). With --native, the
         native runner plays the same script and both must save the same progress.
     scripts/web_browser.py bench SITE
@@ -229,15 +230,25 @@ def check(site, native, shots):
                           (lost, {k: reloaded.get(k) for k in lost}))
         print("web: after a reload the page read back all %d saved keys" % len(store))
 
-        # 3. A screenshot of the stage being played.
+        # 3. Another tab in front hides the page: the game pauses, and resumes when
+        #    the page is back. Then a screenshot of the stage being played.
         os.makedirs(shots, exist_ok=True)
         shot = os.path.join(shots, "web_game1.png")
-        browser.open(base + "?scene=Game_1&script=" + script + "&frames=200")
+        browser.open(base + "?scene=Game_1&script=" + script + "&frames=200&trace=1")
+        browser.wait_for("first-frame-ms", timeout=120)
+        other = browser.call("Target.createTarget", url="about:blank", background=False)["targetId"]
+        time.sleep(0.5)
+        browser.call("Target.closeTarget", targetId=other)
         browser.wait_for("ended", timeout=300)
         browser.screenshot(shot)
+        texts = [e["text"] for e in browser.trace() if e.get("event") == "log"]
+        hidden, shown = "the page is hidden: the game pauses", "the page is shown again: the game resumes"
+        if hidden not in texts or shown not in texts or texts.index(hidden) > texts.index(shown):
+            raise Failure("hiding and showing the page did not pause and resume the game: log %s" % texts)
         if os.path.getsize(shot) < 20000:
             raise Failure("the screenshot %s is almost empty (%d bytes)" % (shot, os.path.getsize(shot)))
-        print("web: screenshot of Game_1 at frame 200: " + shot)
+        print("web: the game paused while the page was hidden and resumed after; "
+              "screenshot of Game_1 at frame 200: " + shot)
     finally:
         browser.close()
         server.shutdown()

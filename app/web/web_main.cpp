@@ -159,7 +159,12 @@ int run_web(const RunOptions& options, int bench_frames) {
             if (previous) previous(key, v);
             g_run->saves_dirty = true;
         };
-        web_page::watch_visibility([&engine](bool hidden) { engine.app().set_paused(hidden); });
+        // A hidden tab is an app sent to the background: the game pauses, and resumes when it is back.
+        web_page::watch_visibility([&engine](bool hidden) {
+            Log::info(hidden ? "the page is hidden: the game pauses" : "the page is shown again: the game resumes");
+            engine.app().set_paused(hidden);
+            web_page::flush_trace();
+        });
         engine.on_input = [&engine] {
             WebRun& w = *g_run;
             const auto s = screen(w);
