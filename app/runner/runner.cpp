@@ -25,15 +25,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// content/ next to the executable's build folder, found from the executable itself.
+// An installed copy's content (<prefix>/share/tamburo/content beside <prefix>/bin),
+// else content/ next to the executable's build folder, found from the executable itself.
 fs::path find_content_dir() {
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec)
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+#ifdef TAMBURO_INSTALLED_CONTENT
+        const fs::path installed = (exe.parent_path() / TAMBURO_INSTALLED_CONTENT).lexically_normal();
+        if (fs::is_directory(installed / "scenes", ec)) return installed;
+#endif
         for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-            if (fs::is_directory(dir / "content" / "scenes")) return dir / "content";
+            if (fs::is_directory(dir / "content" / "scenes", ec)) return dir / "content";
+    }
 #ifdef TAMBURO_SOURCE_CONTENT
-    if (fs::is_directory(fs::path(TAMBURO_SOURCE_CONTENT) / "scenes")) return TAMBURO_SOURCE_CONTENT;
+    if (fs::is_directory(fs::path(TAMBURO_SOURCE_CONTENT) / "scenes", ec)) return TAMBURO_SOURCE_CONTENT;
 #endif
     return "content";
 }
@@ -201,8 +207,24 @@ int check_options(const RunOptions& o) {
     return kExitOk;
 }
 
-int run_headless(const RunOptions& o) {
-    if (const int code = check_options(o); code != kExitOk) return code;
+struct Run::State {
+    RunOptions options;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Trace> trace;
+    std::unique_ptr<ScriptPlayer> player;
+    long frame = 0, limit = 0;
+    int exit_code = kExitOk;  // a stop signal's, once one came
+};
+
+Run::Run(std::unique_ptr<State> state) : s_(std::move(state)) {}
+
+Run::~Run() = default;
+
+Engine& Run::engine() { return *s_->engine; }
+
+std::unique_ptr<Run> Run::start(const RunOptions& o, int& code) {
+    code = check_options(o);
+    if (code != kExitOk) return nullptr;
     EngineConfig config;
     config.content_dir = content_dir_of(o);
     config.data_dir = o.data_dir.empty() ? ProgressStore::default_dir() : fs::path(o.data_dir);
@@ -211,82 +233,110 @@ int run_headless(const RunOptions& o) {
 
     if (o.headless && !o.record_file.empty()) {
         Log::error("--record records a player in the window; a headless run has none");
-        return kExitUsage;
+        code = kExitUsage;
+        return nullptr;
     }
     Script script;
     if (!o.script_file.empty()) {
         std::ifstream in(o.script_file);
-        if (!in) {
-            Log::error("cannot read the script \"" + o.script_file + "\"");
-            return kExitUsage;
-        }
         std::stringstream s;
-        s << in.rdbuf();
-        if (in.bad()) {
+        if (in) s << in.rdbuf();
+        if (!in || in.bad()) {
             Log::error("cannot read the script \"" + o.script_file + "\"");
-            return kExitUsage;
+            code = kExitUsage;
+            return nullptr;
         }
         std::string error;
         if (!parse_script(s.str(), script, error)) {
             Log::error(o.script_file + ": " + error);
-            return kExitUsage;
+            code = kExitUsage;
+            return nullptr;
         }
     }
 
-    Engine engine(config);
-    std::unique_ptr<Trace> trace;
+    auto state = std::make_unique<State>();
+    state->options = o;
+    state->engine = std::make_unique<Engine>(config);
+    Engine& engine = *state->engine;
     if (!o.trace_file.empty()) {
-        trace = std::make_unique<Trace>(engine, o.trace_file);
-        if (!trace->ok()) return kExitUsage;
+        state->trace = std::make_unique<Trace>(engine, o.trace_file);
+        if (!state->trace->ok()) {
+            code = kExitUsage;
+            return nullptr;
+        }
     }
     if (o.on_engine) o.on_engine(engine);
 
-    ScriptPlayer player(std::move(script));
-    if (trace) player.on_expect = [&](int line, bool ok) { trace->expect(line, ok); };
-    player.before_start(engine);
+    state->player = std::make_unique<ScriptPlayer>(std::move(script));
+    if (Trace* trace = state->trace.get())
+        state->player->on_expect = [trace](int line, bool ok) { trace->expect(line, ok); };
+    state->player->before_start(engine);
 
-    std::string first = o.scene.empty() ? opening_scene(engine) : o.scene;
+    const std::string first = o.scene.empty() ? opening_scene(engine) : o.scene;
     if (first.empty() || !engine.has_scene(first)) {
         Log::error("no scene \"" + first + "\" in " + (config.content_dir / "scenes").string() +
                    "; the scenes are: " + scene_list(config.content_dir));
-        if (trace) trace->end();
-        return kExitContent;
+        if (state->trace) state->trace->end();
+        code = kExitContent;
+        return nullptr;
     }
     if (!engine.load_scene_now(first)) {
-        if (trace) trace->end();
-        return kExitContent;
+        if (state->trace) state->trace->end();
+        code = kExitContent;
+        return nullptr;
     }
 
     // Whatever a hook feeds (the desktop's keys and pointers) comes after the script.
-    engine.on_input = [&, fed = engine.on_input] {
-        player.feed(engine);
+    engine.on_input = [&engine, player = state->player.get(), fed = engine.on_input] {
+        player->feed(engine);
         if (fed) fed();
     };
     // Without --frames a run ends at the script's quit, or after ten minutes of frames.
     constexpr long kDefaultFrameLimit = 36000;
-    long limit = o.frames >= 0 ? o.frames : kDefaultFrameLimit;
+    state->limit = o.frames >= 0 ? o.frames : kDefaultFrameLimit;
     catch_stop_signals();
-    int exit_code = kExitOk;
-    for (long f = 0; f < limit; ++f) {
-        if (int signal = stop_signal()) {
-            Log::info("stopped by signal " + std::to_string(signal));
-            exit_code = stop_exit_code(signal);
-            break;
-        }
-        engine.tick(static_cast<float>(o.dt));
-        if (trace) trace->after_frame();
-        if (player.quit_requested() || engine.app().quit_requested()) break;
-        if (o.after_frame && !o.after_frame(engine)) break;
+    return std::unique_ptr<Run>(new Run(std::move(state)));
+}
+
+bool Run::step() {
+    State& s = *s_;
+    if (s.frame >= s.limit) return false;
+    // Ctrl-C and SIGTERM end the run here, between two frames.
+    if (const int signal = stop_signal()) {
+        Log::info("stopped by signal " + std::to_string(signal));
+        s.exit_code = stop_exit_code(signal);
+        return false;
     }
-    player.finish(engine);
-    if (o.on_end) o.on_end(engine);
+    s.engine->tick(static_cast<float>(s.options.dt));
+    ++s.frame;
+    if (s.trace) s.trace->after_frame();
+    if (s.player->quit_requested() || s.engine->app().quit_requested()) return false;
+    if (s.options.after_frame && !s.options.after_frame(*s.engine)) return false;
+    return true;
+}
+
+int Run::finish() {
+    State& s = *s_;
+    Engine& engine = *s.engine;
+    s.player->finish(engine);
+    if (s.options.on_end) s.options.on_end(engine);
     Log::info("run ended in scene \"" + engine.active_scene_name() + "\" after " +
               std::to_string(engine.time.frame_count) + " frames");
-    if (const int failed = player.failed_expectations(); failed > 0)
+    const int failed = s.player->failed_expectations();
+    if (failed > 0)
         Log::error(std::to_string(failed) + (failed == 1 ? " expectation" : " expectations") + " of the script failed");
-    if (trace) trace->end();
-    if (exit_code == kExitOk && player.failed_expectations() > 0) exit_code = kExitExpectation;
-    return exit_code;
+    if (s.trace) s.trace->end();
+    if (s.exit_code == kExitOk && failed > 0) return kExitExpectation;
+    return s.exit_code;
+}
+
+int run_headless(const RunOptions& options) {
+    int code = kExitOk;
+    auto run = Run::start(options, code);
+    if (!run) return code;
+    while (run->step()) {
+    }
+    return run->finish();
 }
 
 }  // namespace tamburo

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,5 +61,29 @@ int check_options(const RunOptions& options);
 
 // Runs headless; returns the exit code.
 int run_headless(const RunOptions& options);
+
+// The same run one frame at a time, for hosts that own the main loop (a
+// browser calls back once per display frame): start, step until it says the
+// run is over, then finish. run_headless is exactly this in a loop.
+class Run {
+public:
+    // Reads the script, makes the engine and loads the first scene; nullptr,
+    // with the exit code in `code`, when that fails.
+    static std::unique_ptr<Run> start(const RunOptions& options, int& code);
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+    // Plays one frame; false once the run is over (the frame limit, the
+    // script's quit, the game quitting, after_frame saying so).
+    bool step();
+    // The end hook, the closing log line and the trace's last event; the exit code.
+    int finish();
+    Engine& engine();
+
+private:
+    struct State;
+    explicit Run(std::unique_ptr<State> state);
+    std::unique_ptr<State> s_;
+};
 
 }  // namespace tamburo

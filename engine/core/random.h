@@ -21,6 +21,7 @@ public:
     Vec3 inside_unit_sphere();
 
 private:
+    float canonical();  // in [0, 1)
     std::mt19937 engine_;
 };
 

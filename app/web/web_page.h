@@ -1,0 +1,34 @@
+#pragma once
+// What the page around the game does for it (app/web/index.html): saved
+// progress on the browser's persistent storage, the trace shown in the page,
+// the tab's visibility, the first frame's time and the frame-time benchmark.
+// Everything in a browser goes through here, so the runner stays plain C++.
+#include <functional>
+
+namespace tamburo {
+
+class Engine;
+
+namespace web_page {
+
+// Where progress.db lives: a folder the page keeps in IndexedDB. The page
+// loaded it before main() ran.
+constexpr const char* kDataDir = "/data";
+// Written into the page's <pre id="trace"> line by line.
+constexpr const char* kTraceFile = "/dev/trace";
+
+// Copies the data folder to IndexedDB (asynchronously; a write that comes
+// while a copy runs starts another one after it).
+void sync_saves();
+// Calls `on_change(hidden)` whenever the tab is hidden or shown again.
+void watch_visibility(std::function<void(bool hidden)> on_change);
+// Flushes the trace lines written so far into the page.
+void flush_trace();
+// The page's clock in milliseconds since it started loading.
+double now_ms();
+// Tells the page a fact about the run (the page keeps it as a data- attribute
+// of <body>, which a headless browser's DOM shows): "first-frame-ms", "ended", ...
+void report(const char* name, const char* value);
+
+}  // namespace web_page
+}  // namespace tamburo
