@@ -7,6 +7,8 @@
 
 namespace tamburo {
 
+class Animator;
+class Collider;
 class Object;
 
 namespace enemy {
@@ -19,6 +21,12 @@ bool is_hero_attack(const Object& emitter);
 
 // The info line of a kill: "<path> is killed by the hero's attack".
 void report_kill(const Object& self);
+
+// What the hero's sparks do to a killable enemy: its collider (when it has one)
+// becomes a trigger, so the tumbling body harms nobody; its animator (when it
+// has one) stops walking and plays "dead"; the first kill is reported; `dead`
+// is set. The caller then starts its own wait before the deactivation.
+void struck(Object& self, Collider* collider, Animator* animator, bool& dead);
 
 // How a killed enemy tumbles away: a rise and a drift along the world axes, in
 // units per second of scaled time; a roll about its own x axis and a turn

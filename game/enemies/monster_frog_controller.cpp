@@ -30,13 +30,7 @@ void MonsterFrogController::update() {
 
 void MonsterFrogController::on_particle_collision(Object& other) {
     if (!enemy::is_hero_attack(other)) return;
-    if (Collider* c = optional(frogCollider, "the killed frog keeps a solid body")) c->set_trigger(true);
-    if (Animator* a = animator.get()) {
-        a->set_bool("walk", false);
-        a->set_trigger("dead");
-    }
-    if (!dead) enemy::report_kill(object());
-    dead = true;
+    enemy::struck(object(), optional(frogCollider, "the killed frog keeps a solid body"), animator.get(), dead);
     run(FrogDead());
 }
 

@@ -49,9 +49,7 @@ void PinguinController::update() {
 
 void PinguinController::on_particle_collision(Object& other) {
     if (!enemy::is_hero_attack(other)) return;
-    if (Collider* c = optional(frogCollider, "the killed penguin keeps a solid body")) c->set_trigger(true);
-    if (!dead) enemy::report_kill(object());
-    dead = true;
+    enemy::struck(object(), optional(frogCollider, "the killed penguin keeps a solid body"), nullptr, dead);
     run(FrogDead());
 }
 
