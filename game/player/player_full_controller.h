@@ -84,7 +84,8 @@ public:
     // it hops and strikes (Jump, Attack) under their usual conditions and its
     // collider is solid again; last comes the OnContinue() hook.
     void ContinueAt(const Vec3* respawn);
-    bool IsDead() const;
+    // Whether the hero is dead; a variant that keeps its death elsewhere says so here.
+    virtual bool IsDead() const;
 
     // Bindings naming "PlayerFullController" reach every hero variant.
     bool answers_to(const std::string& type) const override { return type == kTypeName || Behaviour::answers_to(type); }
@@ -106,6 +107,18 @@ protected:
     void on_particle_collision(Object& other) override;
     // What a variant adds to a continue (the chase hero's wolf, say); runs last.
     virtual void OnContinue() {}
+    // Marks the hero dead for Die(); a variant that keeps its death elsewhere marks it there.
+    virtual void MarkDead();
+
+    // Shared with the variants: the sounds' volume, one death (one life), a broken
+    // barrel, a life pickup taken.
+    void UpdateSoundVolume();
+    void Die();
+    void BreakBarrel(Object& barrel);
+    Sequence particleLife(Handle<Collider> collider);
+    // Sounds are dressing: a stage without one of them stays silent (logged once) and plays on.
+    AudioSource* Sound(const Handle<AudioSource>& sfx);
+    void PlaySound(const Handle<AudioSource>& sfx);
 
 private:
     std::vector<Particle> enter;                            // not read
@@ -124,18 +137,12 @@ private:
     Sequence FinishedRoutine();
     Sequence statusJump();
     Sequence delayJump();
-    Sequence particleLife(Handle<Collider> collider);
     Sequence AttackDelay();
 
     void PerformAttack();
-    void BreakBarrel(Object& barrel);
-    void Die();
     void PlaceCamera();
     bool BarrelBrokenUnderParents() const;
 
-    // Sounds are dressing: a stage without one of them stays silent (logged once) and plays on.
-    AudioSource* Sound(const Handle<AudioSource>& sfx);
-    void PlaySound(const Handle<AudioSource>& sfx);
     // The attack burst is dressing as well: without it an attack still runs its
     // course (the "attack" window, the clearing, the finish), only unseen.
     void SetAttackBurst(bool playing);
