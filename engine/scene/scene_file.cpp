@@ -467,7 +467,7 @@ private:
     // fixed argument must suit the operation: a wrong one would reach it as 0 or "".
     static bool bind_target(Binding& b, Object* o, std::string& why) {
         for (auto& c : o->components()) {
-            if (b.component != c->type_name()) continue;
+            if (!c->answers_to(b.component)) continue;
             auto ops = operations_of(*c);
             const Operation* found = find_operation(ops, b.operation);
             if (!found) {
