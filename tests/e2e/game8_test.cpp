@@ -108,7 +108,7 @@ TEST_F(Game8Scene, TheBurstsAreSwitchedOffInTheSceneAndEachHasItsOwnSpheres) {
     seconds(2.5f);
     Object* spheres = find("Storm/Spheres");
     ASSERT_NE(spheres, nullptr);
-    EXPECT_EQ(spheres->child_count(), 125u) << "5 x 5 x 5 spheres a burst";
+    EXPECT_EQ(spheres->child_count(), 216u) << "6 x 6 x 6 spheres a burst";
     EXPECT_EQ(find("Storm/Spheres1")->child_count(), 0u);
     for (Object* s : spheres->children()) EXPECT_EQ(s->tag, "monster");
 }
