@@ -55,7 +55,13 @@ TEST(Game8, TheKeysAndAGameControllerChangeLaneAndJump) {
                                 "4.5 expect near Player -1.2 0 0 0.05\n"  // landed
                                 "4.6 click LaneButtons/Right\n"
                                 "5 expect near Player 0 0 0 0.05\n"
-                                "5 quit\n");
+                                // The touch area: a swipe to the right, then a tap.
+                                "5.1 pointer begin-drag 700 300 SwipeArea\n"
+                                "5.2 pointer end-drag 760 280 SwipeArea\n"
+                                "5.6 expect near Player 1.2 0 0 0.05\n"
+                                "5.7 pointer click 800 300 SwipeArea\n"
+                                "6 expect near Player 1.2 1 0 0.4\n"
+                                "6 quit\n");
     Playthrough run = play_headless({"--scene", "Game_8", "--script", file.string()});
     EXPECT_EQ(run.exit_code, 0) << run.describe();
     EXPECT_TRUE(run.problems().empty()) << run.describe();

@@ -13,6 +13,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/physics.h"
+#include "game/loot/barrel_explosion.h"
 #include "game/names.h"
 #include "game/player/environment_controll.h"
 #include "game/player/player_controller_endless_run.h"
@@ -275,6 +276,24 @@ TEST_F(EndlessRunTest, ABurgerIsSwitchedOffNotDestroyed) {
     EXPECT_EQ(stage.control->score, 1);
     EXPECT_FALSE(burger->active_self());
     EXPECT_FALSE(burger->destroy_pending());
+}
+
+TEST_F(EndlessRunTest, ABreakableBarrelBreaksAtAnyTouchAndItsFragmentsStay) {
+    Object* breaker = stage.scene->create("Breaker");
+    Object* fragments = stage.scene->create("Fragments", breaker);
+    auto* explosion = breaker->add_component<BarrelExplosion>();
+    explosion->barrelTransform = fragments;
+    explosion->cubeInRow = 2;
+    spawn_runner();
+    Object* barrel = thing(tag::barrel_02);
+    barrel->set_position({0, 3, 5});
+    touch(barrel);
+    EXPECT_FALSE(barrel->active_self());
+    EXPECT_EQ(fragments->child_count(), 8u);
+    frames(frames_for(6));
+    EXPECT_EQ(fragments->child_count(), 8u) << "no clearing: the road pieces take the fragments";
+    EXPECT_FALSE(runner->dead);
+    EXPECT_EQ(stage.control->life, 3);
 }
 
 // --- the countdown and the runner ----------------------------------------------------------
