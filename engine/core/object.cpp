@@ -43,6 +43,12 @@ void Object::set_parent(Object* new_parent, bool keep_world) {
     refresh_live();
 }
 
+void Object::set_as_first_sibling() {
+    auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    if (it != siblings.end()) std::rotate(siblings.begin(), it, it + 1);
+}
+
 Object* Object::find(std::string_view path_) const {
     const Object* cur = this;
     while (!path_.empty() && cur) {

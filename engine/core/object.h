@@ -37,6 +37,8 @@ public:
     // Moves this object under new_parent (nullptr: to the scene root), last in its child order.
     // keep_world keeps the world placement; otherwise the local placement is kept.
     void set_parent(Object* new_parent, bool keep_world = true);
+    // Moves this object to the front of its parent's child order (or of the scene's roots).
+    void set_as_first_sibling();
     // A descendant by relative path ("Panel/Button"); inactive ones included.
     Object* find(std::string_view path) const;
     // "Root/Child/Grandchild".

@@ -41,7 +41,7 @@ std::vector<Widget*> UiFocus::focusable(Scene& scene, bool& controls_shown) {
         if (dynamic_cast<Joystick*>(w) && reached(w)) beside.push_back(w->object().parent());
     controls_shown = !beside.empty();
     auto in_controls = [&](const Widget* w) {
-        return std::find(beside.begin(), beside.end(), w->object().parent()) != beside.end();
+        return w->playControl || std::find(beside.begin(), beside.end(), w->object().parent()) != beside.end();
     };
     std::vector<Widget*> out;
     for (Widget* w : widgets)

@@ -69,6 +69,7 @@ void Widget::reflect(Reflector& r) {
     r.field("anchorMin", anchor_min);
     r.field("anchorMax", anchor_max);
     r.field("layer", layer);
+    r.field("playControl", playControl);
 }
 
 // --- Text, Image -----------------------------------------------------------------

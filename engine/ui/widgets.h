@@ -20,6 +20,10 @@ public:
     Vec2 anchor_min{0.4f, 0.4f};
     Vec2 anchor_max{0.6f, 0.6f};
     int layer = 0;  // higher draws on top
+    // A control of play (a lane button, a stage's gauge), not a menu item: the
+    // keyboard focus passes it by and its showing does not make the screen a
+    // menu. The widgets beside an on-screen joystick count as such without it.
+    bool playControl = false;
     // The rectangle in pixels for a screen of the given size (origin bottom left).
     void rect(float screen_w, float screen_h, float& x0, float& y0, float& x1, float& y1) const;
     bool contains(Vec2 pixel, float screen_w, float screen_h) const;

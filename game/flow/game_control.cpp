@@ -141,6 +141,11 @@ void GameControl::update() {
     // The countdown runs from the scene load, but is looked at only while the clock runs.
     time = gameTime - static_cast<float>(e.time.time_since_level_load);
     if (time <= 0) {
+        // A dead hero is never rewarded: time running out after a death completes nothing.
+        if (const PlayerFullController* hero = PlayerFullController::current.get(); hero && hero->IsDead()) {
+            stopTimer = true;
+            return;
+        }
         guarded("update", [] { PlayerControllerEndlessRun::current->dead = true; });
         Finished();
         stopTimer = true;

@@ -97,10 +97,14 @@ void PlayerFullController::start() {
     current = this;
 }
 
-void PlayerFullController::update() {
+void PlayerFullController::UpdateSoundVolume() {
     const float volume = engine().store().get_float(names::key::musicVolume);
     for (auto* sfx : {&barrelSFX, &eatSFX, &lifeSFX, &jumpSFX, &attackSFX})
         if (auto* s = Sound(*sfx)) s->set_volume(volume);
+}
+
+void PlayerFullController::update() {
+    UpdateSoundVolume();
 
     if (finish) {
         // The celebration: repeated every frame until the scene is left; the
@@ -353,10 +357,14 @@ void PlayerFullController::BreakBarrel(Object& barrel) {
 
 void PlayerFullController::Die() {
     // A hero that is already dead is not killed twice: one death, one life.
-    if (animator->get_bool(param::dead)) return;
+    if (IsDead()) return;
+    MarkDead();
+    GameControl::current->MinLife(1);
+}
+
+void PlayerFullController::MarkDead() {
     animator->set_bool(param::dead, true);
     animator->set_trigger(param::death);
-    GameControl::current->MinLife(1);
 }
 
 void PlayerFullController::on_trigger_enter(Collider& other) {

@@ -84,7 +84,8 @@ public:
     // it hops and strikes (Jump, Attack) under their usual conditions and its
     // collider is solid again; last comes the OnContinue() hook.
     void ContinueAt(const Vec3* respawn);
-    bool IsDead() const;
+    // Whether the hero is dead; a variant that keeps its death elsewhere says so here.
+    virtual bool IsDead() const;
 
     // Bindings naming "PlayerFullController" reach every hero variant.
     bool answers_to(const std::string& type) const override { return type == kTypeName || Behaviour::answers_to(type); }
@@ -108,6 +109,11 @@ protected:
     virtual void OnContinue() {}
     // The hero dies (the "death" trigger and one life), unless it is dead already.
     void Die();
+    // Marks the hero dead for Die(); a variant that keeps its death elsewhere marks it there.
+    virtual void MarkDead();
+    // The sounds' volume from the saved music volume, every frame.
+    void UpdateSoundVolume();
+    void BreakBarrel(Object& barrel);
 
     // What a hero variant changes as data (its constructor sets them).
     Vec3 cameraOffset{0, 3, 3.5f};    // the main camera's place from the hero, before the yaw
@@ -154,7 +160,6 @@ private:
     Sequence AttackDelay();
 
     void PerformAttack();
-    void BreakBarrel(Object& barrel);
     bool BarrelBrokenUnderParents() const;
     // The attack burst is dressing as well: without it an attack still runs its
     // course (the "attack" window, the clearing, the finish), only unseen.

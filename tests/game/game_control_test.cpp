@@ -458,7 +458,7 @@ TEST_F(GameControlTest, ContinueRevivesWhicheverHeroTheStageHas) {
         const char* scene;
         bool variant;    // a hero variant rather than the ordinary hero
         bool revivable;  // the variant can come back
-        bool runner;     // only the endless-run hero, which is no PlayerFullController
+        bool runner;     // the endless-run hero, a variant that never comes back
     };
     const Case cases[] = {
         {"Game_2", false, true, false},
@@ -474,8 +474,10 @@ TEST_F(GameControlTest, ContinueRevivesWhicheverHeroTheStageHas) {
         add_checkpoint({4, 0, -2});
         VariantHeroStandIn* variant = nullptr;
         PlayerFullController* hero = nullptr;
+        RunnerStandIn* runner = nullptr;
         if (c.runner) {
-            PlayerControllerEndlessRun::current = stage.scene->create("Runner")->add_component<RunnerStandIn>();
+            runner = stage.scene->create("Runner")->add_component<RunnerStandIn>();
+            hero = runner;
         } else if (c.variant) {
             variant = &add_hero<VariantHeroStandIn>();
             variant->revivable = c.revivable;
@@ -485,15 +487,17 @@ TEST_F(GameControlTest, ContinueRevivesWhicheverHeroTheStageHas) {
         }
         frames(1);
         EXPECT_EQ(PlayerFullController::current.get(), hero) << "the shared scene start sets current";
-        if (hero) kill(*hero);
+        if (runner)
+            runner->dead = true;
+        else
+            kill(*hero);
         stage.control->MinLife(1);
-        const bool offered = hero && (!variant || c.revivable);
+        const bool offered = !runner && (!variant || c.revivable);
         EXPECT_EQ(stage.btnContinue->object().active_self(), offered);
 
         stage.control->Continue();  // a script or a stale button may still call it
         EXPECT_EQ(stage.gameControlPanel->active_self(), !offered);
         EXPECT_EQ(stage.control->clock_stopped(), !offered);
-        if (!hero) continue;
         EXPECT_EQ(hero->IsDead(), !offered);
         if (!offered) continue;
         EXPECT_EQ(hero->object().position(), Vec3(4, 0, -2));

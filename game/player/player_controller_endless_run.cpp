@@ -1,0 +1,192 @@
+#include "game/player/player_controller_endless_run.h"
+
+#include <algorithm>
+
+#include "engine/core/object.h"
+#include "engine/engine.h"
+#include "game/flow/game_control.h"
+#include "game/names.h"
+
+namespace tamburo {
+
+namespace tag = names::tag;
+
+namespace {
+constexpr float kJumpLock = 0.5f;        // seconds before another jump is accepted
+constexpr float kWallDeathDelay = 1.5f;  // seconds of tumbling before a wall kills
+constexpr Vec3 kTumbleStep{20, 0, 0};    // degrees per frame about the hero's own x ...
+constexpr Vec3 kTumbleTwist{0, -1, 0};   // ... and then about its own y
+constexpr const char* kJumpTrigger = "turn";
+}  // namespace
+
+void PlayerControllerEndlessRun::reflect(Reflector& r) {
+    PlayerFullController::reflect(r);
+    r.field("jumpPower", jumpPower, ranges::force);
+    r.field("lerpTime", lerpTime);
+    r.field("laneXPosition", laneXPosition, ranges::length);
+    r.field("dead", dead);
+    r.op("Tap", &PlayerControllerEndlessRun::Tap);
+    r.op("Jump", &PlayerControllerEndlessRun::Jump);
+    r.op("Turn", &PlayerControllerEndlessRun::Turn);
+}
+
+void PlayerControllerEndlessRun::start() {
+    PlayerFullController::start();
+    current = this;
+    dead = false;
+    boolJump = false;
+    fallWall = false;
+    stickSide = 0;
+}
+
+void PlayerControllerEndlessRun::update() {
+    UpdateSoundVolume();
+    if (dead) return;
+    Object& hero = object();
+    if (fallWall) {
+        // Tumbling after a wall: fixed turns per frame, no more lane changes.
+        hero.rotate(kTumbleStep);
+        hero.rotate(kTumbleTwist);
+        return;
+    }
+    ReadStick();
+
+    const float now = static_cast<float>(engine().time.time);
+    if (isTurningLeft) {
+        if (lanePos - 1 >= -1) {
+            lastLaneChange = now;
+            lanePos -= 1;
+            lerpPos -= laneXPosition;
+        }
+        isTurningLeft = false;
+    }
+    if (isTurningRight) {
+        if (lanePos + 1 <= 1) {
+            lastLaneChange = now;
+            lanePos += 1;
+            lerpPos += laneXPosition;
+        }
+        isTurningRight = false;
+    }
+
+    // The glide reaches the lane lerpTime after the change; no glide time moves at once.
+    const float t = lerpTime > 0 ? clamp((now - lastLaneChange) / lerpTime, 0, 1) : 1;
+    const Vec3 p = hero.position();
+    hero.set_position({lerp(p.x, lerpPos, t), p.y, 0});
+}
+
+void PlayerControllerEndlessRun::ReadStick() {
+    // The keys and a game controller's stick drive the on-screen joystick: a
+    // sideways push turns once, as a swipe does.
+    const Joystick* stick = LeftJoystick.get();
+    if (!stick) return;
+    const float h = stick->Horizontal();
+    const int side = h >= kStickTurn ? 1 : h <= -kStickTurn ? -1 : 0;
+    if (side != 0 && side != stickSide) Turn(side > 0 ? 1 : 0);
+    stickSide = side;
+}
+
+void PlayerControllerEndlessRun::Tap() {
+    if (isDragging) return;
+    Jump();
+}
+
+void PlayerControllerEndlessRun::BeginDrag(Vec2 pointer) {
+    isDragging = true;
+    beginDragPos = pointer;
+}
+
+void PlayerControllerEndlessRun::EndDrag(Vec2 pointer) {
+    if (!isDragging) return;
+    // Pixels count up the screen, so an upward swipe ends at a larger y.
+    if (pointer.y - beginDragPos.y > kSwipeJumpPixels) {
+        Jump();
+    } else if (pointer.x > beginDragPos.x) {
+        isTurningRight = true;
+        isTurningLeft = false;
+    } else if (pointer.x < beginDragPos.x) {
+        isTurningLeft = true;
+        isTurningRight = false;
+    }
+    isDragging = false;
+}
+
+void PlayerControllerEndlessRun::Turn(int nextPost) {
+    isTurningRight = nextPost == 1;
+    isTurningLeft = nextPost != 1;
+}
+
+void PlayerControllerEndlessRun::Jump() {
+    if (boolJump) return;
+    if (Animator* a = animator.get()) a->set_trigger(kJumpTrigger);
+    boolJump = true;
+    PlaySound(jumpSFX);
+    if (Rigidbody* body = rigidbody.get()) body->add_force({0, jumpPower, 0});
+    run(JumpRoutine());
+}
+
+void PlayerControllerEndlessRun::on_collision_enter(const Collision& c) {
+    if (!c.other) return;
+    Object& other = *c.other;
+    const std::string& t = other.tag;
+    if (t == tag::monster || t == tag::monster1 || t == tag::monster2 || t == tag::boss_frog) {
+        Die();
+    } else if (t == tag::wall) {
+        if (fallWall) return;
+        fallWall = true;
+        run(WallRoutine());
+    } else if (t == tag::barrel_02) {
+        // Any contact breaks it: loot and fragments, which the road pieces clear.
+        BreakBarrel(other);
+    }
+}
+
+void PlayerControllerEndlessRun::on_trigger_enter(Collider& other) {
+    Object& zone = other.object();
+    const std::string& t = zone.tag;
+    if (t == tag::fall) {
+        // A tumbling hero is already on its way out: the wall's death is the one.
+        if (!dead && !fallWall) Die();
+    } else if (t == tag::eat) {
+        PlaySound(eatSFX);
+        GameControl::current->AddScore(1);
+        // The burger belongs to a pooled group: switched off, never destroyed.
+        zone.set_active(false);
+    } else if (t == tag::life) {
+        PlaySound(lifeSFX);
+        run(particleLife(&other));
+    }
+}
+
+Sequence PlayerControllerEndlessRun::JumpRoutine() {
+    co_await wait(kJumpLock);
+    boolJump = false;
+}
+
+Sequence PlayerControllerEndlessRun::WallRoutine() {
+    if (dead) co_return;
+    co_await wait(kWallDeathDelay);
+    if (!dead) Die();
+}
+
+// --- the touch area -------------------------------------------------------------
+
+PlayerControllerEndlessRun* EndlessRunTouch::Runner() {
+    PlayerControllerEndlessRun* runner = PlayerControllerEndlessRun::current.get();
+    if (!runner) warn_once("the stage has no runner (PlayerControllerEndlessRun) to steer");
+    return runner;
+}
+
+void EndlessRunTouch::OnPointerClick(Vec2) {
+    if (auto* r = Runner()) r->Tap();
+}
+
+void EndlessRunTouch::OnBeginDrag(Vec2 pixel) {
+    if (auto* r = Runner()) r->BeginDrag(pixel);
+}
+
+void EndlessRunTouch::OnEndDrag(Vec2 pixel) {
+    if (auto* r = Runner()) r->EndDrag(pixel);
+}
+
+}  // namespace tamburo
