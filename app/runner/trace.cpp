@@ -102,14 +102,18 @@ void Trace::after_frame() {
     }
     auto panels = canvas_panels(*scene);
     // Panels gone from the tree count as hidden; the rest are compared with what was written.
-    for (const auto& [path, shown] : panels_)
-        if (shown && std::none_of(panels.begin(), panels.end(), [&](const auto& p) { return p.first == path; }))
+    // (Named pairs, not structured bindings: lambdas cannot capture those in every compiler we build with.)
+    for (const auto& old : panels_) {
+        const std::string& path = old.first;
+        if (old.second && std::none_of(panels.begin(), panels.end(), [&](const auto& p) { return p.first == path; }))
             write(dump(json{{"event", "panel"}, {"path", path}, {"active", false}}));
-    for (const auto& [path, shown] : panels) {
+    }
+    for (const auto& now : panels) {
+        const std::string& path = now.first;
         auto before = std::find_if(panels_.begin(), panels_.end(), [&](const auto& p) { return p.first == path; });
         // At scene start only the shown panels are written.
         const bool was_shown = before != panels_.end() && before->second;
-        if (shown != was_shown) write(dump(json{{"event", "panel"}, {"path", path}, {"active", shown}}));
+        if (now.second != was_shown) write(dump(json{{"event", "panel"}, {"path", path}, {"active", now.second}}));
     }
     panels_ = std::move(panels);
 }
