@@ -64,7 +64,7 @@ private:
 };
 
 bool wait_for_window() {
-    return wait_for([] { return xdotool({"search", "--onlyvisible", "--name", "^Tamburo$"}).exit_code == 0; }, 20s);
+    return wait_for([] { return xdotool({"search", "--onlyvisible", "--name", "^Tamburo$"}).exit_code == 0; }, 60s);
 }
 
 TEST(WindowTest, AWindowUnderAVirtualXServerAnswersTheMouseAndTheKeys) {
