@@ -285,7 +285,8 @@ def build(tamburo):
     lines = [(0, "# scene: TamburoStory"),
              (0, "# The whole game from a fresh install: the story (skipped with its button), the main menu's"),
              (0, "# Start Game, then every stage in order through the loading screen, each played by its own"),
-             (0, "# bundled script shifted to the frame its scene opened here. Written by"),
+             (0, "# bundled script shifted to the frame its scene opened here (a stage's last expectations fall"),
+             (0, "# in the first seconds of the next stage; the runner plays the lines by time). Written by"),
              (0, "# scripts/make_playthrough.py from those scripts: rerun it when one of them changes.")]
     notes = []
 
@@ -360,10 +361,14 @@ def build(tamburo):
 
 
 def main():
+    global CONTENT, OUT
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--check", action="store_true", help="only tell whether the committed script is up to date")
     parser.add_argument("--tamburo", default=os.path.join(ROOT, "build", "tamburo"), help="the runner to play with")
+    parser.add_argument("--content", default=CONTENT, help="the content folder to play and write into")
     args = parser.parse_args()
+    CONTENT = os.path.abspath(args.content)
+    OUT = os.path.join(CONTENT, "scripts", "playthrough.txt")
     if not os.access(args.tamburo, os.X_OK):
         sys.exit("make_playthrough: no runner at %s: build the game first" % args.tamburo)
     try:
