@@ -309,7 +309,7 @@ def build(tamburo):
     since = press
     last_frame = press
 
-    for index, (scene, script, unlock) in enumerate(STAGES):
+    for index, (scene, script, _) in enumerate(STAGES):
         opened = first_event(events, since, event="scene", name=scene)
         after_load = [s for s in scenes_after(events, since) if s != "LoadScenes"]
         if not opened:
@@ -324,7 +324,7 @@ def build(tamburo):
                 notes.append("%s is not in content/scenes: the run ends on the main menu the loading screen fell "
                              "back to after %s's Next (the stages after it are locked until %s is won)" %
                              (scene, STAGES[index - 1][0], scene))
-                last_frame = end
+                last_frame = max(last_frame, end)
                 break
             raise Failure("%s did not open after the stage before it (scenes seen: %s)" %
                           (scene, ", ".join(scenes_after(events, since)) or "none"))

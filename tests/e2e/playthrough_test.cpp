@@ -37,7 +37,9 @@ bool in_game(const std::string& scene) {
 TEST(Playthrough, AFreshInstallWinsEveryStageInOrderWithoutLosingALife) {
     // No --scene: a fresh install opens the story.
     const Playthrough run = play_headless({"--script", content_script("playthrough.txt")});
-    ASSERT_EQ(run.exit_code, 0) << "every stage's expectations hold inside the whole run\n" << run.describe();
+    ASSERT_EQ(run.exit_code, 0) << "every stage's expectations hold inside the whole run (after a change to a stage, "
+                                   "its script or the stage list, run scripts/make_playthrough.py again)\n"
+                                << run.describe();
     EXPECT_GT(run.of("expect").size(), std::size(kStages) * 3) << "each stage brings its own expectations";
 
     // The story, the menu, then each stage after the loading screen, up to the
