@@ -125,6 +125,12 @@ void Engine::switch_to(std::unique_ptr<Scene> next) {
     scene_ = std::move(next);
     time.time_since_level_load = 0;
     fixed_accumulator_ = 0;
+    // Every scene starts a stream of random numbers of its own: the seed itself
+    // on its first visit, another on each later one. A stage then plays alike
+    // whether it opens first or after others (a script proven on it alone holds
+    // in a whole playthrough), while a retry still meets new draws.
+    const std::uint32_t visit = scene_visits_[scene_->name()]++;
+    random.seed(visit == 0 ? config_.seed : config_.seed ^ (visit * 0x9E3779B9u));
     scene_->start();
     if (on_scene_active) on_scene_active(scene_->name());
 }

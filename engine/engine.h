@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -114,6 +115,7 @@ private:
     std::shared_ptr<AsyncLoad> async_;
     struct AsyncState;
     std::unique_ptr<AsyncState> async_state_;
+    std::map<std::string, std::uint32_t> scene_visits_;  // scenes made active so far, by name
     float fixed_accumulator_ = 0;
     std::string last_error_;
 };
