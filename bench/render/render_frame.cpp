@@ -14,8 +14,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/engine.h"
 #include "engine/render/gl.h"
@@ -86,6 +88,30 @@ void render_scene(benchmark::State& state, const std::string& name, RenderQualit
     time_frames(state, renderer, engine.scene(), quality, shot);
 }
 
+// The objects of a scene that burst into spheres (a SphereExplosion on them), active or not.
+std::vector<Object*> sphere_bursts(const Scene& scene) {
+    std::vector<Object*> out;
+    for (Object* o : scene.walk_all())
+        for (const auto& c : o->components())
+            if (std::string(c->type_name()) == "SphereExplosion") out.push_back(o);
+    return out;
+}
+
+// A scene of sphere bursts at its height: a second in, every burst switched on
+// at once (as the stage's countdown does one by one), then 1.5 s of the blast.
+void render_storm(benchmark::State& state, const std::string& name, RenderQuality quality, const std::string& shot) {
+    Engine engine({TAMBURO_CONTENT_DIR, "", 1, true});
+    if (!engine.load_scene_now(name)) {
+        state.SkipWithError(("scene does not load: " + engine.last_content_error()).c_str());
+        return;
+    }
+    for (int i = 0; i < 60; ++i) engine.tick(1.0f / 60);
+    for (Object* burst : sphere_bursts(*engine.scene())) burst->set_active(true);
+    for (int i = 0; i < 90; ++i) engine.tick(1.0f / 60);
+    Renderer renderer;
+    time_frames(state, renderer, engine.scene(), quality, shot);
+}
+
 // The floor every frame starts from: a camera over nothing or over one plane, no UI.
 void render_floor(benchmark::State& state, bool plane, RenderQuality quality, const std::string& shot) {
     Engine engine({TAMBURO_CONTENT_DIR, "", 1, true});
@@ -127,10 +153,18 @@ int main(int argc, char** argv) {
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);
     };
-    for (const std::string& scene : names.scene_names())
+    for (const std::string& scene : names.scene_names()) {
         for (const auto& q : qualities)
             add("render/" + scene + "/" + q.name, [scene, quality = q.quality, shot = scene + "_" + q.name](
                                                       benchmark::State& s) { render_scene(s, scene, quality, shot); });
+        // A scene of sphere bursts is held to the budget at its heaviest too.
+        if (!names.load_scene_now(scene) || sphere_bursts(*names.scene()).empty()) continue;
+        for (const auto& q : qualities)
+            add("render/" + scene + "_storm/" + q.name,
+                [scene, quality = q.quality, shot = scene + "_storm_" + q.name](benchmark::State& s) {
+                    render_storm(s, scene, quality, shot);
+                });
+    }
     for (const auto& q : qualities) {
         add(std::string("render/_clear/") + q.name,
             [quality = q.quality](benchmark::State& s) { render_floor(s, false, quality, ""); });

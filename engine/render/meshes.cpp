@@ -6,8 +6,10 @@ namespace tamburo {
 
 namespace {
 
-constexpr int kSegments = 16;  // around the y axis
-constexpr int kRings = 10;     // from pole to pole of a sphere
+constexpr int kSegments = 16;       // around the y axis
+constexpr int kRings = 10;          // from pole to pole of a sphere
+constexpr int kCoarseSegments = 8;  // the same for a coarse sphere
+constexpr int kCoarseRings = 5;
 
 struct Builder {
     MeshData mesh;
@@ -43,7 +45,7 @@ struct ProfilePoint {
 
 // A surface of revolution. Consecutive profile points at the same place (a
 // sharp edge with two normals) make no band between them.
-MeshData revolve(const std::vector<ProfilePoint>& profile) {
+MeshData revolve(const std::vector<ProfilePoint>& profile, int segments = kSegments) {
     Builder b;
     const auto rows = static_cast<int>(profile.size());
     float length = 0;
@@ -55,18 +57,18 @@ MeshData revolve(const std::vector<ProfilePoint>& profile) {
     std::vector<std::uint16_t> first(profile.size());
     for (int i = 0; i < rows; ++i) {
         const auto& p = profile[i];
-        for (int s = 0; s <= kSegments; ++s) {
-            const float a = 2 * kPi * static_cast<float>(s) / kSegments;
+        for (int s = 0; s <= segments; ++s) {
+            const float a = 2 * kPi * static_cast<float>(s) / segments;
             const float c = std::cos(a), sn = std::sin(a);
             auto index = b.vertex({p.radius * c, p.y, p.radius * sn},
                                   Vec3{p.normal_r * c, p.normal_y, p.normal_r * sn}.normalized(),
-                                  static_cast<float>(s) / kSegments, length > 0 ? along[i] / length : 0);
+                                  static_cast<float>(s) / segments, length > 0 ? along[i] / length : 0);
             if (s == 0) first[i] = index;
         }
     }
     for (int i = 0; i + 1 < rows; ++i) {
         if (profile[i].radius == profile[i + 1].radius && profile[i].y == profile[i + 1].y) continue;
-        for (int s = 0; s < kSegments; ++s) {
+        for (int s = 0; s < segments; ++s) {
             auto a = static_cast<std::uint16_t>(first[i] + s), b2 = static_cast<std::uint16_t>(first[i + 1] + s);
             b.quad(a, static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(b2 + 1), b2);
         }
@@ -130,9 +132,13 @@ bool primitive_from_name(std::string_view name, Primitive& out) {
         std::string_view name;
         Primitive p;
     };
-    static constexpr Entry kNames[] = {{"cube", Primitive::cube},       {"sphere", Primitive::sphere},
-                                       {"capsule", Primitive::capsule}, {"cylinder", Primitive::cylinder},
-                                       {"plane", Primitive::plane},     {"quad", Primitive::quad}};
+    static constexpr Entry kNames[] = {{"cube", Primitive::cube},
+                                       {"sphere", Primitive::sphere},
+                                       {"capsule", Primitive::capsule},
+                                       {"cylinder", Primitive::cylinder},
+                                       {"plane", Primitive::plane},
+                                       {"quad", Primitive::quad},
+                                       {"sphere_coarse", Primitive::sphere_coarse}};
     for (const auto& e : kNames)
         if (e.name == name) {
             out = e.p;
@@ -153,6 +159,9 @@ MeshData make_mesh(Primitive p) {
         case Primitive::sphere:
             arc(profile, 0.5f, 0, 0, kPi, kRings);
             break;
+        case Primitive::sphere_coarse:
+            arc(profile, 0.5f, 0, 0, kPi, kCoarseRings);
+            return revolve(profile, kCoarseSegments);
         case Primitive::capsule:
             arc(profile, 0.25f, 0.25f, 0, kPi / 2, kRings / 2);
             arc(profile, 0.25f, -0.25f, kPi / 2, kPi, kRings / 2);

@@ -11,7 +11,10 @@
 
 namespace tamburo {
 
-enum class Primitive { cube, sphere, capsule, cylinder, plane, quad };
+// "sphere_coarse" is a sphere of few faces, for things that are small on the
+// screen and many (the spheres of a burst): a software renderer shades every vertex.
+enum class Primitive { cube, sphere, capsule, cylinder, plane, quad, sphere_coarse };
+inline constexpr int kPrimitiveCount = 7;
 
 // The primitive a MeshRenderer's mesh name stands for; false for an unknown name.
 bool primitive_from_name(std::string_view name, Primitive& out);

@@ -293,7 +293,7 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::upload_meshes() {
     const GLsizei stride = MeshData::kFloatsPerVertex * sizeof(float);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kPrimitiveCount; ++i) {
         const MeshData data = make_mesh(static_cast<Primitive>(i));
         GpuMesh& m = meshes_[i];
         glGenVertexArrays(1, &m.vao);

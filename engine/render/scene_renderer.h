@@ -66,7 +66,7 @@ private:
     bool ok_ = false;
     GLuint lit_programs_[2] = {0, 0};  // plain and textured meshes
     GLuint particle_program_ = 0;
-    GpuMesh meshes_[6];
+    GpuMesh meshes_[kPrimitiveCount];
     GLuint instance_buffer_ = 0, particle_buffer_ = 0, particle_vao_ = 0;
     std::vector<Item> items_;
     std::vector<float> instance_data_, particle_data_;

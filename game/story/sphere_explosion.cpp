@@ -68,7 +68,10 @@ void SphereExplosion::createPlace(int x, int y, int z) {
                          Vec3{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)} * sphereSize -
                          spherePivot);
     sphere->set_local_scale({sphereSize, sphereSize, sphereSize});
-    sphere->get_component<MeshRenderer>()->color = materialPlace;
+    MeshRenderer* look = sphere->get_component<MeshRenderer>();
+    look->color = materialPlace;
+    // Hundreds of small spheres: few faces each, which a software renderer can afford.
+    look->mesh = "sphere_coarse";
     sphere->add_component<Rigidbody>()->set_mass(sphereSize);
 }
 
