@@ -58,6 +58,20 @@ protected:
         return o;
     }
 
+    // The main camera sits at the hero's place plus `offset` and looks at the hero's place plus `look_lift`.
+    void expect_camera_on_hero(Vec3 offset, Vec3 look_lift) {
+        const Vec3 h = hero->position();
+        const Vec3 c = camera->position();
+        EXPECT_NEAR(c.x, h.x + offset.x, 1e-4f);
+        EXPECT_NEAR(c.y, h.y + offset.y, 1e-4f);
+        EXPECT_NEAR(c.z, h.z + offset.z, 1e-4f);
+        const Vec3 look = (h + look_lift - c).normalized();
+        const Vec3 f = camera->forward();
+        EXPECT_NEAR(f.x, look.x, 1e-4f);
+        EXPECT_NEAR(f.y, look.y, 1e-4f);
+        EXPECT_NEAR(f.z, look.z, 1e-4f);
+    }
+
     // An object that is only its tag, for contacts sent straight to the hero.
     Object* thing(const std::string& name, const std::string& tag_name) {
         Object* o = stage.scene->create(name);

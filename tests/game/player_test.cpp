@@ -108,16 +108,7 @@ TEST_F(HeroStageTest, TheMainCameraSitsBehindAndAboveTheHeroLookingAtIt) {
     joystick->set_input({0.6f, 0.8f});
     frames(10);
 
-    const Vec3 h = hero->position();
-    const Vec3 c = camera->position();
-    EXPECT_NEAR(c.x, h.x, 1e-4f);
-    EXPECT_NEAR(c.y, h.y + 3, 1e-4f);
-    EXPECT_NEAR(c.z, h.z + 3.5f, 1e-4f);
-    const Vec3 look = (h + Vec3{0, 0.3f, 0} - c).normalized();
-    const Vec3 f = camera->forward();
-    EXPECT_NEAR(f.x, look.x, 1e-4f);
-    EXPECT_NEAR(f.y, look.y, 1e-4f);
-    EXPECT_NEAR(f.z, look.z, 1e-4f);
+    expect_camera_on_hero({0, 3, 3.5f}, {0, 0.3f, 0});
 }
 
 TEST_F(HeroStageTest, WallTakesTheStickAwayButJumpingStillWorks) {
