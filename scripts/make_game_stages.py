@@ -125,13 +125,96 @@ def cactus(name, pos, tall=1.2):
                 deco("ArmRight", [0.25, tall * 0.45, 0], [0.14, 0.35, 0.14], CACTUS, "cylinder")]}
 
 
-game3 = {
-    "comment": ("Stage 3: the red canyon at dusk. Jump the dry gully, dodge the sliding stone beside the trail, "
-                "take the checkpoint barrel, then cross the narrow rock bridge: a wall of boulders shuts it until "
-                "the hero's attack breaks the barrel \"BarrelObstacles\" standing before it (HideItem.hideObstacles). "
-                "Past the bridge a penguin wanders the mesa and a frog patrols the trail before the finish. "
-                "Written by scripts/make_game_stages.py."),
-    "objects": common_head(DUSK) + [
+# Where the spawner's 25 toads stand (world x, y, z; their headings are the
+# spawner's own): the canyon's ground is built so that every one has ground
+# under it, the mesa top or a rock on it along the trail, a hoodoo pillar
+# rising from the canyon floor off it.
+SPAWN_SPOTS = [
+    (-0.52, 2.8, -41.05), (-14, 3.8, -72.6), (-13.9, 4, -115.9), (0.89, 4, -58.15), (11.54, 3.2, -64.52),
+    (-9.46, 4, -49.41), (-10.88, 3.1, -41.05), (-13.88, 2.8, -61.05), (-12.88, 3.3, -47.05), (16.88, 3.5, -78.05),
+    (0.88, 3, -70.05), (0.88, 2.8, -70.05), (-0.9, 3.6, -109.3), (-6, 3.5, -88.9), (7.8, 3.8, -85.9),
+    (5.8, 2.8, -115.5), (20.1, 2.8, -113.5), (-8.3, 3.8, -111.2), (7.6, 3, -55), (5.5, 3.5, -72.9),
+    (11.2, 3.3, -98.8), (-10, 2.8, -98.8), (11, 3.8, -120.8), (0, 3.5, -80.8), (2, 2.8, -60.8),
+]
+
+CANYON_TOP = 2.8     # the height of the trail above the world's origin: the canyon's rim
+CANYON_FLOOR = -8.0  # the canyon floor, below the rim, that the hoodoos rise from
+
+
+def hoodoo(name, x, z, top):
+    """A pillar of red rock from the canyon floor up to `top` (rim-relative), a flat cap rock on it."""
+    tall = top - CANYON_FLOOR
+    kids = [deco("Column", [0, -tall / 2 - 0.15, 0], [1.0, tall - 0.3, 1.0], ROCK, "cylinder"),
+            deco("BandLow", [0, -tall * 0.7, 0], [1.12, 0.35, 1.12], ROCK_DARK, "cylinder"),
+            deco("BandHigh", [0, -tall * 0.35, 0], [1.08, 0.3, 1.08], ROCK_DARK, "cylinder"),
+            deco("Cap", [0, -0.15, 0], [1.5, 0.3, 1.5], SAND_DARK, "cylinder")]
+    return {"name": name, "position": [x, top, z],
+            "components": [{"type": "BoxCollider", "size": [1.4, tall, 1.4], "center": [0, -tall / 2, 0]}],
+            "children": kids}
+
+
+def rock(name, x, z, top):
+    """A boulder on the mesa, its flat top `top` above the trail."""
+    return {"name": name, "position": [x, top / 2, z],
+            "components": [{"type": "BoxCollider", "size": [1.2, top, 1.2]}],
+            "children": [deco("Stone", [0, 0, 0], [1.2, top, 1.2], ROCK, "cube"),
+                         deco("Top", [0, top / 2, 0], [1.1, 0.02, 1.1], SAND_DARK, "cube")]}
+
+
+# Rim-relative rectangles of the ground the hero walks on: (x0, x1, z0, z1).
+CANYON_GROUNDS = [(-4.5, 4.5, 4, -12), (-4.5, 4.5, -13.2, -36), (-1.2, 1.2, -36, -48), (-7, 7, -48, -95),
+                  (-7, 7, -96.4, -126)]
+
+
+def on_ground(x, z):
+    return any(x0 <= x <= x1 and z1 <= z <= z0 for x0, x1, z0, z1 in CANYON_GROUNDS)
+
+
+def toad_stands():
+    """What each spawner spot stands on: nothing more where it is the mesa top, a rock on the mesa where it is
+    higher, a hoodoo off the mesa."""
+    out = []
+    for i, (x, y, z) in enumerate(SPAWN_SPOTS):
+        top = round(y - CANYON_TOP, 3)
+        if on_ground(x, z):
+            if top > 0.25:
+                out.append(rock(f"ToadRock{i + 1}", x, z, top))
+        else:
+            out.append(hoodoo(f"Hoodoo{i + 1}", x, z, top))
+    return out
+
+
+def rim_walls():
+    """The canyon's walls under the ground the hero walks on (not the bridge), down to the floor: no colliders."""
+    walls = []
+    for i, (x0, x1, z0, z1) in enumerate(CANYON_GROUNDS):
+        if x1 - x0 < 3:
+            continue
+        walls.append(deco(f"RimWall{i + 1}", [(x0 + x1) / 2, (CANYON_FLOOR - 1.0) / 2, (z0 + z1) / 2],
+                          [(x1 - x0) * 0.96, -1.0 - CANYON_FLOOR, (z0 - z1) * 0.98], ROCK_DARK, "cube"))
+    return walls
+
+
+def lift(objects, dy, keep):
+    """Raises every object but those named in `keep` by dy."""
+    for o in objects:
+        if o["name"] in keep:
+            continue
+        x, y, z = o.get("position", [0, 0, 0])
+        o["position"] = [x, round(y + dy, 4), z]
+    return objects
+
+
+def game3():
+    toad_colour = {"set": {"MeshRenderer": {"color": [0.72, 0.46, 0.22]}}}
+    toad = {"prefab": "frog_patrol", "name": "Toad",
+            "comment": ("The toad that the spawner copies 25 times: a frog that guards its spot, walking on the "
+                        "spot (its two ends where it stands, no root motion), deadly to touch, killed by the sparks."),
+            "overrides": {"Frog": {"set": {"Animator": {"applyRootMotion": False}}},
+                          "EndFront": {"position": [0, 0, 0]}, "EndBack": {"position": [0, 0, 0]},
+                          **{f"Frog/Model/{part}": toad_colour for part in ("Body", "EyeLeft", "EyeRight", "LegLeft",
+                                                                             "LegRight", "HandLeft", "HandRight")}}}
+    objects = common_head(DUSK) + [
         {"name": "Level", "children": [
             ground("StartGround", 0, 4, -12, 9, 0, SAND, SAND_DARK, TRAIL),
             fall("GullyFall", [0, -1.1, -12.6], [9, 1.8, 1.2],
@@ -140,22 +223,32 @@ game3 = {
             ground("Bridge", 0, -36, -48, 2.4, 0, ROCK, ROCK_DARK, SAND_DARK, 1.0),
             fall("CanyonFall", [0, -2.5, -42], [20, 1, 14],
                  "Below the rock bridge, either side of it."),
-            dict(block("Boulders", [0, 1.25, -41], [2.4, 2.5, 1.0], ROCK_DARK, tag="wall",
+            dict(block("Boulders", [0, 1.25, -40.2], [2.4, 2.5, 0.8], ROCK_DARK, tag="wall",
                        comment=("The wall of boulders across the bridge; HideItem switches it off when the barrel "
-                                "BarrelObstacles in front of it is struck.")),
-                 children=[deco("Look", [0, 0, 0], [2.4, 2.5, 1.0], ROCK_DARK, "cube"),
-                           deco("BoulderLow", [-0.6, -0.6, 0.35], [1.2, 1.2, 1.0], [0.6, 0.3, 0.2]),
-                           deco("BoulderHigh", [0.4, 0.5, 0.35], [1.3, 1.3, 1.0], [0.55, 0.27, 0.18]),
-                           deco("BoulderTop", [-0.3, 1.2, 0.3], [0.9, 0.7, 0.8], [0.65, 0.34, 0.22])]),
-            ground("Mesa", 0, -48, -72, 10, 0, SAND, SAND_DARK, TRAIL),
+                                "BarrelObstacles in front of it is struck. A toad waits behind it.")),
+                 children=[deco("Look", [0, 0, 0], [2.4, 2.5, 0.8], ROCK_DARK, "cube"),
+                           deco("BoulderLow", [-0.6, -0.6, 0.3], [1.2, 1.2, 0.9], [0.6, 0.3, 0.2]),
+                           deco("BoulderHigh", [0.4, 0.5, 0.3], [1.3, 1.3, 0.9], [0.55, 0.27, 0.18]),
+                           deco("BoulderTop", [-0.3, 1.2, 0.25], [0.9, 0.7, 0.7], [0.65, 0.34, 0.22])]),
+            ground("Mesa", 0, -48, -95, 14, 0, SAND, SAND_DARK, TRAIL),
+            fall("CrevasseFall", [0, -1.1, -95.7], [14, 1.8, 1.4],
+                 "Under the crevasse across the mesa (z -95 .. -96.4)."),
+            ground("FarMesa", 0, -96.4, -126, 14, 0, SAND, SAND_DARK, TRAIL),
+            fall("CanyonFloorFall", [0, CANYON_FLOOR + 1.5, -60], [70, 1, 150],
+                 "Over the canyon floor: a hero that falls off the rim dies here."),
             {"prefab": "spike_trap", "name": "SpikeTrap1", "position": [1.9, 0, -8]},
             {"prefab": "spike_trap", "name": "SpikeTrap2", "position": [-1.9, 0, -30]},
-            {"prefab": "spike_trap", "name": "SpikeTrap3", "position": [2.0, 0, -60]},
+            {"prefab": "spike_trap", "name": "SpikeTrap3", "position": [-2.0, 0, -64]},
+            {"prefab": "spike_trap", "name": "SpikeTrap4", "position": [1.9, 0, -112]},
             {"prefab": "sliding_block", "name": "SlidingStone", "position": [1.9, 0, -19],
              "comment": "Slides to and fro beside the trail on the right (z -16.5 .. -21.5)."},
-            {"prefab": "finish_gate", "name": "FinishGate", "position": [0, 0, -70]},
+            {"prefab": "sliding_block", "name": "SlidingStone2", "position": [-1.6, 0, -104],
+             "comment": "Slides to and fro across the right of the trail on the far mesa (z -101.5 .. -106.5)."},
+            {"prefab": "finish_gate", "name": "FinishGate", "position": [0, 0, -123]},
         ]},
-        {"name": "BarrelObstacles", "prefab": "barrel", "position": [0, 0.45, -39.6],
+        {"name": "ToadStands", "comment": "The rocks and hoodoos the spawner's toads stand on.",
+         "children": toad_stands()},
+        {"name": "BarrelObstacles", "prefab": "barrel", "position": [0, 0.45, -39.0],
          "comment": "Stands on the bridge before the boulders: the hero's attack sparks from close by break it and open the way."},
         {"name": "Obstacles", "comment": "Opens the bridge when BarrelObstacles is struck.",
          "components": [{"type": "HideItem", "hideObstacles": "Level/Boulders"}]},
@@ -164,9 +257,15 @@ game3 = {
          "children": [
              {"prefab": "barrel", "name": "StartBarrel", "position": [-1.6, 0.45, -3]},
              {"prefab": "barrel", "name": "TrailBarrel", "position": [0.9, 0.45, -25]},
-             {"prefab": "barrel", "name": "MesaBarrel", "position": [-2.0, 0.45, -55]}]},
+             {"prefab": "barrel", "name": "MesaBarrel", "position": [-2.0, 0.45, -55]},
+             {"prefab": "barrel", "name": "FarBarrel", "position": [1.8, 0.45, -100]}]},
         {"prefab": "checkpoint_barrel", "name": "CheckPointBarrel", "position": [-1.0, 0, -28],
          "overrides": {"RespawnPoint": {"position": [1.0, 0.05, -1.0]}}},
+        {"name": "ToadTemplate", "active": False,
+         "comment": "Holds the toad that the spawner copies; switched off, so the template itself never shows.",
+         "children": [toad]},
+        {"name": "Spawner", "comment": "Places the 25 toads at their spots when the stage starts.",
+         "components": [{"type": "SpawnMonster", "monsterTransform": "ToadTemplate", "parrent": "Monsters/Toads"}]},
         {"name": "Monsters", "children": [
             patrol("Frog1", [2.4, 0, -5], -1, "Beside the trail on the right of the start."),
             {"prefab": "frog_hop", "name": "FrogHop", "position": [-2.5, 0, -21],
@@ -177,29 +276,45 @@ game3 = {
                            "WatchZone/Mark": {"scale": [1.6, 0.01, 2.5]}}},
             penguin("Penguin1", [-2.5, 0, -54], [[-1, 0, 0], [1, 0, -2], [-1.5, 0, -3]],
                     "Wanders the mesa left of the trail."),
-            patrol("Frog2", [0, 0, -64], -3, "On the trail before the finish: strike it as it comes."),
+            patrol("Frog2", [0, 0, -89], -3, "On the trail before the crevasse: strike it as it comes."),
+            {"name": "Toads", "comment": "The spawner's toads, placed here when the stage starts."},
         ]},
         {"name": "Burgers", "children": burgers("Burger", [
             [0, 0, -3], [0, 0, -6], [0, 0, -9], [0, 0, -15], [0, 0, -18], [0, 0, -22], [0, 0, -32],
-            [0, 0, -37], [0, 0, -44], [0, 0, -50], [0, 0, -58]]) + burgers("MesaBurger", [
+            [0, 0, -37], [0, 0, -44], [0, 0, -50], [-1, 0, -62], [-1, 0, -67], [0, 0, -76], [-1.5, 0, -81],
+            [0, 0, -85], [0, 0, -99], [0, 0, -108], [0, 0, -116], [0, 0, -120]]) + burgers("MesaBurger", [
             [-3.5, 0, -50], [-3.5, 0, -51], [3.5, 0, -57], [3.5, 0, -58]])},
         {"name": "Decor", "children": [
             cactus("Cactus1", [3.4, 0, -1]), cactus("Cactus2", [-3.6, 0, -9], 1.5),
             cactus("Cactus3", [3.3, 0, -14.5], 1.0), cactus("Cactus4", [-3.5, 0, -26], 1.4),
             cactus("Cactus5", [3.6, 0, -34]), cactus("Cactus6", [4.2, 0, -52], 1.6),
-            cactus("Cactus7", [-4.2, 0, -62], 1.1), cactus("Cactus8", [3.8, 0, -67], 1.3),
+            cactus("Cactus7", [-4.2, 0, -68], 1.1), cactus("Cactus8", [4.0, 0, -92], 1.3),
+            cactus("Cactus9", [-4.5, 0, -102], 1.5), cactus("Cactus10", [3.8, 0, -124], 1.2),
             deco("RockA", [-3.0, 0.15, -16], [0.7, 0.4, 0.6], ROCK),
             deco("RockB", [3.0, 0.15, -27], [0.8, 0.5, 0.7], ROCK),
-            deco("RockC", [-3.8, 0.15, -66], [0.9, 0.5, 0.7], ROCK),
+            deco("RockC", [-5.0, 0.15, -76], [0.9, 0.5, 0.7], ROCK),
             deco("PillarLeft", [-1.4, 1.2, -36.3], [0.35, 2.4, 0.35], ROCK_DARK, "cylinder"),
             deco("PillarRight", [1.4, 1.2, -36.3], [0.35, 2.4, 0.35], ROCK_DARK, "cylinder"),
-            deco("Mesa1", [-16, 2, -30], [10, 8, 14], ROCK, "cube"),
-            deco("Mesa2", [17, 3, -45], [12, 10, 10], ROCK_DARK, "cube"),
-            deco("Mesa3", [-6, 4, -95], [20, 12, 8], ROCK, "cube"),
+            *rim_walls(),
+            deco("Mesa1", [-19, 2, -30], [10, 8, 14], ROCK, "cube"),
+            deco("Mesa2", [22, 3, -45], [12, 10, 10], ROCK_DARK, "cube"),
+            deco("Mesa3", [-6, 4, -165], [30, 12, 8], ROCK, "cube"),
             deco("Mesa4", [14, 1.5, -12], [8, 5, 8], ROCK, "cube"),
-            deco("CanyonFloor", [0, -8, -40], [90, 0.1, 120], [0.34, 0.16, 0.12], "cube"),
-            deco("Sun", [-25, 10, -120], [10, 10, 1], [1.0, 0.85, 0.5], unlit=True)]},
-    ]}
+            deco("CanyonFloor", [0, CANYON_FLOOR, -60], [100, 0.1, 170], [0.34, 0.16, 0.12], "cube"),
+            deco("Sun", [-25, 10, -180], [10, 10, 1], [1.0, 0.85, 0.5], unlit=True)]},
+    ]
+    # The whole canyon stands on its rim, CANYON_TOP above the origin, where the spawner's spots are.
+    lift(objects, CANYON_TOP, keep={"GameController", "Canvas", "Breaker", "ToadTemplate", "Spawner"})
+    return {
+        "comment": ("Stage 3: the red canyon at dusk, along its rim. Jump the dry gully, dodge the sliding stone beside "
+                    "the trail, take the checkpoint barrel, then cross the narrow rock bridge: a wall of boulders shuts "
+                    "it until the hero's attack breaks the barrel \"BarrelObstacles\" standing before it "
+                    "(HideItem.hideObstacles), and a toad waits behind it. Past the bridge lies the toads' mesa: the "
+                    "spawner places 25 toads on the mesa, on rocks along the trail and on hoodoos in the canyon; a "
+                    "penguin wanders, a frog patrols before the crevasse, a second sliding stone guards the far mesa "
+                    "before the finish. Written by scripts/make_game_stages.py."),
+        "objects": objects}
+
 
 # --- Game_6: the frozen lake at night -----------------------------------------------------------
 
@@ -327,5 +442,5 @@ game6 = {
 
 if __name__ == "__main__":
     check = "--check" in sys.argv[1:]
-    ok = [write("Game_3", game3, check), write("Game_6", game6, check)]
+    ok = [write("Game_3", game3(), check), write("Game_6", game6, check)]
     sys.exit(0 if all(ok) else 1)

@@ -74,9 +74,11 @@ void ParticleSystem::step(float dt, std::vector<Hit>& hits) {
     Vec3 g = (physics ? physics->gravity : kDefaultGravity) * gravity;
 
     Object& self = object();
+    // Particles meet solid shapes only: a trigger volume (a pickup, a watch
+    // zone, a killed frog's body) lets them through, as it lets bodies through.
     auto ignored = [&self](const Collider* c) {
         Object& o = c->object();
-        return &o == &self || self.is_descendant_of(&o);
+        return c->is_trigger() || &o == &self || self.is_descendant_of(&o);
     };
     auto first_touch = [&](Vec3 center, float radius, std::vector<Object*>& out) {
         for (Collider* c : physics->overlap_sphere(center, radius))

@@ -44,8 +44,8 @@ public:
     float spread = 15;  // half-angle of the emission cone, degrees, about the object's forward axis
     float gravity = 0;  // multiplier of the world's gravity
     Color color;
-    // Collision with colliders (solid and trigger alike). The colliders of the
-    // emitter's own object and of its ancestors are never hit.
+    // Collision with solid colliders; trigger volumes let particles through. The
+    // colliders of the emitter's own object and of its ancestors are never hit.
     bool collision = false;
     float collision_radius = 0.05f;
     bool kill_on_collision = true;

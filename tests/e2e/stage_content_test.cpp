@@ -15,7 +15,8 @@
 //    maze without its exit. In "Game_3" and "Game_6" a wall may shut the way
 //    until the hero breaks the barrel "BarrelObstacles" (its own breaker takes
 //    the attack sparks, HideItem.hideObstacles names the wall): the way counts
-//    when it opens with that wall gone.
+//    when it opens with that wall gone;
+//  - ground under every monster a spawner places at its fixed spots.
 // A new stage scene is held to the same checks as soon as its file is there.
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@
 #include "engine/core/scene.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
+#include "game/enemies/spawn_monster.h"
 #include "game/flow/game_control.h"
 #include "game/loot/barrel_explosion.h"
 #include "game/loot/hide_item.h"
@@ -164,6 +166,48 @@ bool finish_reachable(Scene& scene, Object& hero, const std::vector<Object*>& fi
     return false;
 }
 
+bool is_monster(const Object& o) { return o.tag.rfind("monster", 0) == 0; }
+
+// The copies that each spawner of the scene placed, standing over nothing: a
+// ray from just above a copy's feet meets no solid shape but monsters before
+// kSpawnFooting below them.
+std::vector<std::string> monsters_over_nothing(Scene& scene) {
+    constexpr float kSpawnFooting = 0.3f;
+    std::vector<std::string> faults;
+    auto spawners =
+        components_where(scene, [](const Component& c) { return dynamic_cast<const SpawnMonster*>(&c) != nullptr; });
+    for (Component* c : spawners) {
+        auto* spawner = static_cast<SpawnMonster*>(c);
+        Object* holder = spawner->monsterTransform.get();
+        Object* parent = spawner->parrent ? spawner->parrent.get() : holder;
+        if (!holder || !holder->child(0) || !parent) continue;
+        const std::string name = holder->child(0)->name;
+        for (std::size_t i = 0; i < parent->child_count(); ++i) {
+            Object* copy = parent->child(i);
+            if (copy->name != name || copy == holder->child(0)) continue;
+            const Vec3 feet = copy->position();
+            const float lowest = feet.y - kSpawnFooting;
+            Vec3 from = feet + Vec3{0, kSpawnFooting, 0};
+            bool ground = false;
+            RaycastHit hit;
+            // Rays start again below each monster they meet (a copy on a copy).
+            while (from.y > lowest && physics::raycast(scene, from, {0, -1, 0}, from.y - lowest, hit)) {
+                if (!hit.object || !is_monster(*hit.object)) {
+                    ground = true;
+                    break;
+                }
+                from.y = hit.point.y - 0.01f;
+            }
+            if (!ground) {
+                char at[64];
+                std::snprintf(at, sizeof at, "(%.2f, %.2f, %.2f)", feet.x, feet.y, feet.z);
+                faults.push_back("a spawned monster stands over nothing at " + std::string(at));
+            }
+        }
+    }
+    return faults;
+}
+
 // What keeps the loaded stage from being playable; empty when nothing does.
 std::vector<std::string> stage_faults(Engine& engine, const std::string& name) {
     std::vector<std::string> faults;
@@ -212,6 +256,7 @@ std::vector<std::string> stage_faults(Engine& engine, const std::string& name) {
         }
     }
     if (!reachable) faults.push_back("no way from the hero to the finish");
+    for (std::string& f : monsters_over_nothing(scene)) faults.push_back(std::move(f));
     return faults;
 }
 
@@ -278,6 +323,28 @@ TEST(StageContent, AWayShutByAWallOpensOnlyWithItsGuardingBarrel) {
     LogCapture log;
     Engine engine({content.path(), "", 1, true});
     EXPECT_EQ(stage_faults(engine, "Game_3"), std::vector<std::string>{"no way from the hero to the finish"});
+}
+
+// The canyon's toads stand on its rim, its rocks and its hoodoos: without
+// the rocks and hoodoos, the check finds every toad that stood on them.
+TEST(StageContent, TheCheckFindsSpawnedMonstersOverNothing) {
+    const auto original = std::filesystem::path(TAMBURO_CONTENT_DIR) / "scenes" / "Game_3.json";
+    nlohmann::json scene = nlohmann::json::parse(read_file(original));
+    auto& objects = scene["objects"];
+    auto stands = std::find_if(objects.begin(), objects.end(),
+                               [](const nlohmann::json& o) { return o.value("name", "") == "ToadStands"; });
+    ASSERT_NE(stands, objects.end()) << "Game_3 has no ToadStands: update this test";
+    const std::size_t raised = (*stands)["children"].size();
+    objects.erase(stands);
+    TempDir content("tamburo-toads-stage");
+    std::filesystem::copy(TAMBURO_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
+    content.write("scenes/Game_3.json", scene.dump());
+    LogCapture log;
+    Engine engine({content.path(), "", 1, true});
+    const auto faults = stage_faults(engine, "Game_3");
+    EXPECT_EQ(faults.size(), raised) << ::testing::PrintToString(faults);
+    for (const std::string& f : faults)
+        EXPECT_NE(f.find("a spawned monster stands over nothing"), std::string::npos) << f;
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ TEST_F(ParticlesTest, ABurstAtABoxReportsOneHitToEachSide) {
     };
     const Case cases[] = {
         {"solid box, particles die", false, true, 1},
-        {"trigger volume, particles die", true, true, 1},
+        // A pickup or a zone in front of a frog must not swallow the hero's sparks.
+        {"trigger volume, particles fly through", true, true, 0},
         // Living on, they touch the unit box (±0.05) during 8 frames: one report per frame.
         {"solid box, particles pass through", false, false, 8},
     };
@@ -77,7 +78,7 @@ TEST_F(ParticlesTest, ABurstAtABoxReportsOneHitToEachSide) {
         frames(60);
         EXPECT_EQ(box_log->hits, std::vector<std::string>(k.reports, "MagicPlayer")) << k.what;
         EXPECT_EQ(emitter_log->hits, std::vector<std::string>(k.reports, "Barrel")) << k.what;
-        if (k.kill) {
+        if (k.kill && k.reports > 0) {
             EXPECT_EQ(p->particle_count(), 0u) << k.what;
         }
         target->destroy();
