@@ -207,12 +207,9 @@ def lift(objects, dy, keep):
 
 def game3():
     toad_colour = {"set": {"MeshRenderer": {"color": [0.72, 0.46, 0.22]}}}
-    toad = {"prefab": "frog_patrol", "name": "Toad",
-            "comment": ("The toad that the spawner copies 25 times: a frog that guards its spot, walking on the "
-                        "spot (its two ends where it stands, no root motion), deadly to touch, killed by the sparks."),
-            "overrides": {"Frog": {"set": {"Animator": {"applyRootMotion": False}}},
-                          "EndFront": {"position": [0, 0, 0]}, "EndBack": {"position": [0, 0, 0]},
-                          **{f"Frog/Model/{part}": toad_colour for part in ("Body", "EyeLeft", "EyeRight", "LegLeft",
+    toad = {"prefab": "frog_guard", "name": "Toad",
+            "comment": "The toad that the spawner copies 25 times: a frog that guards its spot.",
+            "overrides": {**{f"Frog/Model/{part}": toad_colour for part in ("Body", "EyeLeft", "EyeRight", "LegLeft",
                                                                              "LegRight", "HandLeft", "HandRight")}}}
     objects = common_head(DUSK) + [
         {"name": "Level", "children": [

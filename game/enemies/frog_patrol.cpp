@@ -39,21 +39,29 @@ void FrogPatrol::patrol() {
     Object* low = nullptr;
     Object* high = nullptr;
     if (!Ends(low, high)) return;
-    Object& self = object();
     if (front) {
-        self.set_position(move_towards(self.position(), low->position(), step_));
-        if (self.position().z < low->position().z) {
+        if (step_towards(*low).z < low->position().z) {
             front = false;
             run(WalkBack());
         }
     }
     if (back) {
-        self.set_position(move_towards(self.position(), high->position(), step_));
-        if (self.position().z > high->position().z) {
+        if (step_towards(*high).z > high->position().z) {
             back = false;
             run(WalkFront());
         }
     }
+}
+
+Vec3 FrogPatrol::step_towards(const Object& end) {
+    Object& self = object();
+    const Vec3 at = self.position();
+    const Vec3 next = move_towards(at, end.position(), step_);
+    // A frog standing on its end (or guarding a spot) writes nothing, so its
+    // body is not pushed to the physics world again every frame.
+    if (next == at) return at;
+    self.set_position(next);
+    return self.position();
 }
 
 Sequence FrogPatrol::WalkBack() {

@@ -48,6 +48,8 @@ protected:
 private:
     // Both patrol ends, or false (logged once).
     bool Ends(Object*& low, Object*& high);
+    // One step towards a patrol end; where the frog stands after it.
+    Vec3 step_towards(const Object& end);
     float step_;
 };
 

@@ -1,7 +1,8 @@
 // The red canyon ("Game_3") and the frozen lake ("Game_6"), from content/:
 // their bundled scripts finish them through the tamburo program; in the
-// loaded scenes, the way that the barrel "BarrelObstacles" guards, the two
-// hidden lives of the lake and the drums that Continue brings back.
+// loaded scenes, the way that the barrel "BarrelObstacles" guards, the
+// canyon's toads, the two hidden lives of the lake and the drums that
+// Continue brings back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/store/store.h"
+#include "game/enemies/monster_frog_controller.h"
 #include "game/flow/game_control.h"
 #include "game/loot/barrel_check_point.h"
 #include "game/player/player_full_controller.h"
@@ -164,6 +166,35 @@ INSTANTIATE_TEST_SUITE_P(Stages, GuardedWayTest,
                          ::testing::Values(GuardCase{"Game_3", "Level/Boulders", "Barrels/TrailBarrel"},
                                            GuardCase{"Game_6", "Level/IceWall", "Barrels/BankBarrel"}),
                          [](const auto& info) { return std::string(info.param.scene); });
+
+// --- the canyon's toads ------------------------------------------------------------------------
+
+// The spawner's 25 toads stay on their spots, walking on the spot, until the
+// sparks kill one; the template itself never shows.
+TEST(CanyonToads, TheToadsGuardTheirSpotsAndDieFromTheSparks) {
+    LoadedStage stage("Game_3");
+    Object* toads = stage.at("Monsters/Toads");
+    ASSERT_NE(toads, nullptr);
+    ASSERT_EQ(toads->child_count(), 25u);
+    std::vector<Vec3> spots;
+    for (std::size_t i = 0; i < toads->child_count(); ++i) spots.push_back(toads->child(i)->find("Frog")->position());
+    EXPECT_FALSE(stage.at("ToadTemplate")->active_in_hierarchy());
+
+    stage.frames(600);  // ten seconds: longer than a patrol's pause
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_LT(distance(toads->child(i)->find("Frog")->position(), spots[i]), 1e-3f);
+    }
+
+    Object& toad = *toads->child(24)->find("Frog");  // on the mesa left of the trail
+    auto* guard = toad.get_component<MonsterFrogController>();
+    ASSERT_NE(guard, nullptr);
+    toad.send_particle_collision(*stage.hero().find("MagicPlayer"));
+    stage.frames(1);
+    EXPECT_TRUE(guard->is_dead());
+    stage.frames(200);
+    EXPECT_FALSE(toad.active_self()) << "gone 3 s after its death";
+}
 
 // --- the lake's hidden lives -------------------------------------------------------------------
 
