@@ -21,8 +21,10 @@ def mesh(m, color, **kw):
 def ground(name, x, z0, z1, width, top, surface, under, path=None, path_width=1.6):
     """A slab of ground from z0 down to z1 whose top is at `top`, with a strip of path."""
     length = z0 - z1
-    kids = [{"name": "Top", "scale": [width, 1, length], "components": [mesh("cube", surface)]},
-            {"name": "Under", "position": [0, -0.9, 0], "scale": [width * 0.97, 0.8, length * 0.98],
+    # A thin crust of the surface's colour over the body of the ground in the colour of its faces, so
+    # that a gap shows its shaded walls and reads as a gap.
+    kids = [{"name": "Top", "position": [0, 0.4, 0], "scale": [width, 0.2, length], "components": [mesh("cube", surface)]},
+            {"name": "Under", "position": [0, -0.4, 0], "scale": [width * 0.995, 1.4, length * 0.998],
              "components": [mesh("cube", under)]}]
     if path:
         kids.append({"name": "Path", "position": [-x, 0.505, 0], "scale": [path_width, 0.01, length],
@@ -112,6 +114,7 @@ TRAIL = [0.7, 0.32, 0.2]
 ROCK = [0.72, 0.33, 0.22]
 ROCK_DARK = [0.5, 0.22, 0.16]
 CACTUS = [0.32, 0.55, 0.3]
+CLIFF = [0.42, 0.2, 0.13]  # the rim's faces, in the shade of the canyon
 DUSK = [0.96, 0.66, 0.46]
 
 
@@ -191,7 +194,7 @@ def rim_walls():
         if x1 - x0 < 3:
             continue
         walls.append(deco(f"RimWall{i + 1}", [(x0 + x1) / 2, (CANYON_FLOOR - 1.0) / 2, (z0 + z1) / 2],
-                          [(x1 - x0) * 0.96, -1.0 - CANYON_FLOOR, (z0 - z1) * 0.98], ROCK_DARK, "cube"))
+                          [(x1 - x0) * 0.96, -1.0 - CANYON_FLOOR, (z0 - z1) * 0.98], CLIFF, "cube"))
     return walls
 
 
@@ -213,10 +216,10 @@ def game3():
                                                                              "LegRight", "HandLeft", "HandRight")}}}
     objects = common_head(DUSK) + [
         {"name": "Level", "children": [
-            ground("StartGround", 0, 4, -12, 9, 0, SAND, SAND_DARK, TRAIL),
+            ground("StartGround", 0, 4, -12, 9, 0, SAND, CLIFF, TRAIL),
             fall("GullyFall", [0, -1.1, -12.6], [9, 1.8, 1.2],
                  "Under the dry gully (z -12 .. -13.2): a hero that drops in dies below."),
-            ground("MiddleGround", 0, -13.2, -36, 9, 0, SAND, SAND_DARK, TRAIL),
+            ground("MiddleGround", 0, -13.2, -36, 9, 0, SAND, CLIFF, TRAIL),
             ground("Bridge", 0, -36, -48, 2.4, 0, ROCK, ROCK_DARK, SAND_DARK, 1.0),
             fall("CanyonFall", [0, -2.5, -42], [20, 1, 14],
                  "Below the rock bridge, either side of it."),
@@ -227,10 +230,10 @@ def game3():
                            deco("BoulderLow", [-0.6, -0.6, 0.3], [1.2, 1.2, 0.9], [0.6, 0.3, 0.2]),
                            deco("BoulderHigh", [0.4, 0.5, 0.3], [1.3, 1.3, 0.9], [0.55, 0.27, 0.18]),
                            deco("BoulderTop", [-0.3, 1.2, 0.25], [0.9, 0.7, 0.7], [0.65, 0.34, 0.22])]),
-            ground("Mesa", 0, -48, -95, 14, 0, SAND, SAND_DARK, TRAIL),
+            ground("Mesa", 0, -48, -95, 14, 0, SAND, CLIFF, TRAIL),
             fall("CrevasseFall", [0, -1.1, -95.7], [14, 1.8, 1.4],
                  "Under the crevasse across the mesa (z -95 .. -96.4)."),
-            ground("FarMesa", 0, -96.4, -126, 14, 0, SAND, SAND_DARK, TRAIL),
+            ground("FarMesa", 0, -96.4, -126, 14, 0, SAND, CLIFF, TRAIL),
             fall("CanyonFloorFall", [0, CANYON_FLOOR + 1.5, -60], [70, 1, 150],
                  "Over the canyon floor: a hero that falls off the rim dies here."),
             {"prefab": "spike_trap", "name": "SpikeTrap1", "position": [1.9, 0, -8]},
