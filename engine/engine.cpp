@@ -48,7 +48,13 @@ public:
         : content_dir_(std::move(content_dir)), name_(std::move(name)) {
 #if TAMBURO_LOAD_THREAD
         try {
-            worker_ = std::thread([this] { source_ = read_scene_source(content_dir_, name_); });
+            worker_ = std::thread([this] {
+                try {
+                    source_ = read_scene_source(content_dir_, name_);
+                } catch (...) {
+                    source_.reset();  // out of memory, say: take() tries again and reports it
+                }
+            });
         } catch (const std::system_error&) {
             // No thread to be had: take() reads.
         }
@@ -78,11 +84,14 @@ private:
 #endif
 };
 
-// The frames of an asynchronous load: the files are read on the first, taken
-// on the kReadFrames-th, then the scene is built kObjectsPerFrame objects a
-// frame (its references and checks in one more), and it takes over on the
-// frame after. Every step is counted in frames and objects, never in time, so
-// a script plays the same however fast the machine.
+// The frames of an asynchronous load: the files are read from its first frame
+// on and taken kReadFrames frames later; then the scene is built
+// kObjectsPerFrame objects a frame, its references are linked (eight times as
+// many a frame) and the whole is checked; it takes over on the frame after.
+// Every step is counted in frames, objects and references, never in time, so
+// a script plays the same however fast the machine or the worker. At 12
+// objects a frame the stages take 20 to 60 frames, each frame's share well
+// under a tenth of a millisecond on the desktop.
 constexpr int kReadFrames = 2;
 constexpr std::size_t kObjectsPerFrame = 12;
 
@@ -92,12 +101,8 @@ struct Engine::AsyncState {
     int frame = 0;  // frames of the load so far
     std::unique_ptr<SourceReader> reader;
     std::unique_ptr<Scene> scene;
-    std::unique_ptr<SceneBuild> build;
+    std::unique_ptr<SceneBuild> build;  // after the scene it builds, so that it goes first
     bool built = false;
-    ~AsyncState() {
-        build.reset();  // before the scene it builds
-        scene.reset();
-    }
 };
 
 Engine::Engine(EngineConfig config)
