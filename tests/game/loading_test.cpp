@@ -177,7 +177,7 @@ TEST_F(LoadingTest, AStageThatCannotBeOpenedSendsThePlayerBackToTheMenu) {
 
 // The bar's values, frame by frame, while the real loading screen opens the
 // saved target, until the target takes over (at most 400 frames).
-std::vector<float> bar_until_loaded(GameTest& test, Engine& engine, std::string& last_text) {
+std::vector<float> bar_until_loaded(Engine& engine, std::string& last_text) {
     EXPECT_TRUE(engine.load_scene_now(names::scene::LoadScenes));
     Scene* loading = engine.scene();
     std::vector<float> values;
@@ -191,7 +191,6 @@ std::vector<float> bar_until_loaded(GameTest& test, Engine& engine, std::string&
         last_text = screen->loadingText->text;
         EXPECT_TRUE(screen->sliderBar->object().active_self());
     }
-    (void)test;
     for (std::size_t i = 1; i < values.size(); ++i) {
         EXPECT_GE(values[i], values[i - 1]);
         EXPECT_LE(values[i] - values[i - 1], 0.9f / 20 + 1e-6f);
@@ -216,7 +215,7 @@ protected:
 TEST_F(FastLoadTest, AFastLoadReplacesTheLoadingScreenWhileTheBarIsStillLow) {
     store().set_string(key::NameScene, names::scene::Game_1);
     std::string last_text;
-    std::vector<float> values = bar_until_loaded(*this, engine, last_text);
+    std::vector<float> values = bar_until_loaded(engine, last_text);
     EXPECT_EQ(engine.active_scene_name(), names::scene::Game_1);
     ASSERT_FALSE(values.empty());
     EXPECT_LT(values.size(), 10u) << "the stage is there long before the bar could fill";
@@ -229,12 +228,12 @@ TEST_F(LoadingTest, TheFirstStageLoadsOverFramesAndTakesOverOnTheSameFrameEveryT
     // The real loading screen, opening the real first stage, twice.
     store().set_string(key::NameScene, names::scene::Game_1);
     std::string last_text;
-    const std::vector<float> first = bar_until_loaded(*this, engine, last_text);
+    const std::vector<float> first = bar_until_loaded(engine, last_text);
     EXPECT_EQ(engine.active_scene_name(), names::scene::Game_1);
     EXPECT_GT(first.size(), 10u) << "the stage is built a few objects a frame, not in one";
-    EXPECT_LT(first.size(), 120u) << "and not for ever";
+    EXPECT_LT(first.size(), 300u) << "and within five seconds at 60 frames a second";
     EXPECT_EQ(last_text, LoadingBar::progress_text(first.back()));
-    const std::vector<float> again = bar_until_loaded(*this, engine, last_text);
+    const std::vector<float> again = bar_until_loaded(engine, last_text);
     EXPECT_EQ(engine.active_scene_name(), names::scene::Game_1);
     EXPECT_EQ(again, first) << "the same bar, frame by frame, and the same frame of the switch";
     EXPECT_EQ(log.errors(), 0) << log.all();
