@@ -1,8 +1,15 @@
 #include "engine/engine.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <system_error>
+
+// The browser build has no threads: there an asynchronous load reads its files on the frame that needs them.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define TAMBURO_LOAD_THREAD 0
+#else
+#define TAMBURO_LOAD_THREAD 1
+#include <thread>
+#endif
 
 #include "engine/audio/audio_backend.h"
 #include "engine/core/asset_loaders.h"
@@ -29,11 +36,73 @@ std::vector<std::function<void(Engine&)>>& creation_hooks() {
 }
 }  // namespace
 
-// An asynchronous load in progress: read, build, then ready, one stage a frame.
+namespace {
+
+// An asynchronous load reads and parses the scene's files on a worker thread
+// while the loading screen goes on; the frame that takes the result waits for
+// it if need be, so nothing the player sees depends on the worker's speed.
+// Without threads (or when one cannot start) the work is done on taking.
+class SourceReader {
+public:
+    SourceReader(std::filesystem::path content_dir, std::string name)
+        : content_dir_(std::move(content_dir)), name_(std::move(name)) {
+#if TAMBURO_LOAD_THREAD
+        try {
+            worker_ = std::thread([this] {
+                try {
+                    source_ = read_scene_source(content_dir_, name_);
+                } catch (...) {
+                    source_.reset();  // out of memory, say: take() tries again and reports it
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: take() reads.
+        }
+#endif
+    }
+    ~SourceReader() { wait(); }
+    SourceReader(const SourceReader&) = delete;
+
+    std::shared_ptr<SceneSource> take() {
+        wait();
+        if (!source_) source_ = read_scene_source(content_dir_, name_);
+        return std::move(source_);
+    }
+
+private:
+    void wait() {
+#if TAMBURO_LOAD_THREAD
+        if (worker_.joinable()) worker_.join();
+#endif
+    }
+
+    const std::filesystem::path content_dir_;
+    const std::string name_;
+    std::shared_ptr<SceneSource> source_;  // written by the worker, read after joining it
+#if TAMBURO_LOAD_THREAD
+    std::thread worker_;
+#endif
+};
+
+// The frames of an asynchronous load: the files are read from its first frame
+// on and taken kReadFrames frames later; then the scene is built
+// kObjectsPerFrame objects a frame, its references are linked (eight times as
+// many a frame) and the whole is checked; it takes over on the frame after.
+// Every step is counted in frames, objects and references, never in time, so
+// a script plays the same however fast the machine or the worker. At 12
+// objects a frame the stages take 20 to 60 frames, each frame's share well
+// under a tenth of a millisecond on the desktop.
+constexpr int kReadFrames = 2;
+constexpr std::size_t kObjectsPerFrame = 12;
+
+}  // namespace
+
 struct Engine::AsyncState {
-    int stage = 0;
-    std::string text;
+    int frame = 0;  // frames of the load so far
+    std::unique_ptr<SourceReader> reader;
     std::unique_ptr<Scene> scene;
+    std::unique_ptr<SceneBuild> build;  // after the scene it builds, so that it goes first
+    bool built = false;
 };
 
 Engine::Engine(EngineConfig config)
@@ -138,15 +207,6 @@ void Engine::switch_to(std::unique_ptr<Scene> next) {
 void Engine::advance_async() {
     if (!async_ || !async_state_ || async_->done) return;
     auto& st = *async_state_;
-    std::string file = "scenes/" + async_->scene + ".json";
-    if (st.stage == 0 && !is_scene_name(async_->scene)) {
-        last_error_ = ContentError{file, "", "", "bad scene name"}.text();
-        Log::error("cannot load scene \"" + async_->scene + "\": " + last_error_);
-        async_->failed = true;
-        async_->done = true;
-        async_state_.reset();
-        return;
-    }
     auto fail = [&](const ContentError& err) {
         last_error_ = err.text();
         Log::error("cannot load scene \"" + async_->scene + "\": " + last_error_);
@@ -154,37 +214,43 @@ void Engine::advance_async() {
         async_->done = true;
         async_state_.reset();
     };
-    switch (st.stage) {
-        case 0: {
-            std::ifstream in(config_.content_dir / file, std::ios::binary);
-            if (!in) return fail({file, "", "", "no such scene file"});
-            std::ostringstream s;
-            s << in.rdbuf();
-            st.text = s.str();
-            async_->progress = 0.3f;
-            break;
-        }
-        case 1: {
-            ContentError err;
-            st.scene = std::make_unique<Scene>(*this, async_->scene);
-            if (!build_scene(*this, *st.scene, st.text, file, err)) return fail(err);
-            async_->progress = 0.6f;
-            break;
-        }
-        case 2:
-            async_->progress = 0.9f;
-            break;
-        default: {
-            auto next = std::move(st.scene);
-            auto op = async_;
-            async_state_.reset();
-            switch_to(std::move(next));
-            op->progress = 1.0f;
-            op->done = true;
-            return;
+    const int frame = st.frame++;
+    if (frame == 0) {
+        st.reader = std::make_unique<SourceReader>(config_.content_dir, async_->scene);
+        async_->progress = 0.1f;
+        return;
+    }
+    if (frame < kReadFrames) {
+        async_->progress = 0.2f;
+        return;
+    }
+    if (!st.build) {
+        auto source = st.reader->take();
+        st.reader.reset();
+        st.scene = std::make_unique<Scene>(*this, async_->scene);
+        st.build = std::make_unique<SceneBuild>(*this, *st.scene, std::move(source));
+    }
+    if (!st.built) {
+        ContentError err;
+        switch (st.build->step(kObjectsPerFrame, err)) {
+            case SceneBuild::Step::failed:
+                return fail(err);
+            case SceneBuild::Step::more:
+                async_->progress = 0.3f + 0.55f * st.build->fraction();
+                return;
+            case SceneBuild::Step::done:
+                st.built = true;
+                async_->progress = 0.9f;
+                return;
         }
     }
-    ++st.stage;
+    st.build.reset();
+    auto next = std::move(st.scene);
+    auto op = async_;
+    async_state_.reset();
+    switch_to(std::move(next));
+    op->progress = 1.0f;
+    op->done = true;
 }
 
 void Engine::tick(float dt) {

@@ -79,6 +79,8 @@ public:
     void load_scene(const std::string& name);
     // The scene an immediate load asked for this frame, "" if none.
     std::string pending_scene() const { return pending_load_.value_or(std::string()); }
+    // Reads the scene's files on a worker thread and builds the scene a few
+    // objects a frame; it takes over on a frame set by that work alone.
     std::shared_ptr<AsyncLoad> load_scene_async(const std::string& name);
     // Loads and switches now (the runner's first scene, tests). False on a content error, logged.
     bool load_scene_now(const std::string& name);

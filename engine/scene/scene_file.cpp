@@ -1,5 +1,6 @@
 #include "engine/scene/scene_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -82,19 +83,118 @@ std::string number_text(double v) {
     return buf;
 }
 
+// A prefab name is a file name under content/prefabs/ (sub-folders allowed, no way out).
+bool is_prefab_name(const std::string& name) {
+    return !name.empty() && name.find("..") == std::string::npos && name.front() != '/';
+}
+
+// The objects an entry becomes: its own (or its prefab's, as far as `prefabs`
+// holds them) and its children's. For the progress of a load only.
+std::size_t count_objects(const json& entry, const std::map<std::string, json>& prefabs, int depth) {
+    if (depth > 64 || !entry.is_object()) return 1;
+    std::size_t n = 1;
+    if (auto p = entry.find("prefab"); p != entry.end() && p->is_string())
+        if (auto it = prefabs.find(p->get<std::string>()); it != prefabs.end())
+            n = count_objects(it->second, prefabs, depth + 1);
+    if (auto ch = entry.find("children"); ch != entry.end() && ch->is_array())
+        for (auto& c : *ch) n += count_objects(c, prefabs, depth + 1);
+    return n;
+}
+
+}  // namespace
+
+// A scene file read and parsed, with the prefabs it names read ahead.
+struct SceneSource {
+    std::string file;    // "scenes/Game_1.json"
+    ContentError error;  // the name, the file or its JSON is bad: nothing to build
+    json doc;
+    std::map<std::string, json> prefabs;  // parsed objects; one missing here is read when the build meets it
+    std::size_t objects = 1;              // the objects the build will make, as far as the prefabs read tell
+};
+
+namespace {
+
+// Parses a scene file's text into `source` (its error set when it is not JSON).
+void parse_scene_text(const std::string& text, SceneSource& source) {
+    source.doc = json::parse(text, nullptr, false);
+    if (!source.doc.is_discarded()) return;
+    // Parse again with exceptions on, only to get the position of the fault.
+    try {
+        json again = json::parse(text);
+        (void)again;
+    } catch (const json::exception& e) {  // a parse_error, or out_of_range for a number like 1e400
+        source.error = {source.file, "", "", std::string("not valid JSON: ") + e.what()};
+        return;
+    }
+    source.error = {source.file, "", "", "not valid JSON"};
+}
+
+// Every prefab that `v` names, and those that they name, read and parsed into
+// `prefabs` (a missing or broken one is left out: the build reports it where it meets it).
+void read_prefabs_named(const json& v, const std::filesystem::path& content_dir, std::map<std::string, json>& prefabs,
+                        std::set<std::string>& tried, int depth) {
+    if (depth > 256) return;
+    if (v.is_array()) {
+        for (auto& e : v) read_prefabs_named(e, content_dir, prefabs, tried, depth + 1);
+        return;
+    }
+    if (!v.is_object()) return;
+    if (auto p = v.find("prefab"); p != v.end() && p->is_string()) {
+        const std::string name = p->get<std::string>();
+        if (is_prefab_name(name) && tried.insert(name).second) {
+            std::string text;
+            if (read_file(content_dir / "prefabs" / (name + ".json"), text)) {
+                json doc = json::parse(text, nullptr, false);
+                if (doc.is_object()) {
+                    read_prefabs_named(doc, content_dir, prefabs, tried, depth + 1);
+                    prefabs.emplace(name, std::move(doc));
+                }
+            }
+        }
+    }
+    for (auto& [key, e] : v.items())
+        if (e.is_structured()) read_prefabs_named(e, content_dir, prefabs, tried, depth + 1);
+}
+
 class Builder {
 public:
-    Builder(Services& services, Scene& scene) : engine_(services), scene_(scene) {}
+    Builder(Services& services, Scene& scene, std::map<std::string, json> prefabs = {})
+        : engine_(services), scene_(scene), prefabs_(std::move(prefabs)) {}
 
-    void build_root(const json& doc, const std::string& file) {
+    // The scene file's own checks; its objects wait as tasks for build().
+    void start_root(const json& doc, const std::string& file) {
         if (!doc.is_object()) fail(file, "", "", "a scene file holds one JSON object");
         for (auto& [key, v] : doc.items())
             if (key != "objects" && key != "comment")
                 fail(file, "", "", "unknown key \"" + key + "\" (expected \"objects\")");
         auto it = doc.find("objects");
         if (it == doc.end() || !it->is_array()) fail(file, "", "", "\"objects\" must be a list of objects");
-        for (auto& entry : *it) build_object(entry, file, nullptr, nullptr, 0);
-        resolve();
+        for (auto e = it->rbegin(); e != it->rend(); ++e) tasks_.push_back({&*e, file, nullptr, nullptr, 0, 0});
+    }
+
+    // Builds waiting objects until `objects` more exist or none waits; true while some still wait.
+    bool build(std::size_t objects) {
+        const std::size_t until = objects > SIZE_MAX - built_ ? SIZE_MAX : built_ + objects;
+        while (!tasks_.empty() && built_ < until) {
+            Task t = std::move(tasks_.back());
+            tasks_.pop_back();
+            if (t.finish)
+                finish_instance(t);
+            else
+                build_entry(t);
+        }
+        return !tasks_.empty();
+    }
+    std::size_t built() const { return built_; }
+    bool waiting() const { return !tasks_.empty(); }
+    // Links up to `limit` of the references the objects made wait with; true while some still wait.
+    bool link(std::size_t limit) { return resolve(limit); }
+    // The references being linked: all of them, and how many are done.
+    std::size_t references() const { return linking_.size(); }
+    std::size_t linked() const { return linked_; }
+
+    // Once every object exists and every reference is linked: the fit of every component.
+    void check_fit_all(const std::string& file) {
         for (Object* o : scene_.walk_all()) check_fit(*o, file);
     }
 
@@ -104,9 +204,14 @@ public:
         holder->set_active(false);
         try {
             json entry = {{"prefab", prefab}};
-            Object* o = build_object(entry, "prefabs/" + prefab + ".json", holder, nullptr, 0);
+            const std::string file = "prefabs/" + prefab + ".json";
+            const std::size_t root = roots_.size();
+            roots_.push_back(nullptr);
+            tasks_.push_back({&entry, file, holder, nullptr, 0, 0, false, root});
+            build(SIZE_MAX);
+            Object* o = roots_[root];
             resolve();
-            check_fit_tree(*o, "prefabs/" + prefab + ".json");
+            check_fit_tree(*o, file);
             o->set_parent(parent, false);
             holder->destroy();
             return o;
@@ -122,6 +227,24 @@ public:
     }
 
 private:
+    static constexpr std::size_t kNoSlot = SIZE_MAX;
+
+    // An object entry waiting to be built (objects are built one at a time, in
+    // the order of the file, depth first), or the instance part of a prefab
+    // entry (its header, overrides, components and children), due once the
+    // prefab's own tree stands.
+    struct Task {
+        const json* entry;
+        std::string file;
+        Object* parent;
+        Object* base;    // the root that "./" references start from; nullptr: the object itself
+        int depth;       // prefabs nested
+        int tree_depth;  // objects nested
+        bool finish = false;
+        std::size_t out = kNoSlot;  // where the object the entry becomes goes (a prefab root for its instance)
+        std::size_t in = kNoSlot;   // finish: the prefab root it completes
+    };
+
     // Fields that are fine one by one but not together: the component says so.
     static void check_fit(const Object& o, const std::string& file) {
         for (auto& c : o.components()) {
@@ -137,8 +260,7 @@ private:
     const json& prefab_doc(const std::string& name, const std::string& from_file, const std::string& path) {
         auto it = prefabs_.find(name);
         if (it != prefabs_.end()) return it->second;
-        if (name.empty() || name.find("..") != std::string::npos || name.front() == '/')
-            fail(from_file, path, "prefab", "bad prefab name \"" + name + "\"");
+        if (!is_prefab_name(name)) fail(from_file, path, "prefab", "bad prefab name \"" + name + "\"");
         std::string text;
         auto p = engine_.content_dir() / "prefabs" / (name + ".json");
         if (!read_file(p, text))
@@ -149,47 +271,61 @@ private:
         return prefabs_[name] = std::move(doc);
     }
 
-    Object* build_object(const json& entry, const std::string& file, Object* parent, Object* base, int depth) {
+    void build_entry(const Task& t) {
+        const json& entry = *t.entry;
         // Where an error points before the object exists: its parent's path and its own name.
         std::string own = "?";
         if (entry.is_object())
             if (auto n = entry.find("name"); n != entry.end() && n->is_string()) own = n->get<std::string>();
-        std::string where = parent ? parent->path() + "/" + own : own;
-        if (!entry.is_object()) fail(file, where, "", "an object entry must be a JSON object");
+        std::string where = t.parent ? t.parent->path() + "/" + own : own;
+        if (!entry.is_object()) fail(t.file, where, "", "an object entry must be a JSON object");
         if (auto n = entry.find("name"); n != entry.end() && !n->is_string())
-            fail(file, where, "name", "must be a string");
-        if (depth > kMaxPrefabDepth)
-            fail(file, where, "prefab", "prefabs nest too deep (a prefab that contains itself?)");
-        if (tree_depth_ > kMaxTreeDepth) fail(file, where, "children", "objects nest too deep");
+            fail(t.file, where, "name", "must be a string");
+        if (t.depth > kMaxPrefabDepth)
+            fail(t.file, where, "prefab", "prefabs nest too deep (a prefab that contains itself?)");
+        if (t.tree_depth > kMaxTreeDepth) fail(t.file, where, "children", "objects nest too deep");
 
-        Object* o = nullptr;
         if (auto p = entry.find("prefab"); p != entry.end()) {
-            if (!p->is_string()) fail(file, where, "prefab", "must be a prefab name");
+            if (!p->is_string()) fail(t.file, where, "prefab", "must be a prefab name");
             std::string name = p->get<std::string>();
-            const json& doc = prefab_doc(name, file, where);
-            std::string pfile = "prefabs/" + name + ".json";
-            // The prefab's own tree, relative references resolved against its root.
-            o = build_object(doc, pfile, parent, nullptr, depth + 1);
-            apply_header(o, entry, file, /*instance=*/true);
-            if (auto ov = entry.find("overrides"); ov != entry.end()) apply_overrides(o, *ov, file);
-        } else {
-            o = scene_.create(own == "?" ? "Object" : own, parent);
-            o->set_active(false);  // dormant until the header says otherwise; the scene is not started
-            apply_header(o, entry, file, false);
+            const json& doc = prefab_doc(name, t.file, where);
+            // The prefab's own tree first (relative references resolved against
+            // its root), then what the instance changes and adds.
+            roots_.push_back(nullptr);
+            const std::size_t root = roots_.size() - 1;
+            tasks_.push_back({&entry, t.file, t.parent, t.base, t.depth, t.tree_depth, true, t.out, root});
+            tasks_.push_back(
+                {&doc, "prefabs/" + name + ".json", t.parent, nullptr, t.depth + 1, t.tree_depth, false, root});
+            return;
         }
-        if (!base) base = o;
-        // Components and children listed on an instance are added to the prefab's.
+        Object* o = scene_.create(own == "?" ? "Object" : own, t.parent);
+        ++built_;
+        o->set_active(false);  // dormant until the header says otherwise; the scene is not started
+        apply_header(o, entry, t.file, false);
+        if (t.out != kNoSlot) roots_[t.out] = o;
+        add_parts(o, t, t.base ? t.base : o);
+    }
+
+    void finish_instance(const Task& t) {
+        Object* o = roots_[t.in];
+        apply_header(o, *t.entry, t.file, /*instance=*/true);
+        if (auto ov = t.entry->find("overrides"); ov != t.entry->end()) apply_overrides(o, *ov, t.file);
+        if (t.out != kNoSlot) roots_[t.out] = o;
+        add_parts(o, t, t.base ? t.base : o);
+    }
+
+    // Components and children listed on an entry (on an instance: added to the prefab's).
+    void add_parts(Object* o, const Task& t, Object* base) {
+        const json& entry = *t.entry;
         if (auto cs = entry.find("components"); cs != entry.end()) {
-            if (!cs->is_array()) fail(file, o->path(), "components", "must be a list");
-            for (auto& c : *cs) add_component(o, c, file, base);
+            if (!cs->is_array()) fail(t.file, o->path(), "components", "must be a list");
+            for (auto& c : *cs) add_component(o, c, t.file, base);
         }
         if (auto ch = entry.find("children"); ch != entry.end()) {
-            if (!ch->is_array()) fail(file, o->path(), "children", "must be a list");
-            ++tree_depth_;
-            for (auto& c : *ch) build_object(c, file, o, base, depth);
-            --tree_depth_;
+            if (!ch->is_array()) fail(t.file, o->path(), "children", "must be a list");
+            for (auto c = ch->rbegin(); c != ch->rend(); ++c)
+                tasks_.push_back({&*c, t.file, o, base, t.depth, t.tree_depth + 1});
         }
-        return o;
     }
 
     void apply_header(Object* o, const json& entry, const std::string& file, bool instance) {
@@ -593,11 +729,17 @@ private:
         pending_.push_back(std::move(ref));
     }
 
-    void resolve() {
-        auto pending = std::move(pending_);
-        pending_.clear();
-        queued_slots_.clear();
-        for (auto& r : pending) {
+    // Links up to `limit` waiting references, in the order they were met; true while some still wait.
+    bool resolve(std::size_t limit = SIZE_MAX) {
+        if (!linking_now_) {
+            linking_ = std::move(pending_);
+            pending_.clear();
+            queued_slots_.clear();
+            linked_ = 0;
+            linking_now_ = true;
+        }
+        for (std::size_t n = 0; linked_ < linking_.size() && n < limit; ++linked_, ++n) {
+            PendingRef& r = linking_[linked_];
             Object* target = nullptr;
             if (r.path == "." || r.path.rfind("./", 0) == 0) {
                 target = r.base ? (r.path == "." ? r.base : r.base->find(r.path.substr(2))) : nullptr;
@@ -608,48 +750,136 @@ private:
             std::string why;
             if (!r.assign(target, why)) fail(r.file, r.object_path, r.field, "\"" + r.path + "\": " + why);
         }
+        if (linked_ < linking_.size()) return true;
+        linking_now_ = false;
+        return false;
     }
 
     Services& engine_;
     Scene& scene_;
     std::map<std::string, json> prefabs_;
     std::vector<PendingRef> pending_;
+    std::vector<PendingRef> linking_;  // the references being linked, linked_ of them so far
+    std::size_t linked_ = 0;
+    bool linking_now_ = false;
     // Limits that keep a broken file from exhausting the stack.
     static constexpr int kMaxPrefabDepth = 32;
     static constexpr int kMaxTreeDepth = 1000;
-    int tree_depth_ = 0;
+    std::vector<Task> tasks_;                       // a stack: the next object to build is at the back
+    std::vector<Object*> roots_;                    // prefab roots, for the instance parts waiting on them
+    std::size_t built_ = 0;                         // objects made so far
     std::string slot_;                              // the field being assigned, for the references it queues
     std::unordered_set<std::string> queued_slots_;  // fields with queued references
 };
 
 }  // namespace
 
+std::shared_ptr<SceneSource> read_scene_source(const std::filesystem::path& content_dir, const std::string& name) {
+    auto source = std::make_shared<SceneSource>();
+    source->file = "scenes/" + name + ".json";
+    if (!is_scene_name(name)) {
+        source->error = {source->file, "", "", "bad scene name"};
+        return source;
+    }
+    std::string text;
+    if (!read_file(content_dir / source->file, text)) {
+        source->error = {source->file, "", "", "no such scene file"};
+        return source;
+    }
+    parse_scene_text(text, *source);
+    if (!source->error.empty()) return source;
+    std::set<std::string> tried;
+    read_prefabs_named(source->doc, content_dir, source->prefabs, tried, 0);
+    std::size_t objects = 0;
+    if (auto it = source->doc.find("objects"); it != source->doc.end() && it->is_array())
+        for (auto& e : *it) objects += count_objects(e, source->prefabs, 0);
+    source->objects = std::max<std::size_t>(objects, 1);
+    return source;
+}
+
+namespace {
+constexpr std::size_t kReferencesPerObject = 8;
+}  // namespace
+
+struct SceneBuild::Work {
+    Work(Services& engine, Scene& scene, std::shared_ptr<SceneSource> from)
+        : source(std::move(from)), builder(engine, scene, std::move(source->prefabs)) {}
+    std::shared_ptr<SceneSource> source;
+    Builder builder;
+    bool started = false;
+    bool done = false;
+    bool failed = false;
+    ContentError error;
+};
+
+SceneBuild::SceneBuild(Services& engine, Scene& scene, std::shared_ptr<SceneSource> source)
+    : work_(std::make_unique<Work>(engine, scene, std::move(source))) {}
+
+SceneBuild::~SceneBuild() = default;
+
+SceneBuild::Step SceneBuild::step(std::size_t objects, ContentError& error) {
+    Work& w = *work_;
+    if (!w.failed && !w.source->error.empty()) {
+        w.failed = true;
+        w.error = w.source->error;
+    }
+    if (w.failed) {
+        error = w.error;
+        return Step::failed;
+    }
+    if (w.done) return Step::done;
+    try {
+        if (!w.started) {
+            w.started = true;
+            w.builder.start_root(w.source->doc, w.source->file);
+        }
+        if (w.builder.waiting()) {
+            w.builder.build(objects);
+            return Step::more;
+        }
+        // References cost a fraction of an object each.
+        if (w.builder.link(objects > SIZE_MAX / kReferencesPerObject ? SIZE_MAX : objects * kReferencesPerObject))
+            return Step::more;
+        w.builder.check_fit_all(w.source->file);
+        w.done = true;
+        return Step::done;
+    } catch (const LoadFailure& f) {
+        w.error = f.error;
+    } catch (const std::exception& e) {
+        w.error = {w.source->file, "", "", e.what()};
+    }
+    w.failed = true;
+    error = w.error;
+    return Step::failed;
+}
+
+float SceneBuild::fraction() const {
+    // The objects are nine tenths of the work, the references the rest.
+    if (work_->done) return 1.0f;
+    const Builder& b = work_->builder;
+    const double objects = std::min(1.0, static_cast<double>(b.built()) / static_cast<double>(work_->source->objects));
+    const double references =
+        b.references() ? static_cast<double>(b.linked()) / static_cast<double>(b.references()) : 0.0;
+    return static_cast<float>(0.9 * objects + 0.1 * references);
+}
+
+namespace {
+// The whole build at once.
+bool build_all(SceneBuild& build, ContentError& error) {
+    SceneBuild::Step step;
+    while ((step = build.step(SIZE_MAX, error)) == SceneBuild::Step::more) {
+    }
+    return step == SceneBuild::Step::done;
+}
+}  // namespace
+
 bool build_scene(Services& engine, Scene& scene, const std::string& text, const std::string& file,
                  ContentError& error) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        // Parse again with exceptions on, only to get the position of the fault.
-        try {
-            json again = json::parse(text);
-            (void)again;
-        } catch (const json::exception& e) {  // a parse_error, or out_of_range for a number like 1e400
-            error = {file, "", "", std::string("not valid JSON: ") + e.what()};
-            return false;
-        }
-        error = {file, "", "", "not valid JSON"};
-        return false;
-    }
-    try {
-        Builder b(engine, scene);
-        b.build_root(doc, file);
-    } catch (const LoadFailure& f) {
-        error = f.error;
-        return false;
-    } catch (const std::exception& e) {
-        error = {file, "", "", e.what()};
-        return false;
-    }
-    return true;
+    auto source = std::make_shared<SceneSource>();
+    source->file = file;
+    parse_scene_text(text, *source);
+    SceneBuild build(engine, scene, std::move(source));
+    return build_all(build, error);
 }
 
 bool is_scene_name(const std::string& name) {
@@ -658,18 +888,14 @@ bool is_scene_name(const std::string& name) {
 }
 
 std::unique_ptr<Scene> load_scene_file(Services& engine, const std::string& name, ContentError& error) {
-    std::string file = "scenes/" + name + ".json";
-    if (!is_scene_name(name)) {
-        error = {file, "", "", "bad scene name"};
-        return nullptr;
-    }
-    std::string text;
-    if (!read_file(engine.content_dir() / file, text)) {
-        error = {file, "", "", "no such scene file"};
+    auto source = read_scene_source(engine.content_dir(), name);
+    if (!source->error.empty()) {
+        error = source->error;
         return nullptr;
     }
     auto scene = std::make_unique<Scene>(engine, name);
-    if (!build_scene(engine, *scene, text, file, error)) return nullptr;
+    SceneBuild build(engine, *scene, std::move(source));
+    if (!build_all(build, error)) return nullptr;
     return scene;
 }
 

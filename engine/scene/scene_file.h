@@ -15,6 +15,8 @@
 // Unknown keys, types and fields are errors, and so are values that do not fit
 // together (Component::fields_fit); every error names the file, the object path
 // and the field. Nothing of a file that fails becomes a scene.
+#include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -43,6 +45,35 @@ bool is_scene_name(const std::string& name);
 
 // Reads content/scenes/<name>.json and builds it. nullptr with `error` filled on failure.
 std::unique_ptr<Scene> load_scene_file(Services& engine, const std::string& name, ContentError& error);
+
+// A scene file read and parsed, and the prefabs it names with it: the part of
+// a load that touches only files, so a worker thread may do it.
+struct SceneSource;
+// Never null; a bad name, a missing file or one that is not JSON leaves its
+// error in the source, for the build to report.
+std::shared_ptr<SceneSource> read_scene_source(const std::filesystem::path& content_dir, const std::string& name);
+
+// A scene built from its source a few objects at a time, for a load spread
+// over frames: the same objects in the same order, and the same first error,
+// as load_scene_file.
+class SceneBuild {
+public:
+    SceneBuild(Services& engine, Scene& scene, std::shared_ptr<SceneSource> source);
+    ~SceneBuild();
+    SceneBuild(const SceneBuild&) = delete;
+
+    enum class Step { more, done, failed };
+    // Makes up to `objects` more objects; once all exist, the next step links
+    // their references and checks the whole scene (done). Failed, with
+    // `error` filled, from the first fault on.
+    Step step(std::size_t objects, ContentError& error);
+    // The share of the scene's objects made so far, 0..1.
+    float fraction() const;
+
+private:
+    struct Work;
+    std::unique_ptr<Work> work_;
+};
 
 // Instantiates content/prefabs/<name>.json into a started scene at run time; nullptr with a log line on failure.
 class Object;

@@ -24,7 +24,7 @@ TEST(TraceE2E, ARunThatDiesContinuesAndPausesIsToldByItsTrace) {
           "0.3 click Canvas/DialogPanel/Next", "0.5 stick 0 1", "3.7 click Canvas/Controls/JumpButton", "9.5 stick 1 0",
           "9.8 stick -0.6 0.8", "10.2 stick -1 0", "12.8 release", "13.5 click Canvas/DeathPanel/Continue",
           "14.0 stick 0 1", "16.95 click Canvas/Controls/AttackButton", "22.0 click Canvas/StageCompletePanel/Next",
-          "22.3 pause on", "22.6 pause off", "22.7 expect scene LearnSkill", "22.7 quit"})
+          "22.6 pause on", "22.9 pause off", "23.0 expect scene LearnSkill", "23.0 quit"})
         script += std::string(line) + "\n";
     TempDir dir("tamburo-trace-run");
     dir.write("run.txt", script);

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -287,6 +289,15 @@ TEST_P(SceneFileErrors, NameFileObjectAndField) {
     EXPECT_NE(err.find(c.what), std::string::npos) << err;
     EXPECT_EQ(log.count(err), 1) << "the error is logged";
     EXPECT_EQ(engine.scene(), nullptr) << "nothing of a broken file becomes the scene";
+
+    // An asynchronous load (the files read on a worker thread, the objects built
+    // a few a frame) stops at the same fault with the same words.
+    auto op = engine.load_scene_async("Case");
+    for (int i = 0; i < 200 && !op->done; ++i) engine.tick(1 / 60.f);
+    EXPECT_TRUE(op->failed);
+    EXPECT_EQ(engine.last_content_error(), err);
+    EXPECT_EQ(log.count("cannot load scene \"Case\": " + err), 1) << log.all();
+    EXPECT_EQ(engine.scene(), nullptr);
 }
 
 const BadCase kBadCases[] = {
@@ -470,7 +481,7 @@ TEST_F(SceneManagerTest, AsyncLoadReportsProgressOverSeveralFramesThenSwitches) 
     auto op = engine.load_scene_async("Game_1");
     std::vector<float> progress;
     int frames = 0;
-    while (!op->done && frames < 20) {
+    while (!op->done && frames < 200) {
         EXPECT_EQ(engine.active_scene_name(), "MainMenu");
         engine.tick(1 / 60.f);
         ++frames;
@@ -514,6 +525,88 @@ TEST_F(SceneManagerTest, FailedLoadsKeepTheCurrentScene) {
         EXPECT_EQ(engine.active_scene_name(), "MainMenu") << name;
     }
     EXPECT_EQ(log.count("staying in scene \"MainMenu\""), 1) << log.all();
+    // The worker's finding comes out as the error line an immediate load gives.
+    EXPECT_EQ(log.count("cannot load scene \"Nowhere\": scenes/Nowhere.json: no such scene file"), 1) << log.all();
+}
+
+// Frames until an asynchronous load of `name` takes over; `pause` is slept
+// after each of the first frames, for a worker that finishes long before it is asked.
+int frames_to_load(Engine& engine, const std::string& name, std::chrono::milliseconds pause) {
+    auto op = engine.load_scene_async(name);
+    int frames = 0;
+    while (!op->done && frames < 1000) {
+        engine.tick(1 / 60.f);
+        if (frames++ < 4) std::this_thread::sleep_for(pause);
+    }
+    EXPECT_FALSE(op->failed) << name;
+    EXPECT_EQ(engine.active_scene_name(), name);
+    return frames;
+}
+
+TEST_F(SceneManagerTest, AnAsynchronousLoadTakesOverOnAFrameSetByItsWorkNotByTheWorkersSpeed) {
+    // 60 objects, each referring to the one before: 60 references to link.
+    std::string objects = R"({"name": "O0"})";
+    for (int i = 1; i < 60; ++i)
+        objects += R"(, {"name": "O)" + std::to_string(i) + R"(", "components": [{"type": "SfProbe", "target": "O)" +
+                   std::to_string(i - 1) + R"("}]})";
+    content.write("scenes/Big.json", R"({"objects": [)" + objects + "]}");
+    const int eager = frames_to_load(engine, "Big", std::chrono::milliseconds(0));
+    const int patient = frames_to_load(engine, "Big", std::chrono::milliseconds(30));
+    EXPECT_EQ(eager, patient) << "the frame the scene takes over on does not wait for the clock";
+    EXPECT_GT(eager, 6) << "the objects are built over several frames";
+    EXPECT_EQ(frames_to_load(engine, "Big", std::chrono::milliseconds(0)), eager);
+    EXPECT_EQ(engine.scene()->find_path("O59")->get_component<SfProbe>()->target.get(),
+              engine.scene()->find_path("O58"));
+}
+
+TEST_F(SceneManagerTest, AnEngineClosedDuringALoadWaitsForItsWorker) {
+    std::shared_ptr<AsyncLoad> op;
+    {
+        Engine other({content.path(), "", 1, true});
+        ASSERT_TRUE(other.load_scene_now("MainMenu"));
+        op = other.load_scene_async("Game_1");
+        other.tick(1 / 60.f);  // the worker is reading
+    }
+    EXPECT_FALSE(op->done) << "the load just ends with its engine";
+}
+
+// A build spread over frames makes the very scene that a build at once makes:
+// every object in the same order, with the same state and components.
+TEST(SceneBuildInSteps, EveryBundledSceneComesOutAsABuildAtOnceMakesIt) {
+    test::LogCapture log;
+    Engine engine({TAMBURO_CONTENT_DIR, "", 1, true});
+    auto describe = [](Scene& scene) {
+        std::vector<std::string> out;
+        for (Object* o : scene.walk_all()) {
+            std::string line = o->path() + (o->active_self() ? " on" : " off") + " " + o->tag;
+            for (auto& c : o->components()) line += std::string(" ") + c->type_name();
+            out.push_back(line);
+        }
+        return out;
+    };
+    for (const std::string& name : engine.scene_names()) {
+        SCOPED_TRACE(name);
+        ContentError error;
+        auto whole = load_scene_file(engine, name, error);
+        ASSERT_NE(whole, nullptr) << error.text();
+        Scene stepped(engine, name);
+        SceneBuild build(engine, stepped, read_scene_source(engine.content_dir(), name));
+        SceneBuild::Step step = SceneBuild::Step::more;
+        int steps = 0;
+        float fraction = 0;
+        while (step == SceneBuild::Step::more && steps < 100000) {
+            const std::size_t before = stepped.object_count();
+            step = build.step(1, error);
+            EXPECT_LE(stepped.object_count(), before + 1) << "one object a step";
+            EXPECT_GE(build.fraction(), fraction);
+            fraction = build.fraction();
+            ++steps;
+        }
+        ASSERT_EQ(step, SceneBuild::Step::done) << error.text();
+        EXPECT_FLOAT_EQ(build.fraction(), 1.0f);
+        EXPECT_EQ(describe(stepped), describe(*whole));
+    }
+    EXPECT_EQ(log.errors(), 0) << log.all();
 }
 
 // --- the samples -------------------------------------------------------------------------

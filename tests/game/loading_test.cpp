@@ -3,6 +3,7 @@
 // is full.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "game/names.h"
 #include "support/game_fixture.h"
 #include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 namespace tamburo::test {
 namespace {
@@ -82,6 +84,17 @@ protected:
         }
         return *bar;
     }
+    // Runs frames until the scene `name` is active (at most enough for any stage to load); the frames it took.
+    int frames_until(const std::string& name) {
+        int n = 0;
+        while (engine.active_scene_name() != name && n < kStageLoadFrames) {
+            frames(1);
+            ++n;
+        }
+        return n;
+    }
+    static constexpr int kStageLoadFrames = 400;
+
     static std::shared_ptr<Sprite> sprite(const std::string& name) {
         auto s = std::make_shared<Sprite>();
         s->name = name;
@@ -108,7 +121,7 @@ TEST_F(LoadingTest, TheScreenShowsThePictureOfTheSavedTargetAndStartsLoadingAtOn
         EXPECT_TRUE(bar->loading_started());
         EXPECT_TRUE(slider->object().active_self());
         EXPECT_EQ(LoadingBar::current.get(), bar);
-        frames(6);
+        frames_until(c.target);
         EXPECT_EQ(engine.active_scene_name(), c.target);
     }
 }
@@ -117,7 +130,7 @@ TEST_F(LoadingTest, WithNoPicturesTheSceneKeepsItsOwnAndTheLoadStillProceeds) {
     build("Game_1", /*with_pictures*/ false);
     frames(1);
     EXPECT_EQ(picture->sprite->name, "scene picture");
-    frames(6);
+    frames_until("Game_1");
     EXPECT_EQ(engine.active_scene_name(), "Game_1");
 }
 
@@ -125,7 +138,7 @@ TEST_F(LoadingTest, AMissingProgressBarDoesNotStopTheLoad) {
     build("Game_1");
     slider->object().destroy();
     bar->sliderBar.reset();
-    frames(8);
+    frames_until("Game_1");
     EXPECT_EQ(engine.active_scene_name(), "Game_1");
 }
 
@@ -162,31 +175,67 @@ TEST_F(LoadingTest, AStageThatCannotBeOpenedSendsThePlayerBackToTheMenu) {
     }
 }
 
-TEST_F(LoadingTest, AFastLoadReplacesTheLoadingScreenWhileTheBarIsStillLow) {
-    // The real loading screen, opening the real first stage.
-    store().set_string(key::NameScene, names::scene::Game_1);
-    ASSERT_TRUE(engine.load_scene_now(names::scene::LoadScenes));
+// The bar's values, frame by frame, while the real loading screen opens the
+// saved target, until the target takes over (at most 400 frames).
+std::vector<float> bar_until_loaded(Engine& engine, std::string& last_text) {
+    EXPECT_TRUE(engine.load_scene_now(names::scene::LoadScenes));
     Scene* loading = engine.scene();
     std::vector<float> values;
-    std::string last_text;
-    for (int frame = 0; frame < 60 && engine.scene() == loading; ++frame) {
-        frames(1);
+    for (int frame = 0; frame < 400 && engine.scene() == loading; ++frame) {
+        engine.tick(kGameFrame);
         if (engine.scene() != loading) break;
         LoadingBar* screen = LoadingBar::current.get();
-        ASSERT_NE(screen, nullptr);
+        EXPECT_NE(screen, nullptr);
+        if (!screen) break;
         values.push_back(screen->sliderBar->value());
         last_text = screen->loadingText->text;
         EXPECT_TRUE(screen->sliderBar->object().active_self());
     }
-    EXPECT_EQ(engine.active_scene_name(), names::scene::Game_1);
-    ASSERT_FALSE(values.empty());
-    EXPECT_LT(values.size(), 23u) << "the stage is there long before the bar could fill";
     for (std::size_t i = 1; i < values.size(); ++i) {
         EXPECT_GE(values[i], values[i - 1]);
         EXPECT_LE(values[i] - values[i - 1], 0.9f / 20 + 1e-6f);
     }
+    return values;
+}
+
+// The game's content with a first stage of one object, which loads within a few frames.
+struct TinyFirstStage {
+    TinyFirstStage() {
+        std::filesystem::copy(TAMBURO_CONTENT_DIR, dir / "content", std::filesystem::copy_options::recursive);
+        dir.write("content/scenes/Game_1.json", R"({"objects": [{"name": "Stage"}]})");
+    }
+    TempDir dir{"tamburo-tiny-stage"};
+};
+
+class FastLoadTest : private TinyFirstStage, public GameTest {
+protected:
+    FastLoadTest() : GameTest(dir / "content") {}
+};
+
+TEST_F(FastLoadTest, AFastLoadReplacesTheLoadingScreenWhileTheBarIsStillLow) {
+    store().set_string(key::NameScene, names::scene::Game_1);
+    std::string last_text;
+    std::vector<float> values = bar_until_loaded(engine, last_text);
+    EXPECT_EQ(engine.active_scene_name(), names::scene::Game_1);
+    ASSERT_FALSE(values.empty());
+    EXPECT_LT(values.size(), 10u) << "the stage is there long before the bar could fill";
     EXPECT_LT(values.back(), 0.5f);
     EXPECT_EQ(last_text, LoadingBar::progress_text(values.back()));
+    EXPECT_EQ(log.errors(), 0) << log.all();
+}
+
+TEST_F(LoadingTest, TheFirstStageLoadsOverFramesAndTakesOverOnTheSameFrameEveryTime) {
+    // The real loading screen, opening the real first stage, twice.
+    store().set_string(key::NameScene, names::scene::Game_1);
+    std::string last_text;
+    const std::vector<float> first = bar_until_loaded(engine, last_text);
+    EXPECT_EQ(engine.active_scene_name(), names::scene::Game_1);
+    EXPECT_GT(first.size(), 10u) << "the stage is built a few objects a frame, not in one";
+    EXPECT_LT(first.size(), 300u) << "and within five seconds at 60 frames a second";
+    EXPECT_EQ(last_text, LoadingBar::progress_text(first.back()));
+    const std::vector<float> again = bar_until_loaded(engine, last_text);
+    EXPECT_EQ(engine.active_scene_name(), names::scene::Game_1);
+    EXPECT_EQ(again, first) << "the same bar, frame by frame, and the same frame of the switch";
     EXPECT_EQ(log.errors(), 0) << log.all();
 }
 
