@@ -108,6 +108,10 @@ public:
     bool freeze_rotation = false;
     float drag = 0;              // per second: velocity shrinks by drag * dt each step
     float angular_drag = 0.05f;  // the same for the turning speed
+    // Bodies that share a nonzero pass group pass through each other and meet
+    // everything else as usual (the thin fragments of a burst, which would
+    // otherwise pile up and never come to rest). 0, the default, meets everything.
+    int pass_group = 0;
 
     // Metres per second, world space. Kept while the body is switched off.
     Vec3 velocity() const;

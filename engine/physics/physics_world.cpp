@@ -55,7 +55,9 @@ int group_of(Body::Kind k) {
     return kGroupFixed;
 }
 
-int group_of(const Body& b) { return group_of(b.kind) | (!b.rigidbody && b.owner ? kGroupOwned : 0); }
+int group_of(const Body& b) {
+    return group_of(b.kind) | (!b.rigidbody && b.owner ? kGroupOwned : 0) | (b.pass_group ? kGroupPass : 0);
+}
 
 int mask_of(Body::Kind k) { return k == Body::Kind::fixed ? (kGroupDynamic | kGroupKinematic) : -1; }
 
@@ -94,9 +96,11 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
         !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
         return false;
     // Bullet asks for every overlapping pair on every step: stay with the proxies.
-    if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kGroupOwned)) return true;
+    if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & (kGroupOwned | kGroupPass))) return true;
     const Body& a = body_of(static_cast<const btCollisionObject*>(p0->m_clientObject));
     const Body& b = body_of(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    // Bodies of one pass group go through each other.
+    if (a.pass_group && a.pass_group == b.pass_group) return false;
     // A body never collides with the colliders it owns.
     return !(a.owner && a.owner == b.owner);
 }
@@ -368,13 +372,17 @@ void PhysicsWorld::Impl::build_rigidbody(Rigidbody& rb) {
 void PhysicsWorld::Impl::apply_settings(Rigidbody& rb, float dt) {
     auto& ri = *rb.impl();
     const Rigidbody::Impl::Applied want{rb.mass,        rb.drag,         rb.angular_drag,    dt,
-                                        rb.use_gravity, rb.is_kinematic, rb.freeze_rotation, owner.gravity};
+                                        rb.use_gravity, rb.is_kinematic, rb.freeze_rotation, owner.gravity,
+                                        rb.pass_group};
     if (want == ri.applied) return;
     Body& b = ri.body;
     const Body::Kind kind = rb.is_kinematic ? Body::Kind::kinematic : Body::Kind::dynamic;
     const bool kind_changed = kind != b.kind;
+    // A new pass group filters the body's pairs anew (the re-add below).
+    const bool group_changed = rb.pass_group != b.pass_group;
     ri.applied = want;
     b.kind = kind;
+    b.pass_group = rb.pass_group;
 
     if (kind == Body::Kind::dynamic) {
         const float m = std::max(rb.mass, 1e-4f);
@@ -398,7 +406,7 @@ void PhysicsWorld::Impl::apply_settings(Rigidbody& rb, float dt) {
     // New settings (a change of world gravity among them) act on a sleeping body too.
     if (kind_changed) set_sleep_policy(b);
     if (kind == Body::Kind::dynamic) b.bt.activate(true);
-    if (kind_changed && b.world) readd(b);
+    if ((kind_changed || group_changed) && b.world) readd(b);
 }
 
 void PhysicsWorld::Impl::settings_changed(Rigidbody& rb) { apply_settings(rb, dt_); }

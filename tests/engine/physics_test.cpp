@@ -68,6 +68,13 @@ protected:
         o->add_component<Rigidbody>()->set_mass(mass);
         return o;
     }
+    // A 1 m box with a body of 1 kg.
+    Object* box(const std::string& name, Vec3 at) {
+        Object* o = create_primitive(*scene, PrimitiveType::cube, name);
+        o->set_position(at);
+        o->add_component<Rigidbody>();
+        return o;
+    }
     // A body that floats where it is put.
     Rigidbody* floating(Vec3 at, float mass = 1) {
         auto* rb = ball(at, mass)->get_component<Rigidbody>();
@@ -580,12 +587,6 @@ public:
         ASSERT_TRUE(lower_body()->is_sleeping()) << "a box resting on the floor for 4 s sleeps";
         ASSERT_TRUE(upper_body()->is_sleeping());
     }
-    Object* box(const std::string& name, Vec3 at) {
-        Object* o = create_primitive(*scene, PrimitiveType::cube, name);
-        o->set_position(at);
-        o->add_component<Rigidbody>();
-        return o;
-    }
     Rigidbody* lower_body() { return lower->get_component<Rigidbody>(); }
     Rigidbody* upper_body() { return upper->get_component<Rigidbody>(); }
 
@@ -705,5 +706,49 @@ TEST_F(PhysicsTest, TheLowestPlatesOfAPileRestOnTheFloorAndAllOfThemSleep) {
         EXPECT_GT(rb->object().position().y, -0.01f);
     }
 }
+
+// --- pass groups -----------------------------------------------------------------
+
+struct PassCase {
+    const char* name;
+    int lower, upper;          // the pass groups of a box on the floor and of a box dropped onto it
+    bool joins_later = false;  // the dropped box takes the lower one's group once it rests on it
+    bool passes;               // it goes through the lower box down to the floor
+};
+
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
+
+class PassGroupTest : public PhysicsTest, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(PassGroupTest, BodiesOfOneGroupGoThroughEachOtherAndStillLandOnTheFloor) {
+    const PassCase& c = GetParam();
+    floor();
+    Object* lower = box("Lower", {0, 0.5f, 0});
+    Object* upper = box("Upper", {0, 2.5f, 0});
+    Rigidbody* lower_body = lower->get_component<Rigidbody>();
+    Rigidbody* upper_body = upper->get_component<Rigidbody>();
+    lower_body->pass_group = c.lower;
+    upper_body->pass_group = c.upper;
+    run_for(4);
+    if (c.joins_later) {
+        ASSERT_NEAR(upper->position().y, 1.5f, 0.05f) << "the dropped box first rests on the lower one";
+        ASSERT_TRUE(upper_body->is_sleeping());
+        upper_body->pass_group = c.lower;
+        run_for(4);
+    }
+    EXPECT_NEAR(upper->position().y, c.passes ? 0.5f : 1.5f, 0.05f);
+    EXPECT_NEAR(lower->position().y, 0.5f, 0.05f) << "the floor holds both groups";
+    EXPECT_TRUE(upper_body->is_sleeping());
+    EXPECT_TRUE(lower_body->is_sleeping());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PassGroupTest,
+                         ::testing::Values(PassCase{"SameGroup", 1, 1, false, true},
+                                           PassCase{"OtherGroups", 1, 2, false, false},
+                                           PassCase{"OnlyOneInAGroup", 1, 0, false, false},
+                                           PassCase{"NeitherInAGroup", 0, 0, false, false},
+                                           PassCase{"JoinsTheGroupWhileResting", 1, 0, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace tamburo
