@@ -122,7 +122,11 @@ public:
     // sleeps: it costs the step nothing until something wakes it. It wakes when code
     // changes its velocity, turning speed or settings, adds a force or an explosion,
     // or moves it; when world gravity changes; and when a collider or body it touches
-    // is moved, reshaped, switched to a trigger or removed.
+    // is moved, reshaped, switched to a trigger or removed. Writing the placement an
+    // object already has moves nothing and wakes nothing.
+    // A kinematic body sleeps from the second step that code leaves it where it is,
+    // and wakes when code moves it or a collider appears or moves about it; bodies
+    // that move meet it all the same.
     bool is_sleeping() const;
     // Ignored on kinematic bodies and bodies that are not live.
     void add_force(Vec3 f, ForceMode mode = ForceMode::force);

@@ -51,6 +51,7 @@ struct Body {
     Vec3 offset;                           // the shape's centre in the object's frame (scaled)
     std::uint64_t stamp = 0;               // placement_stamp of the object when last pushed or written
     PhysicsWorld::Impl* world = nullptr;   // set while the body is in a world
+    int steps_unmoved = 0;                 // a kinematic body's steps since code last moved it
     int slot = -1;                         // index in the world's body list
     mutable std::uint32_t query_mark = 0;  // de-duplicates overlap results
 };
@@ -160,11 +161,16 @@ private:
     void set_massless_kind(Body& b, Body::Kind kind);  // fixed or kinematic, for collider bodies
     void add_body(Body& b, Body::Kind kind);
     void remove_body(Body& b);
-    // Sleeping: dynamic bodies may fall asleep, kinematic ones never do.
+    // Sleeping: dynamic bodies fall asleep at rest, kinematic ones when left unmoved.
     void set_sleep_policy(Body& b);
-    // Wakes every sleeping dynamic body whose bounds touch the box (or b's bounds).
+    // Wakes every sleeping body whose bounds touch the box (or b's bounds).
     void wake_near(const btVector3& lo, const btVector3& hi);
     void wake_around(Body& b);
+    // Only the sleeping kinematic bodies about b.
+    void wake_near_kinematic(Body& b);
+    // A kinematic body is awake while code moves it and for one step after.
+    void wake_kinematic(Body& b);
+    void settle_kinematic(Body& b);  // after each step
     void set_trigger_flag(Body& b, bool trigger);
     void readd(Body& b);              // after a change of shape or kind, keeping the body's slot
     void refresh_shape(Collider& c);  // for a collider no body carries yet

@@ -133,7 +133,7 @@ void PhysicsWorld::Impl::set_massless_kind(Body& b, Body::Kind kind) {
         // Bullet marks massless bodies static; a kinematic body must not be.
         set_flag(b.bt, btCollisionObject::CF_STATIC_OBJECT, false);
         set_flag(b.bt, btCollisionObject::CF_KINEMATIC_OBJECT, true);
-        b.bt.forceActivationState(DISABLE_DEACTIVATION);
+        wake_kinematic(b);
     } else {
         set_flag(b.bt, btCollisionObject::CF_KINEMATIC_OBJECT, false);
         b.bt.forceActivationState(ISLAND_SLEEPING);  // fixed bodies never need waking
@@ -155,30 +155,60 @@ void PhysicsWorld::Impl::add_body(Body& b, Body::Kind kind) {
     b.world = this;
     b.slot = int(bodies_.size());
     bodies_.push_back(&b);
+    // A resting kinematic body meets a new neighbour only awake (a zone switched on
+    // around a frog that stands still).
+    wake_near_kinematic(b);
 }
 
 void PhysicsWorld::Impl::set_sleep_policy(Body& b) {
     // A dynamic body may fall asleep once it rests (Bullet's thresholds: below
-    // 0.8 m/s and 1 rad/s for 2 s); kinematic ones are moved by code and stay awake.
+    // 0.8 m/s and 1 rad/s for 2 s); a kinematic one sleeps while code leaves it
+    // where it is (settle_kinematic).
     if (b.kind == Body::Kind::kinematic) {
-        b.bt.forceActivationState(DISABLE_DEACTIVATION);
+        wake_kinematic(b);
     } else {
         b.bt.forceActivationState(ACTIVE_TAG);
         b.bt.setDeactivationTime(0);
     }
 }
 
-void PhysicsWorld::Impl::wake_near(const btVector3& lo, const btVector3& hi) {
-    struct Waker : btBroadphaseAabbCallback {
-        bool process(const btBroadphaseProxy* proxy) override {
-            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (o->getActivationState() == ISLAND_SLEEPING && !o->isStaticOrKinematicObject()) o->activate(true);
-            return true;
+void PhysicsWorld::Impl::wake_kinematic(Body& b) {
+    b.bt.forceActivationState(DISABLE_DEACTIVATION);
+    b.steps_unmoved = 0;
+}
+
+void PhysicsWorld::Impl::settle_kinematic(Body& b) {
+    // Awake, Bullet wakes everything a kinematic body touches in every step: a frog
+    // standing beside a resting fragment would keep it, and all it touches, awake
+    // for ever. Unmoved for two steps (the second one gave it a velocity of zero),
+    // it sleeps; bodies that move still meet it, a sleeping pair keeps its contact.
+    if (b.bt.getActivationState() != ISLAND_SLEEPING && ++b.steps_unmoved >= 2)
+        b.bt.forceActivationState(ISLAND_SLEEPING);
+}
+
+namespace {
+struct Waker : btBroadphaseAabbCallback {
+    bool dynamic = true;  // wake dynamic bodies too, not only kinematic ones
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (o->getActivationState() != ISLAND_SLEEPING || o->isStaticObject()) return true;
+        if (o->isKinematicObject()) {
+            Body& b = *static_cast<Body*>(o->getUserPointer());
+            b.bt.forceActivationState(DISABLE_DEACTIVATION);
+            b.steps_unmoved = 0;
+        } else if (dynamic) {
+            o->activate(true);
         }
-    } waker;
-    // A resting body's box touches what it rests on only within Bullet's margins.
-    const btVector3 margin(0.05f, 0.05f, 0.05f);
-    broadphase.aabbTest(lo - margin, hi + margin, waker);
+        return true;
+    }
+};
+// A resting body's box touches what it rests on only within Bullet's margins.
+const btVector3 kWakeMargin(0.05f, 0.05f, 0.05f);
+}  // namespace
+
+void PhysicsWorld::Impl::wake_near(const btVector3& lo, const btVector3& hi) {
+    Waker waker;
+    broadphase.aabbTest(lo - kWakeMargin, hi + kWakeMargin, waker);
 }
 
 void PhysicsWorld::Impl::wake_around(Body& b) {
@@ -186,6 +216,14 @@ void PhysicsWorld::Impl::wake_around(Body& b) {
     btVector3 lo, hi;
     b.bt.getAabb(lo, hi);
     wake_near(lo, hi);
+}
+
+void PhysicsWorld::Impl::wake_near_kinematic(Body& b) {
+    Waker waker;
+    waker.dynamic = false;
+    btVector3 lo, hi;
+    b.bt.getAabb(lo, hi);
+    broadphase.aabbTest(lo - kWakeMargin, hi + kWakeMargin, waker);
 }
 
 void PhysicsWorld::Impl::remove_body(Body& b) {
@@ -208,6 +246,7 @@ void PhysicsWorld::Impl::readd(Body& b) {
     // What rested on the old shape, and the body itself, must see the new one.
     wake_around(b);
     if (b.kind == Body::Kind::dynamic) b.bt.activate(true);
+    if (b.kind == Body::Kind::kinematic) wake_kinematic(b);
     world.removeRigidBody(&b.bt);
     tag(b);
     world.addRigidBody(&b.bt, group_of(b), mask_of(b.kind));
@@ -452,13 +491,18 @@ void PhysicsWorld::Impl::rebuild_shape(Collider& c) {
 void PhysicsWorld::Impl::push_placement(Body& b) { push_placement(b, placement_stamp(*b.object)); }
 
 void PhysicsWorld::Impl::push_placement(Body& b, std::uint64_t stamp) {
+    const Object& o = *b.object;
+    const Quat r = o.rotation();
+    const btTransform t(to_bt(r), to_bt(o.position() + r * b.offset));
+    b.stamp = stamp;
+    // Code that writes the placement a body already has (some does every frame: the
+    // hero's, a waiting frog's) moves nothing and wakes nothing.
+    if (b.world && b.bt.getWorldTransform() == t) return;
     // A move by code is no rest: the body wakes, and so does whatever rested on
     // it or lies where it goes (Bullet wakes neither by itself).
     if (b.world) wake_around(b);
     if (b.kind == Body::Kind::dynamic) b.bt.activate(true);
-    const Object& o = *b.object;
-    const Quat r = o.rotation();
-    const btTransform t(to_bt(r), to_bt(o.position() + r * b.offset));
+    if (b.kind == Body::Kind::kinematic) wake_kinematic(b);
     b.bt.setWorldTransform(t);
     // A kinematic body gets its velocity from the move (Bullet compares with the
     // previous placement); anything else is placed outright.
@@ -467,7 +511,6 @@ void PhysicsWorld::Impl::push_placement(Body& b, std::uint64_t stamp) {
         world.updateSingleAabb(&b.bt);
         wake_around(b);
     }
-    b.stamp = stamp;
 }
 
 void PhysicsWorld::Impl::write_back(Body& b, ParentCache& cache) {
@@ -574,8 +617,12 @@ void PhysicsWorld::Impl::step(float dt) {
     // One Bullet step of exactly dt: the engine owns the fixed-step clock.
     world.stepSimulation(dt, 0);
     ParentCache cache;
-    for (Body* b : bodies_)
-        if (b->kind == Body::Kind::dynamic) write_back(*b, cache);
+    for (Body* b : bodies_) {
+        if (b->kind == Body::Kind::dynamic)
+            write_back(*b, cache);
+        else if (b->kind == Body::Kind::kinematic)
+            settle_kinematic(*b);
+    }
     gather_contacts();
     dispatch_events();
 }

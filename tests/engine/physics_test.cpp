@@ -707,6 +707,63 @@ TEST_F(PhysicsTest, TheLowestPlatesOfAPileRestOnTheFloorAndAllOfThemSleep) {
     }
 }
 
+// --- kinematic bodies at rest -------------------------------------------------------
+
+// A crate resting on the floor beside a kinematic body (a waiting frog) whose code
+// writes the same placement every frame.
+class StillKinematicTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        floor();
+        crate = box("Crate", {0, 0.5f, 0});
+        frog = create_primitive(*scene, PrimitiveType::cube, "Frog");
+        frog->set_position({1.02f, 0.5f, 0});
+        frog->add_component<Rigidbody>()->set_kinematic(true);
+        holder = frog->add_component<Mover>();  // a step of nothing: it stays
+        frog_log = frog->add_component<ContactRecorder>();
+        run_for(4);
+    }
+    Object* crate = nullptr;
+    Object* frog = nullptr;
+    Mover* holder = nullptr;
+    ContactRecorder* frog_log = nullptr;
+};
+
+TEST_F(StillKinematicTest, AKinematicBodyThatStandsStillWakesNothingAndStillPushesOnceItMoves) {
+    EXPECT_TRUE(crate->get_component<Rigidbody>()->is_sleeping()) << "nothing moved beside the crate";
+    EXPECT_TRUE(frog->get_component<Rigidbody>()->is_sleeping());
+    holder->step = {-0.02f, 0, 0};
+    run_for(1);
+    EXPECT_LT(crate->position().x, -0.5f) << "the moving body pushes the crate along";
+    EXPECT_FALSE(frog->get_component<Rigidbody>()->is_sleeping());
+    holder->step = {};
+    run_for(4);
+    EXPECT_TRUE(crate->get_component<Rigidbody>()->is_sleeping());
+}
+
+TEST_F(StillKinematicTest, AZoneThatAppearsOrArrivesAroundAKinematicBodyAtRestIsEntered) {
+    ASSERT_TRUE(frog->get_component<Rigidbody>()->is_sleeping());
+    Object* around = create_primitive(*scene, PrimitiveType::cube, "Around");
+    // Inside the frog, clear of the crate.
+    around->set_local_scale({0.6f, 0.6f, 0.6f});
+    around->set_position({1.02f, 0.5f, 0});
+    around->get_component<Collider>()->set_trigger(true);
+    auto* around_log = around->add_component<ContactRecorder>();
+    Object* arriving = create_primitive(*scene, PrimitiveType::cube, "Arriving");
+    arriving->set_local_scale({0.6f, 0.6f, 0.6f});
+    arriving->set_position({1.02f, 0.5f, 10});
+    arriving->get_component<Collider>()->set_trigger(true);
+    auto* arriving_log = arriving->add_component<ContactRecorder>();
+    run_for(1);
+    EXPECT_EQ(around_log->triggers.size(), 1u) << "a new zone around the resting body";
+    ASSERT_TRUE(frog->get_component<Rigidbody>()->is_sleeping());
+    arriving->set_position({1.02f, 0.5f, 0});
+    run_for(1);
+    EXPECT_EQ(arriving_log->triggers.size(), 1u) << "a zone moved onto the resting body";
+    EXPECT_EQ(around_log->triggers.size(), 1u);
+    EXPECT_EQ(frog_log->triggers.size(), 2u);
+}
+
 // --- pass groups -----------------------------------------------------------------
 
 struct PassCase {
