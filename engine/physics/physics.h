@@ -122,8 +122,9 @@ public:
     // sleeps: it costs the step nothing until something wakes it. It wakes when code
     // changes its velocity, turning speed or settings, adds a force or an explosion,
     // or moves it; when world gravity changes; and when a collider or body it touches
-    // is moved, reshaped, switched to a trigger or removed. Writing the placement an
-    // object already has moves nothing and wakes nothing.
+    // is moved, reshaped, switched to a trigger or removed, or a collider appears
+    // about it. Writing the placement an object already has moves nothing and wakes
+    // nothing.
     // A kinematic body sleeps from the second step that code leaves it where it is,
     // and wakes when code moves it or a collider appears or moves about it; bodies
     // that move meet it all the same.

@@ -166,8 +166,6 @@ private:
     // Wakes every sleeping body whose bounds touch the box (or b's bounds).
     void wake_near(const btVector3& lo, const btVector3& hi);
     void wake_around(Body& b);
-    // Only the sleeping kinematic bodies about b.
-    void wake_near_kinematic(Body& b);
     // A kinematic body is awake while code moves it and for one step after.
     void wake_kinematic(Body& b);
     void settle_kinematic(Body& b);  // after each step

@@ -155,9 +155,9 @@ void PhysicsWorld::Impl::add_body(Body& b, Body::Kind kind) {
     b.world = this;
     b.slot = int(bodies_.size());
     bodies_.push_back(&b);
-    // A resting kinematic body meets a new neighbour only awake (a zone switched on
-    // around a frog that stands still).
-    wake_near_kinematic(b);
+    // A sleeping body meets a new neighbour only awake (a zone switched on around a
+    // frog that stands still, a collider appearing where the hero rests).
+    wake_around(b);
 }
 
 void PhysicsWorld::Impl::set_sleep_policy(Body& b) {
@@ -186,29 +186,24 @@ void PhysicsWorld::Impl::settle_kinematic(Body& b) {
         b.bt.forceActivationState(ISLAND_SLEEPING);
 }
 
-namespace {
-struct Waker : btBroadphaseAabbCallback {
-    bool dynamic = true;  // wake dynamic bodies too, not only kinematic ones
-    bool process(const btBroadphaseProxy* proxy) override {
-        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (o->getActivationState() != ISLAND_SLEEPING || o->isStaticObject()) return true;
-        if (o->isKinematicObject()) {
-            Body& b = *static_cast<Body*>(o->getUserPointer());
-            b.bt.forceActivationState(DISABLE_DEACTIVATION);
-            b.steps_unmoved = 0;
-        } else if (dynamic) {
-            o->activate(true);
-        }
-        return true;
-    }
-};
-// A resting body's box touches what it rests on only within Bullet's margins.
-const btVector3 kWakeMargin(0.05f, 0.05f, 0.05f);
-}  // namespace
-
 void PhysicsWorld::Impl::wake_near(const btVector3& lo, const btVector3& hi) {
-    Waker waker;
-    broadphase.aabbTest(lo - kWakeMargin, hi + kWakeMargin, waker);
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (o->getActivationState() != ISLAND_SLEEPING || o->isStaticObject()) return true;
+            if (o->isKinematicObject()) {
+                Body& b = *static_cast<Body*>(o->getUserPointer());
+                b.bt.forceActivationState(DISABLE_DEACTIVATION);
+                b.steps_unmoved = 0;
+            } else {
+                o->activate(true);
+            }
+            return true;
+        }
+    } waker;
+    // A resting body's box touches what it rests on only within Bullet's margins.
+    const btVector3 margin(0.05f, 0.05f, 0.05f);
+    broadphase.aabbTest(lo - margin, hi + margin, waker);
 }
 
 void PhysicsWorld::Impl::wake_around(Body& b) {
@@ -216,14 +211,6 @@ void PhysicsWorld::Impl::wake_around(Body& b) {
     btVector3 lo, hi;
     b.bt.getAabb(lo, hi);
     wake_near(lo, hi);
-}
-
-void PhysicsWorld::Impl::wake_near_kinematic(Body& b) {
-    Waker waker;
-    waker.dynamic = false;
-    btVector3 lo, hi;
-    b.bt.getAabb(lo, hi);
-    broadphase.aabbTest(lo - kWakeMargin, hi + kWakeMargin, waker);
 }
 
 void PhysicsWorld::Impl::remove_body(Body& b) {

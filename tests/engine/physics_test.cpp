@@ -680,7 +680,13 @@ INSTANTIATE_TEST_SUITE_P(
                                [](SleepTest& t) {
                                    t.ground->set_position({0, -5, 0});
                                }},
-                      WakeCase{"FloorRemoved", [](SleepTest& t) { t.ground->set_active(false); }}),
+                      WakeCase{"FloorRemoved", [](SleepTest& t) { t.ground->set_active(false); }},
+                      WakeCase{"ZoneAppearsAround",
+                               [](SleepTest& t) {
+                                   Object* zone = create_primitive(t.upper->scene(), PrimitiveType::cube, "Zone");
+                                   zone->set_position(t.upper->position());
+                                   zone->get_component<Collider>()->set_trigger(true);
+                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, TheLowestPlatesOfAPileRestOnTheFloorAndAllOfThemSleep) {
