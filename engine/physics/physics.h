@@ -108,6 +108,10 @@ public:
     bool freeze_rotation = false;
     float drag = 0;              // per second: velocity shrinks by drag * dt each step
     float angular_drag = 0.05f;  // the same for the turning speed
+    // Bodies that share a nonzero pass group pass through each other and meet
+    // everything else as usual (the thin fragments of a burst, which would
+    // otherwise pile up and never come to rest). 0, the default, meets everything.
+    int pass_group = 0;
 
     // Metres per second, world space. Kept while the body is switched off.
     Vec3 velocity() const;
@@ -118,7 +122,12 @@ public:
     // sleeps: it costs the step nothing until something wakes it. It wakes when code
     // changes its velocity, turning speed or settings, adds a force or an explosion,
     // or moves it; when world gravity changes; and when a collider or body it touches
-    // is moved, reshaped, switched to a trigger or removed.
+    // is moved, reshaped, switched to a trigger or removed, or a collider appears
+    // about it. Writing the placement an object already has moves nothing and wakes
+    // nothing.
+    // A kinematic body sleeps from the second step that code leaves it where it is,
+    // and wakes when code moves it or a collider appears or moves about it; bodies
+    // that move meet it all the same.
     bool is_sleeping() const;
     // Ignored on kinematic bodies and bodies that are not live.
     void add_force(Vec3 f, ForceMode mode = ForceMode::force);

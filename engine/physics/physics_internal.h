@@ -28,9 +28,10 @@ std::uint64_t stamp_under(std::uint64_t parent_stamp, const Object& o);
 std::uint64_t placement_stamp(const Object& o);
 
 // Collision filter groups. Fixed colliders never meet each other. kGroupOwned marks a
-// collider that belongs to a body (the pair filter looks closer only at those).
+// collider that belongs to a body, kGroupPass a body with a pass group (the pair
+// filter looks closer only at those).
 // A collider body is fixed when no body owns it, kinematic when one does.
-enum : int { kGroupDynamic = 1, kGroupKinematic = 2, kGroupFixed = 4, kGroupOwned = 8 };
+enum : int { kGroupDynamic = 1, kGroupKinematic = 2, kGroupFixed = 4, kGroupOwned = 8, kGroupPass = 16 };
 
 // Bullet's user index of a body holds its collider's id (0: none), the second user
 // index its kind: the contact pass reads them without leaving Bullet's objects.
@@ -46,9 +47,11 @@ struct Body {
     Rigidbody* rigidbody = nullptr;  // null for a solo collider body
     Object* owner = nullptr;         // the object of the Rigidbody this body belongs to (never collide)
     Kind kind = Kind::fixed;
+    int pass_group = 0;                    // the rigid body's pass group, as last applied
     Vec3 offset;                           // the shape's centre in the object's frame (scaled)
     std::uint64_t stamp = 0;               // placement_stamp of the object when last pushed or written
     PhysicsWorld::Impl* world = nullptr;   // set while the body is in a world
+    int steps_unmoved = 0;                 // a kinematic body's steps since code last moved it
     int slot = -1;                         // index in the world's body list
     mutable std::uint32_t query_mark = 0;  // de-duplicates overlap results
 };
@@ -94,11 +97,12 @@ struct Rigidbody::Impl {
         float mass = -1, drag = -1, angular_drag = -1, dt = -1;
         bool use_gravity = false, is_kinematic = false, freeze_rotation = false;
         Vec3 gravity;
+        int pass_group = 0;
         bool operator==(const Applied&) const = default;
         bool matches(const Rigidbody& rb, float step, Vec3 g) const {
             return mass == rb.mass && drag == rb.drag && angular_drag == rb.angular_drag && dt == step &&
                    use_gravity == rb.use_gravity && is_kinematic == rb.is_kinematic &&
-                   freeze_rotation == rb.freeze_rotation && gravity == g;
+                   freeze_rotation == rb.freeze_rotation && gravity == g && pass_group == rb.pass_group;
         }
     } applied;
     bool pending = false;  // waiting for the world to (re)build the body
@@ -157,11 +161,14 @@ private:
     void set_massless_kind(Body& b, Body::Kind kind);  // fixed or kinematic, for collider bodies
     void add_body(Body& b, Body::Kind kind);
     void remove_body(Body& b);
-    // Sleeping: dynamic bodies may fall asleep, kinematic ones never do.
+    // Sleeping: dynamic bodies fall asleep at rest, kinematic ones when left unmoved.
     void set_sleep_policy(Body& b);
-    // Wakes every sleeping dynamic body whose bounds touch the box (or b's bounds).
+    // Wakes every sleeping body whose bounds touch the box (or b's bounds).
     void wake_near(const btVector3& lo, const btVector3& hi);
     void wake_around(Body& b);
+    // A kinematic body is awake while code moves it and for one step after.
+    void wake_kinematic(Body& b);
+    void settle_kinematic(Body& b);  // after each step
     void set_trigger_flag(Body& b, bool trigger);
     void readd(Body& b);              // after a change of shape or kind, keeping the body's slot
     void refresh_shape(Collider& c);  // for a collider no body carries yet

@@ -55,7 +55,9 @@ int group_of(Body::Kind k) {
     return kGroupFixed;
 }
 
-int group_of(const Body& b) { return group_of(b.kind) | (!b.rigidbody && b.owner ? kGroupOwned : 0); }
+int group_of(const Body& b) {
+    return group_of(b.kind) | (!b.rigidbody && b.owner ? kGroupOwned : 0) | (b.pass_group ? kGroupPass : 0);
+}
 
 int mask_of(Body::Kind k) { return k == Body::Kind::fixed ? (kGroupDynamic | kGroupKinematic) : -1; }
 
@@ -94,9 +96,11 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
         !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
         return false;
     // Bullet asks for every overlapping pair on every step: stay with the proxies.
-    if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kGroupOwned)) return true;
+    if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & (kGroupOwned | kGroupPass))) return true;
     const Body& a = body_of(static_cast<const btCollisionObject*>(p0->m_clientObject));
     const Body& b = body_of(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    // Bodies of one pass group go through each other.
+    if (a.pass_group && a.pass_group == b.pass_group) return false;
     // A body never collides with the colliders it owns.
     return !(a.owner && a.owner == b.owner);
 }
@@ -129,7 +133,7 @@ void PhysicsWorld::Impl::set_massless_kind(Body& b, Body::Kind kind) {
         // Bullet marks massless bodies static; a kinematic body must not be.
         set_flag(b.bt, btCollisionObject::CF_STATIC_OBJECT, false);
         set_flag(b.bt, btCollisionObject::CF_KINEMATIC_OBJECT, true);
-        b.bt.forceActivationState(DISABLE_DEACTIVATION);
+        wake_kinematic(b);
     } else {
         set_flag(b.bt, btCollisionObject::CF_KINEMATIC_OBJECT, false);
         b.bt.forceActivationState(ISLAND_SLEEPING);  // fixed bodies never need waking
@@ -151,24 +155,49 @@ void PhysicsWorld::Impl::add_body(Body& b, Body::Kind kind) {
     b.world = this;
     b.slot = int(bodies_.size());
     bodies_.push_back(&b);
+    // A sleeping body meets a new neighbour only awake (a zone switched on around a
+    // frog that stands still, a collider appearing where the hero rests).
+    wake_around(b);
 }
 
 void PhysicsWorld::Impl::set_sleep_policy(Body& b) {
     // A dynamic body may fall asleep once it rests (Bullet's thresholds: below
-    // 0.8 m/s and 1 rad/s for 2 s); kinematic ones are moved by code and stay awake.
+    // 0.8 m/s and 1 rad/s for 2 s); a kinematic one sleeps while code leaves it
+    // where it is (settle_kinematic).
     if (b.kind == Body::Kind::kinematic) {
-        b.bt.forceActivationState(DISABLE_DEACTIVATION);
+        wake_kinematic(b);
     } else {
         b.bt.forceActivationState(ACTIVE_TAG);
         b.bt.setDeactivationTime(0);
     }
 }
 
+void PhysicsWorld::Impl::wake_kinematic(Body& b) {
+    b.bt.forceActivationState(DISABLE_DEACTIVATION);
+    b.steps_unmoved = 0;
+}
+
+void PhysicsWorld::Impl::settle_kinematic(Body& b) {
+    // Awake, Bullet wakes everything a kinematic body touches in every step: a frog
+    // standing beside a resting fragment would keep it, and all it touches, awake
+    // for ever. Unmoved for two steps (the second one gave it a velocity of zero),
+    // it sleeps; bodies that move still meet it, a sleeping pair keeps its contact.
+    if (b.bt.getActivationState() != ISLAND_SLEEPING && ++b.steps_unmoved >= 2)
+        b.bt.forceActivationState(ISLAND_SLEEPING);
+}
+
 void PhysicsWorld::Impl::wake_near(const btVector3& lo, const btVector3& hi) {
     struct Waker : btBroadphaseAabbCallback {
         bool process(const btBroadphaseProxy* proxy) override {
             auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (o->getActivationState() == ISLAND_SLEEPING && !o->isStaticOrKinematicObject()) o->activate(true);
+            if (o->getActivationState() != ISLAND_SLEEPING || o->isStaticObject()) return true;
+            if (o->isKinematicObject()) {
+                Body& b = *static_cast<Body*>(o->getUserPointer());
+                b.bt.forceActivationState(DISABLE_DEACTIVATION);
+                b.steps_unmoved = 0;
+            } else {
+                o->activate(true);
+            }
             return true;
         }
     } waker;
@@ -204,6 +233,7 @@ void PhysicsWorld::Impl::readd(Body& b) {
     // What rested on the old shape, and the body itself, must see the new one.
     wake_around(b);
     if (b.kind == Body::Kind::dynamic) b.bt.activate(true);
+    if (b.kind == Body::Kind::kinematic) wake_kinematic(b);
     world.removeRigidBody(&b.bt);
     tag(b);
     world.addRigidBody(&b.bt, group_of(b), mask_of(b.kind));
@@ -368,13 +398,17 @@ void PhysicsWorld::Impl::build_rigidbody(Rigidbody& rb) {
 void PhysicsWorld::Impl::apply_settings(Rigidbody& rb, float dt) {
     auto& ri = *rb.impl();
     const Rigidbody::Impl::Applied want{rb.mass,        rb.drag,         rb.angular_drag,    dt,
-                                        rb.use_gravity, rb.is_kinematic, rb.freeze_rotation, owner.gravity};
+                                        rb.use_gravity, rb.is_kinematic, rb.freeze_rotation, owner.gravity,
+                                        rb.pass_group};
     if (want == ri.applied) return;
     Body& b = ri.body;
     const Body::Kind kind = rb.is_kinematic ? Body::Kind::kinematic : Body::Kind::dynamic;
     const bool kind_changed = kind != b.kind;
+    // A new pass group filters the body's pairs anew (the re-add below).
+    const bool group_changed = rb.pass_group != b.pass_group;
     ri.applied = want;
     b.kind = kind;
+    b.pass_group = rb.pass_group;
 
     if (kind == Body::Kind::dynamic) {
         const float m = std::max(rb.mass, 1e-4f);
@@ -398,7 +432,7 @@ void PhysicsWorld::Impl::apply_settings(Rigidbody& rb, float dt) {
     // New settings (a change of world gravity among them) act on a sleeping body too.
     if (kind_changed) set_sleep_policy(b);
     if (kind == Body::Kind::dynamic) b.bt.activate(true);
-    if (kind_changed && b.world) readd(b);
+    if ((kind_changed || group_changed) && b.world) readd(b);
 }
 
 void PhysicsWorld::Impl::settings_changed(Rigidbody& rb) { apply_settings(rb, dt_); }
@@ -444,13 +478,18 @@ void PhysicsWorld::Impl::rebuild_shape(Collider& c) {
 void PhysicsWorld::Impl::push_placement(Body& b) { push_placement(b, placement_stamp(*b.object)); }
 
 void PhysicsWorld::Impl::push_placement(Body& b, std::uint64_t stamp) {
+    const Object& o = *b.object;
+    const Quat r = o.rotation();
+    const btTransform t(to_bt(r), to_bt(o.position() + r * b.offset));
+    b.stamp = stamp;
+    // Code that writes the placement a body already has (some does every frame: the
+    // hero's, a waiting frog's) moves nothing and wakes nothing.
+    if (b.world && b.bt.getWorldTransform() == t) return;
     // A move by code is no rest: the body wakes, and so does whatever rested on
     // it or lies where it goes (Bullet wakes neither by itself).
     if (b.world) wake_around(b);
     if (b.kind == Body::Kind::dynamic) b.bt.activate(true);
-    const Object& o = *b.object;
-    const Quat r = o.rotation();
-    const btTransform t(to_bt(r), to_bt(o.position() + r * b.offset));
+    if (b.kind == Body::Kind::kinematic) wake_kinematic(b);
     b.bt.setWorldTransform(t);
     // A kinematic body gets its velocity from the move (Bullet compares with the
     // previous placement); anything else is placed outright.
@@ -459,7 +498,6 @@ void PhysicsWorld::Impl::push_placement(Body& b, std::uint64_t stamp) {
         world.updateSingleAabb(&b.bt);
         wake_around(b);
     }
-    b.stamp = stamp;
 }
 
 void PhysicsWorld::Impl::write_back(Body& b, ParentCache& cache) {
@@ -566,8 +604,12 @@ void PhysicsWorld::Impl::step(float dt) {
     // One Bullet step of exactly dt: the engine owns the fixed-step clock.
     world.stepSimulation(dt, 0);
     ParentCache cache;
-    for (Body* b : bodies_)
-        if (b->kind == Body::Kind::dynamic) write_back(*b, cache);
+    for (Body* b : bodies_) {
+        if (b->kind == Body::Kind::dynamic)
+            write_back(*b, cache);
+        else if (b->kind == Body::Kind::kinematic)
+            settle_kinematic(*b);
+    }
     gather_contacts();
     dispatch_events();
 }

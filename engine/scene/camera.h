@@ -24,6 +24,10 @@ public:
     static Camera* main(Scene& scene);
 
     void reflect(Reflector& r) override;
+
+protected:
+    void on_enable() override;
+    void on_disable() override;
 };
 
 }  // namespace tamburo

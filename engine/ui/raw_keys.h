@@ -14,6 +14,10 @@ class RawKeys : public Component {
 public:
     // True when the scene holds a live RawKeys.
     static bool in(const Scene& scene);
+
+protected:
+    void on_enable() override;
+    void on_disable() override;
 };
 
 }  // namespace tamburo

@@ -97,7 +97,12 @@ void BarrelExplosion::createPlace(Object& col, int x, int y, int z, float lift) 
     // The plates of a row stand edge to edge: a shape a little smaller than the
     // plate leaves them clear of each other, so that they start apart and settle.
     piece->get_component<BoxCollider>()->size = {kFragmentShape, kFragmentShape, 1};
-    piece->add_component<Rigidbody>()->set_mass(cubeSize);
+    auto* body = piece->add_component<Rigidbody>();
+    body->set_mass(cubeSize);
+    // Fragments go through each other. Thin plates that land on each other rock
+    // on their edges without end, and a pile touching them never comes to rest;
+    // alone each plate lies flat on whatever it falls on and soon sleeps.
+    body->pass_group = kFragmentPassGroup;
 }
 
 Sequence BarrelExplosion::barrelDestroy() {

@@ -54,6 +54,9 @@ public:
     // and a fragment's collision shape as a share of its plate.
     static constexpr float kFragmentClearance = 0.01f;
     static constexpr float kFragmentShape = 0.9f;
+    // The rigid-body pass group of every fragment: fragments pass through each other
+    // (those of other breaks too) and meet the ground, walls, the hero and the rest.
+    static constexpr int kFragmentPassGroup = 1;
 
     void reflect(Reflector& r) override;
 

@@ -68,6 +68,13 @@ protected:
         o->add_component<Rigidbody>()->set_mass(mass);
         return o;
     }
+    // A 1 m box with a body of 1 kg.
+    Object* box(const std::string& name, Vec3 at) {
+        Object* o = create_primitive(*scene, PrimitiveType::cube, name);
+        o->set_position(at);
+        o->add_component<Rigidbody>();
+        return o;
+    }
     // A body that floats where it is put.
     Rigidbody* floating(Vec3 at, float mass = 1) {
         auto* rb = ball(at, mass)->get_component<Rigidbody>();
@@ -580,12 +587,6 @@ public:
         ASSERT_TRUE(lower_body()->is_sleeping()) << "a box resting on the floor for 4 s sleeps";
         ASSERT_TRUE(upper_body()->is_sleeping());
     }
-    Object* box(const std::string& name, Vec3 at) {
-        Object* o = create_primitive(*scene, PrimitiveType::cube, name);
-        o->set_position(at);
-        o->add_component<Rigidbody>();
-        return o;
-    }
     Rigidbody* lower_body() { return lower->get_component<Rigidbody>(); }
     Rigidbody* upper_body() { return upper->get_component<Rigidbody>(); }
 
@@ -679,7 +680,13 @@ INSTANTIATE_TEST_SUITE_P(
                                [](SleepTest& t) {
                                    t.ground->set_position({0, -5, 0});
                                }},
-                      WakeCase{"FloorRemoved", [](SleepTest& t) { t.ground->set_active(false); }}),
+                      WakeCase{"FloorRemoved", [](SleepTest& t) { t.ground->set_active(false); }},
+                      WakeCase{"ZoneAppearsAround",
+                               [](SleepTest& t) {
+                                   Object* zone = create_primitive(t.upper->scene(), PrimitiveType::cube, "Zone");
+                                   zone->set_position(t.upper->position());
+                                   zone->get_component<Collider>()->set_trigger(true);
+                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, TheLowestPlatesOfAPileRestOnTheFloorAndAllOfThemSleep) {
@@ -705,5 +712,106 @@ TEST_F(PhysicsTest, TheLowestPlatesOfAPileRestOnTheFloorAndAllOfThemSleep) {
         EXPECT_GT(rb->object().position().y, -0.01f);
     }
 }
+
+// --- kinematic bodies at rest -------------------------------------------------------
+
+// A crate resting on the floor beside a kinematic body (a waiting frog) whose code
+// writes the same placement every frame.
+class StillKinematicTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        floor();
+        crate = box("Crate", {0, 0.5f, 0});
+        frog = create_primitive(*scene, PrimitiveType::cube, "Frog");
+        frog->set_position({1.02f, 0.5f, 0});
+        frog->add_component<Rigidbody>()->set_kinematic(true);
+        holder = frog->add_component<Mover>();  // a step of nothing: it stays
+        frog_log = frog->add_component<ContactRecorder>();
+        run_for(4);
+    }
+    Object* crate = nullptr;
+    Object* frog = nullptr;
+    Mover* holder = nullptr;
+    ContactRecorder* frog_log = nullptr;
+};
+
+TEST_F(StillKinematicTest, AKinematicBodyThatStandsStillWakesNothingAndStillPushesOnceItMoves) {
+    EXPECT_TRUE(crate->get_component<Rigidbody>()->is_sleeping()) << "nothing moved beside the crate";
+    EXPECT_TRUE(frog->get_component<Rigidbody>()->is_sleeping());
+    holder->step = {-0.02f, 0, 0};
+    run_for(1);
+    EXPECT_LT(crate->position().x, -0.5f) << "the moving body pushes the crate along";
+    EXPECT_FALSE(frog->get_component<Rigidbody>()->is_sleeping());
+    holder->step = {};
+    run_for(4);
+    EXPECT_TRUE(crate->get_component<Rigidbody>()->is_sleeping());
+}
+
+TEST_F(StillKinematicTest, AZoneThatAppearsOrArrivesAroundAKinematicBodyAtRestIsEntered) {
+    ASSERT_TRUE(frog->get_component<Rigidbody>()->is_sleeping());
+    Object* around = create_primitive(*scene, PrimitiveType::cube, "Around");
+    // Inside the frog, clear of the crate.
+    around->set_local_scale({0.6f, 0.6f, 0.6f});
+    around->set_position({1.02f, 0.5f, 0});
+    around->get_component<Collider>()->set_trigger(true);
+    auto* around_log = around->add_component<ContactRecorder>();
+    Object* arriving = create_primitive(*scene, PrimitiveType::cube, "Arriving");
+    arriving->set_local_scale({0.6f, 0.6f, 0.6f});
+    arriving->set_position({1.02f, 0.5f, 10});
+    arriving->get_component<Collider>()->set_trigger(true);
+    auto* arriving_log = arriving->add_component<ContactRecorder>();
+    run_for(1);
+    EXPECT_EQ(around_log->triggers.size(), 1u) << "a new zone around the resting body";
+    ASSERT_TRUE(frog->get_component<Rigidbody>()->is_sleeping());
+    arriving->set_position({1.02f, 0.5f, 0});
+    run_for(1);
+    EXPECT_EQ(arriving_log->triggers.size(), 1u) << "a zone moved onto the resting body";
+    EXPECT_EQ(around_log->triggers.size(), 1u);
+    EXPECT_EQ(frog_log->triggers.size(), 2u);
+}
+
+// --- pass groups -----------------------------------------------------------------
+
+struct PassCase {
+    const char* name;
+    int lower, upper;          // the pass groups of a box on the floor and of a box dropped onto it
+    bool joins_later = false;  // the dropped box takes the lower one's group once it rests on it
+    bool passes;               // it goes through the lower box down to the floor
+};
+
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
+
+class PassGroupTest : public PhysicsTest, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(PassGroupTest, BodiesOfOneGroupGoThroughEachOtherAndStillLandOnTheFloor) {
+    const PassCase& c = GetParam();
+    floor();
+    Object* lower = box("Lower", {0, 0.5f, 0});
+    Object* upper = box("Upper", {0, 2.5f, 0});
+    Rigidbody* lower_body = lower->get_component<Rigidbody>();
+    Rigidbody* upper_body = upper->get_component<Rigidbody>();
+    lower_body->pass_group = c.lower;
+    upper_body->pass_group = c.upper;
+    run_for(4);
+    if (c.joins_later) {
+        ASSERT_NEAR(upper->position().y, 1.5f, 0.05f) << "the dropped box first rests on the lower one";
+        ASSERT_TRUE(upper_body->is_sleeping());
+        upper_body->pass_group = c.lower;
+        run_for(4);
+    }
+    EXPECT_NEAR(upper->position().y, c.passes ? 0.5f : 1.5f, 0.05f);
+    EXPECT_NEAR(lower->position().y, 0.5f, 0.05f) << "the floor holds both groups";
+    EXPECT_TRUE(upper_body->is_sleeping());
+    EXPECT_TRUE(lower_body->is_sleeping());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PassGroupTest,
+                         ::testing::Values(PassCase{"SameGroup", 1, 1, false, true},
+                                           PassCase{"OtherGroups", 1, 2, false, false},
+                                           PassCase{"OnlyOneInAGroup", 1, 0, false, false},
+                                           PassCase{"NeitherInAGroup", 0, 0, false, false},
+                                           PassCase{"JoinsTheGroupWhileResting", 1, 0, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace tamburo

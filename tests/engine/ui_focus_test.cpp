@@ -6,6 +6,7 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/focus.h"
 #include "engine/ui/keys.h"
+#include "engine/ui/raw_keys.h"
 #include "engine/ui/widgets.h"
 #include "support/engine_fixture.h"
 
@@ -179,6 +180,30 @@ TEST_F(UiFocusTest, SlidersAndTogglesTakeTheKeysToo) {
     EXPECT_EQ(focused(), english);
     press("return");
     EXPECT_TRUE(english->is_on());
+}
+
+// The scene takes the keys raw exactly while one of its markers is live, wherever it sits.
+TEST_F(EngineTest, TheKeysAreRawWhileAMarkerIsLive) {
+    EXPECT_FALSE(RawKeys::in(*scene));
+    auto* first = scene->create("First")->add_component<RawKeys>();
+    EXPECT_TRUE(RawKeys::in(*scene));
+    first->set_enabled(false);
+    EXPECT_FALSE(RawKeys::in(*scene)) << "a switched-off marker counts for nothing";
+    Object* holder = scene->create("Holder");
+    Object* second = scene->create("Second", holder);
+    second->add_component<RawKeys>();
+    EXPECT_TRUE(RawKeys::in(*scene)) << "a live marker after a switched-off one";
+    holder->set_active(false);
+    EXPECT_FALSE(RawKeys::in(*scene)) << "the marker's parent switched off";
+    holder->set_active(true);
+    first->set_enabled(true);
+    EXPECT_TRUE(RawKeys::in(*scene));
+    holder->destroy();
+    frames(1);
+    EXPECT_TRUE(RawKeys::in(*scene)) << "one marker is left";
+    first->object().destroy();
+    frames(1);
+    EXPECT_FALSE(RawKeys::in(*scene));
 }
 
 }  // namespace
