@@ -27,8 +27,11 @@ namespace {
 // handed from vertex to pixel; on these flat-coloured shapes light that varies
 // over a face is all but invisible. The pixel gets the lit colour (the faint
 // highlight added in) and the fog's depth along the view, which is linear
-// over a face and so exact between vertices; it squares it. Textured meshes
-// have a program of their own (TEXTURED), so that plain ones skip the lookup.
+// over a face and so exact between vertices; it squares it. A solid mesh
+// hands the fog's depth over in its colour's alpha (one value fewer a pixel);
+// see-through ones (SEE_THROUGH) keep their alpha and hand it over apart.
+// Textured meshes have programs of their own (TEXTURED), so that plain ones
+// skip the lookup.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -54,7 +57,9 @@ uniform vec2 u_fog_range;
 out vec2 v_uv;
 #endif
 out vec4 v_tint;
+#ifdef SEE_THROUGH
 out float v_fog;
+#endif
 void main() {
     vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
     vec3 to_camera = u_camera_position - world.xyz;
@@ -69,7 +74,12 @@ void main() {
         float specular = pow(max(dot(n, h), 0.0), 24.0) * 0.1;
         v_tint.rgb = i_colour.rgb * (ambient + u_light_colour * diffuse) + u_light_colour * specular;
     }
-    v_fog = (dot(-to_camera, u_camera_forward) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x);
+    float fog = (dot(-to_camera, u_camera_forward) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x);
+#ifdef SEE_THROUGH
+    v_fog = fog;
+#else
+    v_tint.a = fog;
+#endif
 #ifdef TEXTURED
     v_uv = a_uv;
 #endif
@@ -83,15 +93,22 @@ in vec2 v_uv;
 uniform sampler2D u_texture;
 #endif
 in vec4 v_tint;
+#ifdef SEE_THROUGH
 in float v_fog;
+#endif
 uniform vec3 u_fog_colour;
 out vec4 o_colour;
 void main() {
+#ifdef SEE_THROUGH
     vec4 colour = v_tint;
+    float fog = clamp(v_fog, 0.0, 1.0);
+#else
+    vec4 colour = vec4(v_tint.rgb, 1.0);
+    float fog = clamp(v_tint.a, 0.0, 1.0);
+#endif
 #ifdef TEXTURED
     colour *= texture(u_texture, v_uv);
 #endif
-    float fog = clamp(v_fog, 0.0, 1.0);
     o_colour = vec4(mix(colour.rgb, u_fog_colour, fog * fog), colour.a);
 }
 )";
@@ -283,12 +300,15 @@ struct SceneRenderer::Item {
 
 SceneRenderer::SceneRenderer() {
     std::string why;
-    const std::string textured = "#define TEXTURED\n";
-    lit_programs_[0] = build_program(kLitVertex, kLitFragment, why);
-    if (lit_programs_[0])
-        lit_programs_[1] = build_program((textured + kLitVertex).c_str(), (textured + kLitFragment).c_str(), why);
-    if (lit_programs_[1]) particle_program_ = build_program(kParticleVertex, kParticleFragment, why);
-    if (!lit_programs_[0] || !lit_programs_[1] || !particle_program_) {
+    bool built = true;
+    for (int i = 0; i < kLitPrograms && built; ++i) {
+        const std::string defines =
+            std::string(i & 1 ? "#define TEXTURED\n" : "") + (i & 2 ? "#define SEE_THROUGH\n" : "");
+        lit_programs_[i] = build_program((defines + kLitVertex).c_str(), (defines + kLitFragment).c_str(), why);
+        built = lit_programs_[i] != 0;
+    }
+    if (built) particle_program_ = build_program(kParticleVertex, kParticleFragment, why);
+    if (!built || !particle_program_) {
         Log::error("renderer shaders: " + why);
         return;
     }
@@ -596,7 +616,8 @@ void SceneRenderer::draw_items(const View& view, FrameStats& stats) {
             glDepthMask(GL_FALSE);
             blending = true;
         }
-        if (const GLuint program = lit_programs_[head.texture ? 1 : 0]; program != in_use) {
+        bool see_through = head.see_through();
+        if (const GLuint program = lit_programs_[(head.texture ? 1 : 0) + (see_through ? 2 : 0)]; program != in_use) {
             glUseProgram(program);
             in_use = program;
         }

@@ -67,7 +67,9 @@ private:
     const GpuMesh& gpu_mesh(Primitive p, Detail d) const;
 
     bool ok_ = false;
-    GLuint lit_programs_[2] = {0, 0};  // plain and textured meshes
+    // Plain and textured meshes, solid; the same see-through.
+    static constexpr int kLitPrograms = 4;
+    GLuint lit_programs_[kLitPrograms] = {0, 0, 0, 0};
     GLuint particle_program_ = 0;
     GpuMesh meshes_[kPrimitiveCount][kDetailCount];  // flat primitives have only the full one
     GLuint instance_buffer_ = 0, particle_buffer_ = 0, particle_vao_ = 0;
