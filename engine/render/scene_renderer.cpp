@@ -616,7 +616,7 @@ void SceneRenderer::draw_items(const View& view, FrameStats& stats) {
             glDepthMask(GL_FALSE);
             blending = true;
         }
-        bool see_through = head.see_through();
+        const bool see_through = head.see_through();
         if (const GLuint program = lit_programs_[(head.texture ? 1 : 0) + (see_through ? 2 : 0)]; program != in_use) {
             glUseProgram(program);
             in_use = program;
