@@ -59,6 +59,7 @@ void time_frames(benchmark::State& state, Renderer& renderer, Scene* scene, cons
     state.counters["scene_draw_calls"] = renderer.stats().scene_draw_calls;
     state.counters["ui_draw_calls"] = renderer.stats().ui_draw_calls;
     state.counters["objects"] = renderer.stats().objects;
+    state.counters["triangles"] = renderer.stats().triangles;
     if (const char* folder = std::getenv("TAMBURO_RENDER_SHOTS"); folder && *folder && !shot.empty()) {
         const std::string name = (std::filesystem::path(folder) / (shot + ".png")).string();
         std::string why;

@@ -127,7 +127,7 @@ void Inspector::draw(Scene* scene, const FrameStats& last) {
     }
     ImGui::Text("%.1f fps (%.2f ms)   %d draw calls", io.Framerate, io.Framerate > 0 ? 1000.0f / io.Framerate : 0.0f,
                 last.draw_calls);
-    ImGui::Text("%d objects drawn, %d particles", last.objects, last.particles);
+    ImGui::Text("%d objects drawn (%d triangles), %d particles", last.objects, last.triangles, last.particles);
     ImGui::Text("3D at %.0f%% scale (%d x %d)", last.scale * 100, last.scene_width, last.scene_height);
     if (!scene) {
         ImGui::TextUnformatted("no scene");

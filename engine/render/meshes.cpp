@@ -1,15 +1,30 @@
 #include "engine/render/meshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tamburo {
 
 namespace {
 
-constexpr int kSegments = 16;       // around the y axis
-constexpr int kRings = 10;          // from pole to pole of a sphere
-constexpr int kCoarseSegments = 8;  // the same for a coarse sphere
-constexpr int kCoarseRings = 5;
+// How a round primitive is divided at each detail: segments around the y axis,
+// rings from pole to pole of a sphere (a capsule's two caps have half as many
+// each).
+struct Divisions {
+    int segments, rings;
+};
+
+Divisions divisions(Detail d) {
+    switch (d) {
+        case Detail::medium:
+            return {12, 8};
+        case Detail::low:
+            return {8, 5};
+        case Detail::full:
+            break;
+    }
+    return {16, 10};
+}
 
 struct Builder {
     MeshData mesh;
@@ -45,7 +60,7 @@ struct ProfilePoint {
 
 // A surface of revolution. Consecutive profile points at the same place (a
 // sharp edge with two normals) make no band between them.
-MeshData revolve(const std::vector<ProfilePoint>& profile, int segments = kSegments) {
+MeshData revolve(const std::vector<ProfilePoint>& profile, int segments) {
     Builder b;
     const auto rows = static_cast<int>(profile.size());
     float length = 0;
@@ -68,9 +83,14 @@ MeshData revolve(const std::vector<ProfilePoint>& profile, int segments = kSegme
     }
     for (int i = 0; i + 1 < rows; ++i) {
         if (profile[i].radius == profile[i + 1].radius && profile[i].y == profile[i + 1].y) continue;
+        // Next to a pole (a point on the axis) half of each quad has no area: only the other half is kept.
+        // (sin(pi) is not quite 0.)
+        const bool from_pole = profile[i].radius < 1e-6f, to_pole = profile[i + 1].radius < 1e-6f;
         for (int s = 0; s < segments; ++s) {
-            auto a = static_cast<std::uint16_t>(first[i] + s), b2 = static_cast<std::uint16_t>(first[i + 1] + s);
-            b.quad(a, static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(b2 + 1), b2);
+            const auto a = static_cast<std::uint16_t>(first[i] + s), b2 = static_cast<std::uint16_t>(first[i + 1] + s);
+            const auto a1 = static_cast<std::uint16_t>(a + 1), b1 = static_cast<std::uint16_t>(b2 + 1);
+            if (!from_pole) b.triangle(a, a1, b1);
+            if (!to_pole) b.triangle(a, b1, b2);
         }
     }
     return b.finish();
@@ -147,7 +167,12 @@ bool primitive_from_name(std::string_view name, Primitive& out) {
     return false;
 }
 
-MeshData make_mesh(Primitive p) {
+MeshData make_mesh(Primitive p, Detail detail) {
+    if (p == Primitive::sphere_coarse) {
+        p = Primitive::sphere;
+        detail = Detail::low;
+    }
+    const Divisions d = divisions(detail);
     std::vector<ProfilePoint> profile;
     switch (p) {
         case Primitive::cube:
@@ -157,21 +182,45 @@ MeshData make_mesh(Primitive p) {
         case Primitive::quad:
             return quad();
         case Primitive::sphere:
-            arc(profile, 0.5f, 0, 0, kPi, kRings);
-            break;
         case Primitive::sphere_coarse:
-            arc(profile, 0.5f, 0, 0, kPi, kCoarseRings);
-            return revolve(profile, kCoarseSegments);
+            arc(profile, 0.5f, 0, 0, kPi, d.rings);
+            break;
         case Primitive::capsule:
-            arc(profile, 0.25f, 0.25f, 0, kPi / 2, kRings / 2);
-            arc(profile, 0.25f, -0.25f, kPi / 2, kPi, kRings / 2);
+            arc(profile, 0.25f, 0.25f, 0, kPi / 2, d.rings / 2);
+            arc(profile, 0.25f, -0.25f, kPi / 2, kPi, d.rings / 2);
             break;
         case Primitive::cylinder:
             profile = {{0, 0.5f, 0, 1},     {0.5f, 0.5f, 0, 1},   {0.5f, 0.5f, 1, 0},
                        {0.5f, -0.5f, 1, 0}, {0.5f, -0.5f, 0, -1}, {0, -0.5f, 0, -1}};
             break;
     }
-    return revolve(profile);
+    return revolve(profile, d.segments);
+}
+
+bool has_details(Primitive p) { return p == Primitive::sphere || p == Primitive::capsule || p == Primitive::cylinder; }
+
+float outline_error(Primitive p, Detail detail) {
+    if (!has_details(p) && p != Primitive::sphere_coarse) return 0;
+    if (p == Primitive::sphere_coarse) detail = Detail::low;
+    const Divisions d = divisions(detail);
+    // A chord across an angle a lies 1 - cos(a / 2) of the radius inside the arc.
+    const float around = 1 - std::cos(kPi / static_cast<float>(d.segments));
+    if (p == Primitive::cylinder) return around;
+    const float steps = p == Primitive::capsule ? static_cast<float>(2 * (d.rings / 2)) : static_cast<float>(d.rings);
+    return std::max(around, 1 - std::cos(kPi / (2 * steps)));
+}
+
+float round_radius(Primitive p) {
+    switch (p) {
+        case Primitive::sphere:
+        case Primitive::sphere_coarse:
+        case Primitive::cylinder:
+            return 0.5f;
+        case Primitive::capsule:
+            return 0.25f;
+        default:
+            return 0;
+    }
 }
 
 void primitive_bounds(Primitive p, Vec3& min, Vec3& max) {

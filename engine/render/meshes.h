@@ -16,6 +16,14 @@ namespace tamburo {
 enum class Primitive { cube, sphere, capsule, cylinder, plane, quad, sphere_coarse };
 inline constexpr int kPrimitiveCount = 7;
 
+// How finely a round primitive (sphere, capsule, cylinder) is divided. The
+// renderer draws one that is small on the screen with fewer faces: a software
+// renderer pays for every triangle, however few pixels it covers. Flat
+// primitives look the same at every detail; "sphere_coarse" is the sphere at
+// `low` whatever the detail.
+enum class Detail { full, medium, low };
+inline constexpr int kDetailCount = 3;
+
 // The primitive a MeshRenderer's mesh name stands for; false for an unknown name.
 bool primitive_from_name(std::string_view name, Primitive& out);
 
@@ -28,7 +36,15 @@ struct MeshData {
 };
 
 // `quad` is the particles' camera-facing square, 1 across in x and y.
-MeshData make_mesh(Primitive p);
+MeshData make_mesh(Primitive p, Detail detail = Detail::full);
+
+// Whether the primitive has coarser meshes at all (the round ones).
+bool has_details(Primitive p);
+// How far the mesh's outline at that detail falls inside the true round shape
+// at most, as a share of the radius of its round part.
+float outline_error(Primitive p, Detail detail);
+// The radius of the primitive's round part at scale 1 (0 for flat ones).
+float round_radius(Primitive p);
 
 // The box around a primitive, without building it.
 void primitive_bounds(Primitive p, Vec3& min, Vec3& max);

@@ -27,8 +27,11 @@ namespace {
 // handed from vertex to pixel; on these flat-coloured shapes light that varies
 // over a face is all but invisible. The pixel gets the lit colour (the faint
 // highlight added in) and the fog's depth along the view, which is linear
-// over a face and so exact between vertices; it squares it. Textured meshes
-// have a program of their own (TEXTURED), so that plain ones skip the lookup.
+// over a face and so exact between vertices; it squares it. A solid mesh
+// hands the fog's depth over in its colour's alpha (one value fewer a pixel);
+// see-through ones (SEE_THROUGH) keep their alpha and hand it over apart.
+// Textured meshes have programs of their own (TEXTURED), so that plain ones
+// skip the lookup.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -54,7 +57,9 @@ uniform vec2 u_fog_range;
 out vec2 v_uv;
 #endif
 out vec4 v_tint;
+#ifdef SEE_THROUGH
 out float v_fog;
+#endif
 void main() {
     vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
     vec3 to_camera = u_camera_position - world.xyz;
@@ -69,7 +74,12 @@ void main() {
         float specular = pow(max(dot(n, h), 0.0), 24.0) * 0.1;
         v_tint.rgb = i_colour.rgb * (ambient + u_light_colour * diffuse) + u_light_colour * specular;
     }
-    v_fog = (dot(-to_camera, u_camera_forward) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x);
+    float fog = (dot(-to_camera, u_camera_forward) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x);
+#ifdef SEE_THROUGH
+    v_fog = fog;
+#else
+    v_tint.a = fog;
+#endif
 #ifdef TEXTURED
     v_uv = a_uv;
 #endif
@@ -83,15 +93,22 @@ in vec2 v_uv;
 uniform sampler2D u_texture;
 #endif
 in vec4 v_tint;
+#ifdef SEE_THROUGH
 in float v_fog;
+#endif
 uniform vec3 u_fog_colour;
 out vec4 o_colour;
 void main() {
+#ifdef SEE_THROUGH
     vec4 colour = v_tint;
+    float fog = clamp(v_fog, 0.0, 1.0);
+#else
+    vec4 colour = vec4(v_tint.rgb, 1.0);
+    float fog = clamp(v_tint.a, 0.0, 1.0);
+#endif
 #ifdef TEXTURED
     colour *= texture(u_texture, v_uv);
 #endif
-    float fog = clamp(v_fog, 0.0, 1.0);
     o_colour = vec4(mix(colour.rgb, u_fog_colour, fog * fog), colour.a);
 }
 )";
@@ -131,6 +148,22 @@ constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 constexpr int kParticleFloats = 8;
 
 const glm::vec3 kLightColour{0.78f, 0.75f, 0.69f};
+
+// A round mesh is drawn with the fewest faces whose outline stays within this
+// many pixels of the full mesh's.
+constexpr float kOutlineTolerance = 0.5f;
+
+// The coarsest detail at which a round part of `radius` (in the world), its
+// nearest point `depth` along the view, keeps its outline; `pixels_per_unit`
+// is the screen's pixels of one unit at depth 1.
+Detail detail_for(Primitive p, float radius, float depth, float pixels_per_unit) {
+    if (!has_details(p) || depth <= 0) return Detail::full;
+    const float radius_px = radius * pixels_per_unit / depth;
+    const float allowed = outline_error(p, Detail::full) * radius_px + kOutlineTolerance;
+    for (Detail d : {Detail::low, Detail::medium})
+        if (outline_error(p, d) * radius_px <= allowed) return d;
+    return Detail::full;
+}
 
 // The sun stands high over the viewer's left shoulder, whichever way the camera
 // turns (only its heading counts, so looking up or down leaves the ground's light
@@ -246,6 +279,7 @@ struct SceneRenderer::View {
     glm::mat4 view_projection;
     glm::vec3 position, forward, right, up;
     float far_clip;
+    float pixels_per_unit;  // on the screen, of one unit across at depth 1
     Color sky;
 };
 
@@ -253,22 +287,28 @@ struct SceneRenderer::Item {
     glm::mat4 model;
     Color colour;
     Primitive mesh;
+    Detail detail;
     GLuint texture;
     bool unlit;
     bool mirrored;   // a negative scale turns the triangles' winding round
     float distance;  // from the camera, for see-through items
     bool see_through() const { return colour.a < 0.999f; }
-    bool alike(const Item& o) const { return mesh == o.mesh && texture == o.texture && mirrored == o.mirrored; }
+    bool alike(const Item& o) const {
+        return mesh == o.mesh && detail == o.detail && texture == o.texture && mirrored == o.mirrored;
+    }
 };
 
 SceneRenderer::SceneRenderer() {
     std::string why;
-    const std::string textured = "#define TEXTURED\n";
-    lit_programs_[0] = build_program(kLitVertex, kLitFragment, why);
-    if (lit_programs_[0])
-        lit_programs_[1] = build_program((textured + kLitVertex).c_str(), (textured + kLitFragment).c_str(), why);
-    if (lit_programs_[1]) particle_program_ = build_program(kParticleVertex, kParticleFragment, why);
-    if (!lit_programs_[0] || !lit_programs_[1] || !particle_program_) {
+    bool built = true;
+    for (int i = 0; i < kLitPrograms && built; ++i) {
+        const std::string defines =
+            std::string(i & 1 ? "#define TEXTURED\n" : "") + (i & 2 ? "#define SEE_THROUGH\n" : "");
+        lit_programs_[i] = build_program((defines + kLitVertex).c_str(), (defines + kLitFragment).c_str(), why);
+        built = lit_programs_[i] != 0;
+    }
+    if (built) particle_program_ = build_program(kParticleVertex, kParticleFragment, why);
+    if (!built || !particle_program_) {
         Log::error("renderer shaders: " + why);
         return;
     }
@@ -279,11 +319,12 @@ SceneRenderer::SceneRenderer() {
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (auto& m : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vertices);
-        glDeleteBuffers(1, &m.indices);
-    }
+    for (auto& details : meshes_)
+        for (auto& m : details) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vertices);
+            glDeleteBuffers(1, &m.indices);
+        }
     glDeleteVertexArrays(1, &particle_vao_);
     glDeleteBuffers(1, &instance_buffer_);
     glDeleteBuffers(1, &particle_buffer_);
@@ -293,9 +334,12 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::upload_meshes() {
     const GLsizei stride = MeshData::kFloatsPerVertex * sizeof(float);
-    for (int i = 0; i < kPrimitiveCount; ++i) {
-        const MeshData data = make_mesh(static_cast<Primitive>(i));
-        GpuMesh& m = meshes_[i];
+    for (int i = 0; i < kPrimitiveCount * kDetailCount; ++i) {
+        const auto p = static_cast<Primitive>(i / kDetailCount);
+        const auto d = static_cast<Detail>(i % kDetailCount);
+        if (d != Detail::full && !has_details(p)) continue;
+        const MeshData data = make_mesh(p, d);
+        GpuMesh& m = meshes_[i / kDetailCount][i % kDetailCount];
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vertices);
@@ -319,7 +363,7 @@ void SceneRenderer::upload_meshes() {
         }
     }
     // Particles: the quad's corners, then centre, size and colour per particle.
-    const GpuMesh& quad = meshes_[static_cast<int>(Primitive::quad)];
+    const GpuMesh& quad = gpu_mesh(Primitive::quad, Detail::full);
     glGenVertexArrays(1, &particle_vao_);
     glBindVertexArray(particle_vao_);
     glBindBuffer(GL_ARRAY_BUFFER, quad.vertices);
@@ -334,6 +378,10 @@ void SceneRenderer::upload_meshes() {
                               reinterpret_cast<void*>((a - 1) * 4 * sizeof(float)));
     }
     glBindVertexArray(0);
+}
+
+const SceneRenderer::GpuMesh& SceneRenderer::gpu_mesh(Primitive p, Detail d) const {
+    return meshes_[static_cast<int>(p)][has_details(p) ? static_cast<int>(d) : 0];
 }
 
 // Points the mesh's instance attributes at the instance buffer from `first_instance` on
@@ -397,6 +445,8 @@ SceneRenderer::View SceneRenderer::camera_view(const Camera& camera, int width, 
     const glm::mat4 projection =
         glm::perspective(glm::radians(std::clamp(camera.field_of_view, 1.0f, 179.0f)), aspect, near_clip, v.far_clip);
     v.view_projection = projection * view;
+    v.pixels_per_unit = 0.5f * static_cast<float>(height) /
+                        std::tan(0.5f * glm::radians(std::clamp(camera.field_of_view, 1.0f, 179.0f)));
     v.sky = camera.background;
     return v;
 }
@@ -460,12 +510,19 @@ void SceneRenderer::gather(Scene& scene, const View& view, TextureCache& texture
                 }
                 Vec3 lo, hi;
                 primitive_bounds(p, lo, hi);
-                const float reach = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
-                                              glm::length(glm::vec3(world[2]))}) *
-                                    std::sqrt(hi.x * hi.x + hi.y * hi.y + hi.z * hi.z);
+                const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                                              glm::length(glm::vec3(world[2]))});
+                const float reach = scale * std::sqrt(hi.x * hi.x + hi.y * hi.y + hi.z * hi.z);
                 const glm::vec3 centre(world[3]);
                 if (!frustum.sees(centre, reach)) continue;
-                items_.push_back({world, r->color, p, textures.get(r->texture), r->unlit,
+                // Judged at its nearest point, so that no part of it is coarser than it may be.
+                const float depth = glm::dot(centre - view.position, view.forward) - reach;
+                Detail detail = detail_for(p, round_radius(p) * scale, depth, view.pixels_per_unit);
+                if (p == Primitive::sphere_coarse) {  // the same mesh: drawn together
+                    p = Primitive::sphere;
+                    detail = Detail::low;
+                }
+                items_.push_back({world, r->color, p, detail, textures.get(r->texture), r->unlit,
                                   glm::determinant(glm::mat3(world)) < 0, glm::length(centre - view.position)});
             } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
                 add_particles(*ps);
@@ -487,6 +544,7 @@ void SceneRenderer::sort_items() {
         if (a.see_through()) return a.distance > b.distance;
         if (group(a.mesh) != group(b.mesh)) return group(a.mesh) < group(b.mesh);
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.detail != b.detail) return a.detail < b.detail;
         if (a.texture != b.texture) return a.texture < b.texture;
         if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
         return a.distance < b.distance;
@@ -558,16 +616,18 @@ void SceneRenderer::draw_items(const View& view, FrameStats& stats) {
             glDepthMask(GL_FALSE);
             blending = true;
         }
-        if (const GLuint program = lit_programs_[head.texture ? 1 : 0]; program != in_use) {
+        const bool see_through = head.see_through();
+        if (const GLuint program = lit_programs_[(head.texture ? 1 : 0) + (see_through ? 2 : 0)]; program != in_use) {
             glUseProgram(program);
             in_use = program;
         }
         glBindTexture(GL_TEXTURE_2D, head.texture);
-        const GpuMesh& mesh = meshes_[static_cast<int>(head.mesh)];
+        const GpuMesh& mesh = gpu_mesh(head.mesh, head.detail);
         bind_instances(mesh, first);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(end - first));
         ++stats.scene_draw_calls;
+        stats.triangles += mesh.index_count / 3 * static_cast<int>(end - first);
         first = end;
     }
     stats.objects = static_cast<int>(items_.size());
@@ -589,7 +649,7 @@ void SceneRenderer::draw_particles(const View& view, FrameStats& stats) {
                  GL_STREAM_DRAW);
     glBindVertexArray(particle_vao_);
     const auto count = static_cast<GLsizei>(particle_data_.size() / kParticleFloats);
-    glDrawElementsInstanced(GL_TRIANGLES, meshes_[static_cast<int>(Primitive::quad)].index_count, GL_UNSIGNED_SHORT,
+    glDrawElementsInstanced(GL_TRIANGLES, gpu_mesh(Primitive::quad, Detail::full).index_count, GL_UNSIGNED_SHORT,
                             nullptr, count);
     ++stats.scene_draw_calls;
     stats.particles = count;

@@ -2,7 +2,8 @@
 // The 3D pass: every live object with a visible MeshRenderer, seen from the
 // scene's showing camera, under one directional light and ambient light, on
 // the camera's background (the sky), fading into it with distance. Objects of
-// the same mesh and texture go in one instanced draw; see-through colours
+// the same mesh and texture go in one instanced draw; round meshes small on
+// the screen are drawn with fewer faces (engine/render/meshes.h); see-through colours
 // (alpha below 1) are drawn after the solid ones, farthest first. Particles
 // are round camera-facing quads. Models with an Animator or Animation show
 // their pose (engine/render/poses.h).
@@ -25,7 +26,8 @@ struct FrameStats {
     int draw_calls = 0;  // 3D and UI together
     int scene_draw_calls = 0;
     int ui_draw_calls = 0;
-    int objects = 0;  // mesh renderers drawn
+    int objects = 0;    // mesh renderers drawn
+    int triangles = 0;  // of the 3D pass's meshes, particles left out
     int particles = 0;
     bool camera = false;                    // whether a camera showed the scene
     float scale = 1;                        // of the 3D pass, against the frame's size
@@ -62,11 +64,14 @@ private:
     void warn_unknown_mesh(const Object& o, const std::string& mesh);
     void upload_meshes();
     void bind_instances(const GpuMesh& mesh, std::size_t first_instance);
+    const GpuMesh& gpu_mesh(Primitive p, Detail d) const;
 
     bool ok_ = false;
-    GLuint lit_programs_[2] = {0, 0};  // plain and textured meshes
+    // Plain and textured meshes, solid; the same see-through.
+    static constexpr int kLitPrograms = 4;
+    GLuint lit_programs_[kLitPrograms] = {0, 0, 0, 0};
     GLuint particle_program_ = 0;
-    GpuMesh meshes_[kPrimitiveCount];
+    GpuMesh meshes_[kPrimitiveCount][kDetailCount];  // flat primitives have only the full one
     GLuint instance_buffer_ = 0, particle_buffer_ = 0, particle_vao_ = 0;
     std::vector<Item> items_;
     std::vector<float> instance_data_, particle_data_;

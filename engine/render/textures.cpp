@@ -1,8 +1,29 @@
 #include "engine/render/textures.h"
 
+#include <cstring>
+
 #include "engine/ui/sprite.h"
 
 namespace tamburo {
+
+UniformInside find_uniform_inside(const Sprite& sprite) {
+    const int w = sprite.width, h = sprite.height;
+    if (w <= 0 || h <= 0 || sprite.rgba.size() < static_cast<std::size_t>(w) * h * 4) return {};
+    auto texel = [&](int x, int y) { return sprite.rgba.data() + (static_cast<std::size_t>(y) * w + x) * 4; };
+    const int cx = w / 2, cy = h / 2;
+    const std::uint8_t* centre = texel(cx, cy);
+    auto same = [&](int x, int y) { return std::memcmp(texel(x, y), centre, 4) == 0; };
+    // Out from the centre along its row and column, then every texel of the box checked.
+    UniformInside in{cx, cy, cx + 1, cy + 1, {centre[0], centre[1], centre[2], centre[3]}};
+    while (in.x0 > 0 && same(in.x0 - 1, cy)) --in.x0;
+    while (in.x1 < w && same(in.x1, cy)) ++in.x1;
+    while (in.y0 > 0 && same(cx, in.y0 - 1)) --in.y0;
+    while (in.y1 < h && same(cx, in.y1)) ++in.y1;
+    for (int y = in.y0; y < in.y1; ++y)
+        for (int x = in.x0; x < in.x1; ++x)
+            if (!same(x, y)) return {};
+    return in;
+}
 
 TextureCache::~TextureCache() {
     for (auto& [key, e] : textures_) glDeleteTextures(1, &e.texture);
@@ -32,13 +53,23 @@ GLuint TextureCache::get(const std::shared_ptr<Sprite>& sprite) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     bool opaque = true;
     for (std::size_t i = 3; i < sprite->rgba.size() && opaque; i += 4) opaque = sprite->rgba[i] == 255;
-    textures_[sprite.get()] = {sprite, texture, opaque};
+    textures_[sprite.get()] = {sprite, texture, opaque, find_uniform_inside(*sprite)};
     return texture;
 }
 
-bool TextureCache::opaque(const std::shared_ptr<Sprite>& sprite) const {
+const TextureCache::Entry* TextureCache::entry(const std::shared_ptr<Sprite>& sprite) const {
     auto it = sprite ? textures_.find(sprite.get()) : textures_.end();
-    return it != textures_.end() && it->second.opaque && it->second.sprite.lock() == sprite;
+    return it != textures_.end() && it->second.sprite.lock() == sprite ? &it->second : nullptr;
+}
+
+bool TextureCache::opaque(const std::shared_ptr<Sprite>& sprite) const {
+    const Entry* e = entry(sprite);
+    return e && e->opaque;
+}
+
+UniformInside TextureCache::uniform_inside(const std::shared_ptr<Sprite>& sprite) const {
+    const Entry* e = entry(sprite);
+    return e ? e->inside : UniformInside{};
 }
 
 void TextureCache::collect() {

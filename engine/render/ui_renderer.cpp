@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/render/shader.h"
 #include "engine/render/textures.h"
 #include "engine/ui/focus.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/ui_pointer.h"
 #include "engine/ui/widgets.h"
 
@@ -207,12 +209,50 @@ struct Painter {
             const bool solid = im.color.a >= 0.999f && textures.opaque(im.sprite) &&
                                (right - b.min.x) * b.height() >= screen_w * screen_h / 16;
             if (solid) dl.AddCallback([](const ImDrawList*, const ImDrawCmd*) { glDisable(GL_BLEND); }, nullptr);
-            dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(tex)), b.min, {right, b.max.y}, {0, 0},
-                        {fill, 1}, colour(im.color));
+            picture(tex, im.sprite, b, right, fill, im.color);
             if (solid) dl.AddCallback([](const ImDrawList*, const ImDrawCmd*) { glEnable(GL_BLEND); }, nullptr);
         } else {
             dl.AddRectFilled(b.min, {right, b.max.y}, colour(im.color));
         }
+    }
+
+    // The sprite over [b.min.x, right] x b's height, showing its left `fill`. A
+    // sprite that is one colour inside a frame (a panel) has the middle of its
+    // inside, out of reach of the texture's filtering of the frame, drawn as a
+    // plain rectangle of that colour: the same pixels, without a texture lookup
+    // for each (on a software renderer, a large panel costs a millisecond that way).
+    void picture(GLuint tex, const std::shared_ptr<Sprite>& sprite, const Box& b, float right, float fill,
+                 const Color& tint_colour) {
+        const auto id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(tex));
+        const ImU32 tint = colour(tint_colour);
+        const UniformInside in = textures.uniform_inside(sprite);
+        const float w = right - b.min.x, h = b.height();
+        const auto tw = static_cast<float>(sprite->width), th = static_cast<float>(sprite->height);
+        // Filtering of a texture drawn `shrink` texels to the pixel reaches about 4 x shrink
+        // texels of the full-size picture (mipmaps): twice that is kept clear of the frame.
+        const float shrink = std::max({1.0f, tw * fill / std::max(w, 1.0f), th / std::max(h, 1.0f)});
+        const float margin = 8 * shrink;
+        const float u0 = (static_cast<float>(in.x0) + margin) / tw, v0 = (static_cast<float>(in.y0) + margin) / th;
+        const float u1 = std::min((static_cast<float>(in.x1) - margin) / tw, fill);
+        const float v1 = (static_cast<float>(in.y1) - margin) / th;
+        auto at = [&](float u, float v) { return ImVec2{b.min.x + u / fill * w, b.min.y + v * h}; };
+        const ImVec2 inner_min = at(u0, v0), inner_max = at(u1, v1);
+        constexpr float kWorthIt = 64 * 64;  // pixels of plain inside, below which one picture is drawn
+        if (in.empty() || u1 <= u0 || v1 <= v0 ||
+            (inner_max.x - inner_min.x) * (inner_max.y - inner_min.y) < kWorthIt) {
+            dl.AddImage(id, b.min, {right, b.max.y}, {0, 0}, {fill, 1}, tint);
+            return;
+        }
+        auto band = [&](float ua, float va, float ub, float vb) {
+            dl.AddImage(id, at(ua, va), at(ub, vb), {ua, va}, {ub, vb}, tint);
+        };
+        band(0, 0, fill, v0);
+        band(0, v0, u0, v1);
+        band(u1, v0, fill, v1);
+        band(0, v1, fill, 1);
+        const Color inside{in.rgba[0] / 255.0f * tint_colour.r, in.rgba[1] / 255.0f * tint_colour.g,
+                           in.rgba[2] / 255.0f * tint_colour.b, in.rgba[3] / 255.0f * tint_colour.a};
+        dl.AddRectFilled(inner_min, inner_max, colour(inside));
     }
 
     void button(const Button& bt) {

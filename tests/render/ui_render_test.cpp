@@ -1,5 +1,6 @@
 // The UI pass: widgets are drawn at their rectangles, over the 3D picture.
 #include "engine/core/scene.h"
+#include "engine/render/textures.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widgets.h"
 #include "render_fixture.h"
@@ -107,6 +108,74 @@ TEST_F(UiRenderTest, SeeThroughPicturesStillBlendOverAnOpaqueBackdrop) {
     EXPECT_PRED3(near, at(0.375f, 0.5f), (Rgb{255, 0, 0}), 2);
     EXPECT_PRED3(near, at(0.75f, 0.5f), (Rgb{128, 0, 128}), 3);
     EXPECT_PRED3(near, at(0.125f, 0.5f), (Rgb{127, 128, 0}), 3);
+}
+
+// A panel's picture: a light frame `frame` texels wide round a dark, see-through fill.
+std::shared_ptr<Sprite> panel_sprite(int size, int frame) {
+    auto s = std::make_shared<Sprite>();
+    s->width = s->height = size;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const bool edge = x < frame || y < frame || x >= size - frame || y >= size - frame;
+            const std::uint8_t fill[4] = {30, 40, 70, 225}, light[4] = {250, 240, 215, 235};
+            s->rgba.insert(s->rgba.end(), edge ? light : fill, (edge ? light : fill) + 4);
+        }
+    return s;
+}
+
+TEST(UniformInsideTest, APanelsFillIsFoundInsideItsFrame) {
+    const auto panel = panel_sprite(64, 5);
+    const UniformInside in = find_uniform_inside(*panel);
+    EXPECT_EQ(in.x0, 5);
+    EXPECT_EQ(in.y0, 5);
+    EXPECT_EQ(in.x1, 59);
+    EXPECT_EQ(in.y1, 59);
+    EXPECT_EQ(in.rgba, (std::array<std::uint8_t, 4>{30, 40, 70, 225}));
+    // One texel of another colour anywhere inside, even off the middle row and column: no plain
+    // inside; at the very middle, that texel is the inside.
+    for (auto [x, y] : {std::pair{10, 50}, {58, 5}, {32, 32}}) {
+        auto spotted = std::make_shared<Sprite>(*panel);
+        spotted->rgba[(static_cast<std::size_t>(y) * 64 + x) * 4] = 31;
+        const UniformInside found = find_uniform_inside(*spotted);
+        const bool middle = x == 32 && y == 32;
+        EXPECT_EQ(found.empty(), !middle) << x << "," << y;
+        if (middle) {
+            EXPECT_EQ((found.x1 - found.x0) * (found.y1 - found.y0), 1);
+        }
+    }
+    EXPECT_TRUE(find_uniform_inside(*white_sprite()).x0 == 0 && find_uniform_inside(*white_sprite()).x1 == 4);
+    EXPECT_TRUE(find_uniform_inside(Sprite{}).empty());
+}
+
+// A panel has the middle of its fill drawn as a plain rectangle: the picture is the
+// one the whole sprite makes (here the same panel with one texel of its fill a shade
+// off, drawn whole), stretched, squeezed or filled part way.
+TEST_F(UiRenderTest, APanelLooksTheSameWithItsFillDrawnPlain) {
+    const auto panel = panel_sprite(128, 5);
+    auto marked = std::make_shared<Sprite>(*panel);
+    marked->rgba[(64 * 128 + 64) * 4] = 31;
+    struct Case {
+        Vec2 min, max;
+        float fill;
+    };
+    for (const Case c : {Case{{0.05f, 0.05f}, {0.95f, 0.35f}, 1}, Case{{0.2f, 0.1f}, {0.8f, 0.95f}, 1},
+                         Case{{0.1f, 0.2f}, {0.9f, 0.8f}, 0.6f}}) {
+        SCOPED_TRACE(testing::Message() << c.min.x << "," << c.min.y << " to " << c.max.x << "," << c.max.y);
+        scene = &engine.start_empty_scene();
+        add_camera({0, 0, -5}, kSky);
+        auto* im = widget<Image>("Panel", c.min, c.max);
+        im->color = {1, 1, 1, 0.92f};
+        im->fill_amount = c.fill;
+        im->sprite = panel;
+        draw();
+        const auto plain = picture;
+        im->sprite = marked;
+        draw();
+        int differing = 0;
+        for (std::size_t i = 0; i < picture.size(); ++i)
+            if (std::abs(static_cast<int>(picture[i]) - static_cast<int>(plain[i])) > 1) ++differing;
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST_F(UiRenderTest, APicturedJoystickShowsItsKnobAtRestAndWherePushed) {
