@@ -167,12 +167,12 @@ bool primitive_from_name(std::string_view name, Primitive& out) {
     return false;
 }
 
+// The spheres of a burst: hundreds at once, small and flying, where a facet
+// does not show.
+constexpr Divisions kCoarseSphere{6, 4};
+
 MeshData make_mesh(Primitive p, Detail detail) {
-    if (p == Primitive::sphere_coarse) {
-        p = Primitive::sphere;
-        detail = Detail::low;
-    }
-    const Divisions d = divisions(detail);
+    const Divisions d = p == Primitive::sphere_coarse ? kCoarseSphere : divisions(detail);
     std::vector<ProfilePoint> profile;
     switch (p) {
         case Primitive::cube:
@@ -201,8 +201,7 @@ bool has_details(Primitive p) { return p == Primitive::sphere || p == Primitive:
 
 float outline_error(Primitive p, Detail detail) {
     if (!has_details(p) && p != Primitive::sphere_coarse) return 0;
-    if (p == Primitive::sphere_coarse) detail = Detail::low;
-    const Divisions d = divisions(detail);
+    const Divisions d = p == Primitive::sphere_coarse ? kCoarseSphere : divisions(detail);
     // A chord across an angle a lies 1 - cos(a / 2) of the radius inside the arc.
     const float around = 1 - std::cos(kPi / static_cast<float>(d.segments));
     if (p == Primitive::cylinder) return around;

@@ -19,8 +19,8 @@ inline constexpr int kPrimitiveCount = 7;
 // How finely a round primitive (sphere, capsule, cylinder) is divided. The
 // renderer draws one that is small on the screen with fewer faces: a software
 // renderer pays for every triangle, however few pixels it covers. Flat
-// primitives look the same at every detail; "sphere_coarse" is the sphere at
-// `low` whatever the detail.
+// primitives look the same at every detail; "sphere_coarse" has fewer faces
+// than the sphere at `low`, whatever the detail.
 enum class Detail { full, medium, low };
 inline constexpr int kDetailCount = 3;
 

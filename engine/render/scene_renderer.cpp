@@ -517,11 +517,7 @@ void SceneRenderer::gather(Scene& scene, const View& view, TextureCache& texture
                 if (!frustum.sees(centre, reach)) continue;
                 // Judged at its nearest point, so that no part of it is coarser than it may be.
                 const float depth = glm::dot(centre - view.position, view.forward) - reach;
-                Detail detail = detail_for(p, round_radius(p) * scale, depth, view.pixels_per_unit);
-                if (p == Primitive::sphere_coarse) {  // the same mesh: drawn together
-                    p = Primitive::sphere;
-                    detail = Detail::low;
-                }
+                const Detail detail = detail_for(p, round_radius(p) * scale, depth, view.pixels_per_unit);
                 items_.push_back({world, r->color, p, detail, textures.get(r->texture), r->unlit,
                                   glm::determinant(glm::mat3(world)) < 0, glm::length(centre - view.position)});
             } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {

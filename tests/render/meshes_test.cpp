@@ -67,9 +67,11 @@ TEST(MeshesTest, CoarserDetailsHaveFewerFacesAndARougherOutline) {
             EXPECT_EQ(full, low);
         }
     }
-    EXPECT_EQ(make_mesh(Primitive::sphere_coarse).indices, make_mesh(Primitive::sphere, Detail::low).indices);
-    EXPECT_FLOAT_EQ(outline_error(Primitive::sphere_coarse, Detail::full),
-                    outline_error(Primitive::sphere, Detail::low));
+    // A burst's sphere: fewer faces than the coarsest ordinary sphere, still round enough.
+    EXPECT_LT(make_mesh(Primitive::sphere_coarse).indices.size(),
+              make_mesh(Primitive::sphere, Detail::low).indices.size());
+    EXPECT_GT(outline_error(Primitive::sphere_coarse, Detail::full), outline_error(Primitive::sphere, Detail::low));
+    EXPECT_LT(outline_error(Primitive::sphere_coarse, Detail::full), 0.15f);
 }
 
 class MeshDetailTest : public RenderTest {
