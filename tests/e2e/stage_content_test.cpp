@@ -24,6 +24,7 @@
 #include <cmath>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -272,6 +273,34 @@ TEST(StageContent, EveryStageHoldsItsControllerAHeroAFinishAndAWayToIt) {
     EXPECT_GT(stages, 0);
 }
 
+// A stage of content/ with its top-level objects edited, in a copy of the
+// content: `edit` changes the objects and says false when the one it needs
+// is not there (the test is then out of date).
+struct EditedStage {
+    std::vector<std::string> faults;
+    bool edited = false;
+};
+
+EditedStage edited_stage(const std::string& name, const std::function<bool(nlohmann::json& objects)>& edit) {
+    const auto original = std::filesystem::path(TAMBURO_CONTENT_DIR) / "scenes" / (name + ".json");
+    nlohmann::json scene = nlohmann::json::parse(read_file(original));
+    EditedStage out;
+    out.edited = edit(scene["objects"]);
+    if (!out.edited) return out;
+    TempDir content("tamburo-edited-stage");
+    std::filesystem::copy(TAMBURO_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
+    content.write("scenes/" + name + ".json", scene.dump());
+    LogCapture log;
+    Engine engine({content.path(), "", 1, true});
+    out.faults = stage_faults(engine, name);
+    return out;
+}
+
+nlohmann::json::iterator object_named(nlohmann::json& objects, const std::string& name) {
+    return std::find_if(objects.begin(), objects.end(),
+                        [&](const nlohmann::json& o) { return o.value("name", "") == name; });
+}
+
 // The check itself: the training yard, broken in the ways the check is there to find.
 TEST(StageContent, TheCheckFindsAStageThatCannotBeWon) {
     struct Case {
@@ -284,66 +313,49 @@ TEST(StageContent, TheCheckFindsAStageThatCannotBeWon) {
         {"a finish in the air", std::vector<float>{0, 9, -19}, "no way from the hero to the finish"},
         {"no finish", std::nullopt, "no finish"},
     };
-    const auto original = std::filesystem::path(TAMBURO_CONTENT_DIR) / "scenes" / "LearnSkill.json";
-    const nlohmann::json scene = nlohmann::json::parse(read_file(original));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        nlohmann::json broken = scene;
-        auto& objects = broken["objects"];
-        auto gate = std::find_if(objects.begin(), objects.end(),
-                                 [](const nlohmann::json& o) { return o.value("name", "") == "FinishGate"; });
-        ASSERT_NE(gate, objects.end()) << "the training yard has no FinishGate: update this test";
-        if (c.gate)
-            (*gate)["position"] = *c.gate;
-        else
-            objects.erase(gate);
-        TempDir content("tamburo-broken-stage");
-        std::filesystem::copy(TAMBURO_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
-        content.write("scenes/LearnSkill.json", broken.dump());
-        LogCapture log;
-        Engine engine({content.path(), "", 1, true});
-        auto faults = stage_faults(engine, "LearnSkill");
-        ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
-        EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+        EditedStage stage = edited_stage("LearnSkill", [&](nlohmann::json& objects) {
+            auto gate = object_named(objects, "FinishGate");
+            if (gate == objects.end()) return false;
+            if (c.gate)
+                (*gate)["position"] = *c.gate;
+            else
+                objects.erase(gate);
+            return true;
+        });
+        ASSERT_TRUE(stage.edited) << "the training yard has no FinishGate: update this test";
+        ASSERT_EQ(stage.faults.size(), 1u) << ::testing::PrintToString(stage.faults);
+        EXPECT_NE(stage.faults[0].find(c.fault), std::string::npos) << stage.faults[0];
     }
 }
 
 // A wall that shuts the way counts as opening only where the barrel that guards it is there.
 TEST(StageContent, AWayShutByAWallOpensOnlyWithItsGuardingBarrel) {
-    const auto original = std::filesystem::path(TAMBURO_CONTENT_DIR) / "scenes" / "Game_3.json";
-    nlohmann::json scene = nlohmann::json::parse(read_file(original));
-    auto& objects = scene["objects"];
-    auto barrel = std::find_if(objects.begin(), objects.end(),
-                               [](const nlohmann::json& o) { return o.value("name", "") == "BarrelObstacles"; });
-    ASSERT_NE(barrel, objects.end()) << "Game_3 has no BarrelObstacles: update this test";
-    (*barrel)["name"] = "SomeBarrel";
-    TempDir content("tamburo-shut-stage");
-    std::filesystem::copy(TAMBURO_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
-    content.write("scenes/Game_3.json", scene.dump());
-    LogCapture log;
-    Engine engine({content.path(), "", 1, true});
-    EXPECT_EQ(stage_faults(engine, "Game_3"), std::vector<std::string>{"no way from the hero to the finish"});
+    EditedStage stage = edited_stage("Game_3", [](nlohmann::json& objects) {
+        auto barrel = object_named(objects, "BarrelObstacles");
+        if (barrel == objects.end()) return false;
+        (*barrel)["name"] = "SomeBarrel";
+        return true;
+    });
+    ASSERT_TRUE(stage.edited) << "Game_3 has no BarrelObstacles: update this test";
+    EXPECT_EQ(stage.faults, std::vector<std::string>{"no way from the hero to the finish"});
 }
 
 // The canyon's toads stand on its rim, its rocks and its hoodoos: without
 // the rocks and hoodoos, the check finds every toad that stood on them.
 TEST(StageContent, TheCheckFindsSpawnedMonstersOverNothing) {
-    const auto original = std::filesystem::path(TAMBURO_CONTENT_DIR) / "scenes" / "Game_3.json";
-    nlohmann::json scene = nlohmann::json::parse(read_file(original));
-    auto& objects = scene["objects"];
-    auto stands = std::find_if(objects.begin(), objects.end(),
-                               [](const nlohmann::json& o) { return o.value("name", "") == "ToadStands"; });
-    ASSERT_NE(stands, objects.end()) << "Game_3 has no ToadStands: update this test";
-    const std::size_t raised = (*stands)["children"].size();
-    objects.erase(stands);
-    TempDir content("tamburo-toads-stage");
-    std::filesystem::copy(TAMBURO_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
-    content.write("scenes/Game_3.json", scene.dump());
-    LogCapture log;
-    Engine engine({content.path(), "", 1, true});
-    const auto faults = stage_faults(engine, "Game_3");
-    EXPECT_EQ(faults.size(), raised) << ::testing::PrintToString(faults);
-    for (const std::string& f : faults)
+    std::size_t raised = 0;
+    EditedStage stage = edited_stage("Game_3", [&](nlohmann::json& objects) {
+        auto stands = object_named(objects, "ToadStands");
+        if (stands == objects.end()) return false;
+        raised = (*stands)["children"].size();
+        objects.erase(stands);
+        return true;
+    });
+    ASSERT_TRUE(stage.edited) << "Game_3 has no ToadStands: update this test";
+    EXPECT_EQ(stage.faults.size(), raised) << ::testing::PrintToString(stage.faults);
+    for (const std::string& f : stage.faults)
         EXPECT_NE(f.find("a spawned monster stands over nothing"), std::string::npos) << f;
 }
 
