@@ -167,7 +167,7 @@ private:
     void wake_near(const btVector3& lo, const btVector3& hi);
     void wake_around(Body& b);
     // A kinematic body is awake while code moves it and for one step after.
-    void wake_kinematic(Body& b);
+    static void wake_kinematic(Body& b);
     void settle_kinematic(Body& b);  // after each step
     void set_trigger_flag(Body& b, bool trigger);
     void readd(Body& b);              // after a change of shape or kind, keeping the body's slot

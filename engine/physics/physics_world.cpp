@@ -191,13 +191,10 @@ void PhysicsWorld::Impl::wake_near(const btVector3& lo, const btVector3& hi) {
         bool process(const btBroadphaseProxy* proxy) override {
             auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
             if (o->getActivationState() != ISLAND_SLEEPING || o->isStaticObject()) return true;
-            if (o->isKinematicObject()) {
-                Body& b = *static_cast<Body*>(o->getUserPointer());
-                b.bt.forceActivationState(DISABLE_DEACTIVATION);
-                b.steps_unmoved = 0;
-            } else {
+            if (o->isKinematicObject())
+                wake_kinematic(*static_cast<Body*>(o->getUserPointer()));
+            else
                 o->activate(true);
-            }
             return true;
         }
     } waker;
