@@ -5,17 +5,9 @@
 #     scripts/make_game_stages.py --check    # exits 1 if a scene on disk differs
 # Both run along the line x = 0 from the start (z = 0) towards lower z; the
 # straight path is the way, what stands beside it is for the curious.
-import json
-import os
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-
-def mesh(m, color, **kw):
-    d = {"type": "MeshRenderer", "mesh": m, "color": color}
-    d.update(kw)
-    return d
+from stage_kit import fall_zone, mesh, penguin, write_scene
 
 
 def ground(name, x, z0, z1, width, top, surface, under, path=None, path_width=1.6):
@@ -31,14 +23,6 @@ def ground(name, x, z0, z1, width, top, surface, under, path=None, path_width=1.
                      "components": [mesh("cube", path)]})
     return {"name": name, "position": [x, top - 0.5, (z0 + z1) / 2],
             "components": [{"type": "BoxCollider", "size": [width, 1, length]}], "children": kids}
-
-
-def fall(name, pos, size, comment=None):
-    o = {"name": name, "tag": "fall", "position": pos,
-         "components": [{"type": "BoxCollider", "isTrigger": True, "size": size}]}
-    if comment:
-        o["comment"] = comment
-    return o
 
 
 def block(name, pos, size, color, tag=None, collider=True, shape="cube", comment=None):
@@ -69,11 +53,6 @@ def patrol(name, pos, offset, comment):
             "overrides": {"Frog": {"position": [0, 0, offset]}}}
 
 
-def penguin(name, pos, wps, comment):
-    return {"prefab": "penguin", "name": name, "position": pos, "comment": comment,
-            "overrides": {f"Waypoints/WP{i + 1}": {"position": wp} for i, wp in enumerate(wps)}}
-
-
 def common_head(sky, camera_z=3.5):
     return [
         {"prefab": "stage_controller", "name": "GameController", "position": [0, 0, 0]},
@@ -85,25 +64,6 @@ def common_head(sky, camera_z=3.5):
                                                                "TouchField": "Canvas/Controls/TouchField"}}}}},
         {"prefab": "breaker", "name": "Breaker", "overrides": {"LootTable": {"set": {"DropItem": {"player": "Player"}}}}},
     ]
-
-
-def write(name, scene, check):
-    """Writes the scene, or with check tells whether the file on disk is the same; True when all is well."""
-    path = os.path.join(ROOT, "content", "scenes", name + ".json")
-    text = json.dumps(scene, indent=1) + "\n"
-    if check:
-        try:
-            with open(path) as f:
-                same = f.read() == text
-        except OSError:
-            same = False
-        if not same:
-            print("differs from the script: " + os.path.relpath(path, ROOT))
-        return same
-    with open(path, "w") as f:
-        f.write(text)
-    print("wrote " + os.path.relpath(path, ROOT))
-    return True
 
 
 # --- Game_3: the red canyon at dusk -------------------------------------------------------------
@@ -217,11 +177,11 @@ def game3():
     objects = common_head(DUSK) + [
         {"name": "Level", "children": [
             ground("StartGround", 0, 4, -12, 9, 0, SAND, CLIFF, TRAIL),
-            fall("GullyFall", [0, -1.1, -12.6], [9, 1.8, 1.2],
+            fall_zone("GullyFall", [0, -1.1, -12.6], [9, 1.8, 1.2],
                  "Under the dry gully (z -12 .. -13.2): a hero that drops in dies below."),
             ground("MiddleGround", 0, -13.2, -36, 9, 0, SAND, CLIFF, TRAIL),
             ground("Bridge", 0, -36, -48, 2.4, 0, ROCK, ROCK_DARK, SAND_DARK, 1.0),
-            fall("CanyonFall", [0, -2.5, -42], [20, 1, 14],
+            fall_zone("CanyonFall", [0, -2.5, -42], [20, 1, 14],
                  "Below the rock bridge, either side of it."),
             dict(block("Boulders", [0, 1.25, -40.2], [2.4, 2.5, 0.8], ROCK_DARK, tag="wall",
                        comment=("The wall of boulders across the bridge; HideItem switches it off when the barrel "
@@ -231,10 +191,10 @@ def game3():
                            deco("BoulderHigh", [0.4, 0.5, 0.3], [1.3, 1.3, 0.9], [0.55, 0.27, 0.18]),
                            deco("BoulderTop", [-0.3, 1.2, 0.25], [0.9, 0.7, 0.7], [0.65, 0.34, 0.22])]),
             ground("Mesa", 0, -48, -95, 14, 0, SAND, CLIFF, TRAIL),
-            fall("CrevasseFall", [0, -1.1, -95.7], [14, 1.8, 1.4],
+            fall_zone("CrevasseFall", [0, -1.1, -95.7], [14, 1.8, 1.4],
                  "Under the crevasse across the mesa (z -95 .. -96.4)."),
             ground("FarMesa", 0, -96.4, -126, 14, 0, SAND, CLIFF, TRAIL),
-            fall("CanyonFloorFall", [0, CANYON_FLOOR + 1.5, -60], [70, 1, 150],
+            fall_zone("CanyonFloorFall", [0, CANYON_FLOOR + 1.5, -60], [70, 1, 150],
                  "Over the canyon floor: a hero that falls off the rim dies here."),
             {"prefab": "spike_trap", "name": "SpikeTrap1", "position": [1.9, 0, -8]},
             {"prefab": "spike_trap", "name": "SpikeTrap2", "position": [-1.9, 0, -30]},
@@ -355,13 +315,13 @@ game6 = {
     "objects": common_head(NIGHT) + [
         {"name": "Level", "children": [
             ground("StartGround", 0, 4, -14, 8, 0, SNOW, SNOW_DARK, ICE),
-            fall("CrackFall", [0, -1.1, -14.5], [8, 1.8, 1.0], "Under the crack in the ice (z -14 .. -15)."),
+            fall_zone("CrackFall", [0, -1.1, -14.5], [8, 1.8, 1.0], "Under the crack in the ice (z -14 .. -15)."),
             ground("Shore", 0, -15, -19, 8, 0, SNOW, SNOW_DARK, ICE),
             platform("Floe1", [0, 0, -20]),
             platform("Floe2", [0, 0, -22]),
             platform("Floe3", [0, 0, -24]),
             platform("Floe4", [0, 0, -26]),
-            fall("LakeFall", [0, -2.5, -40], [40, 1, 70], "The icy water under the floes and the ice bridge."),
+            fall_zone("LakeFall", [0, -2.5, -40], [40, 1, 70], "The icy water under the floes and the ice bridge."),
             ground("LifeLedge", -5.0, -21, -25, 2.4, 0, SNOW, SNOW_DARK),
             ground("CheckGround", 0, -27, -44, 8, 0, SNOW, SNOW_DARK, ICE),
             ground("SnowBank", 0, -44, -52, 8, 0.5, SNOW, SNOW_DARK, ICE),
@@ -442,5 +402,5 @@ game6 = {
 
 if __name__ == "__main__":
     check = "--check" in sys.argv[1:]
-    ok = [write("Game_3", game3(), check), write("Game_6", game6, check)]
+    ok = [write_scene("Game_3", game3(), check), write_scene("Game_6", game6, check)]
     sys.exit(0 if all(ok) else 1)

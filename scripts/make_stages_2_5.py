@@ -12,17 +12,9 @@ hero starts at the origin and runs towards -z, away from the camera, so +x
 lies on the player's left and -x on the right. The bundled scripts
 content/scripts/game2_*.txt and game5_*.txt steer by the positions here.
 """
-import json
-import os
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-
-def mesh(m, color, **kw):
-    d = {"type": "MeshRenderer", "mesh": m, "color": color}
-    d.update(kw)
-    return d
+from stage_kit import fall_zone, mesh, penguin, write_scene
 
 
 def box(name, pos, scale, color, m="cube", **kw):
@@ -63,14 +55,6 @@ def gap(look, name, z0, z1, width=8.0, comment=None):
     return [zone, wall]
 
 
-def fall_slab(name, pos, size, comment=None):
-    o = {"name": name, "tag": "fall", "position": pos,
-         "components": [{"type": "BoxCollider", "isTrigger": True, "size": size}]}
-    if comment:
-        o["comment"] = comment
-    return o
-
-
 def platforms(look, name, x, z_first, count, step, hide, show, comment):
     """Vanishing platforms in a row along -z, each on its own ObjectShowHide
     cycle of hide[i] s shown, 2 s shaking, show[i] s gone, from the stage's start."""
@@ -101,12 +85,6 @@ def frog_patrol(name, pos, frog_z, comment, front=-3, back=3):
     return {"prefab": "frog_patrol", "name": name, "position": pos, "comment": comment,
             "overrides": {"Frog": {"position": [0, 0, frog_z]},
                           "EndFront": {"position": [0, 0, front]}, "EndBack": {"position": [0, 0, back]}}}
-
-
-def penguin(name, pos, wps, comment):
-    return {"prefab": "penguin", "name": name, "position": pos, "comment": comment,
-            "overrides": {"Waypoints/WP1": {"position": wps[0]}, "Waypoints/WP2": {"position": wps[1]},
-                          "Waypoints/WP3": {"position": wps[2]}}}
 
 
 def spinner(look, name, pos, comment, second_time=0):
@@ -198,17 +176,17 @@ def game2():
         ground(L, "StartGround", 3, -12),
         *gap(L, "Gap1", -12, -13.2, comment="Under the first gap (z -12 .. -13.2)."),
         ground(L, "LifeLedge", -8, -11.5, width=2.6, x=-6.3, path=False),
-        fall_slab("LedgeFall", [-4.5, -1.1, -9.75], [1.0, 1.8, 3.5],
+        fall_zone("LedgeFall", [-4.5, -1.1, -9.75], [1.0, 1.8, 3.5],
                   comment="The narrow cleft between the meadow and the ledge of the hidden life."),
         ground(L, "MiddleGround", -13.2, -31),
-        fall_slab("ChasmFall", [0, -1.1, -34], [8, 1.8, 6],
+        fall_zone("ChasmFall", [0, -1.1, -34], [8, 1.8, 6],
                   comment="Under the chasm crossed on the three timed planks."),
         ground(L, "FarGround", -37, -39),
         ground(L, "SpinBridge", -39, -43, width=3.6),
-        fall_slab("VoidLeftOfBridge", [4.3, -0.5, -41], [5, 3, 4],
+        fall_zone("VoidLeftOfBridge", [4.3, -0.5, -41], [5, 3, 4],
                   comment="The drop left of the spinner's bridge, up to the spinner's height: its bar throws whoever it "
                           "hits off the bridge into it."),
-        fall_slab("VoidRightOfBridge", [-4.3, -0.5, -41], [5, 3, 4], comment="The drop right of the bridge."),
+        fall_zone("VoidRightOfBridge", [-4.3, -0.5, -41], [5, 3, 4], comment="The drop right of the bridge."),
         ground(L, "FarGround2", -43, -57),
         *gap(L, "Gap2", -57, -58.2, comment="Under the second gap (z -57 .. -58.2)."),
         ground(L, "FinishGround", -58.2, -74),
@@ -303,15 +281,15 @@ def game5():
         ground(L, "StartGround", 3, -14),
         *gap(L, "Gap1", -14, -15.3, comment="Under the first gap (z -14 .. -15.3)."),
         ground(L, "IceField", -15.3, -36),
-        fall_slab("ChasmFall", [0, -1.1, -40], [8, 1.8, 8],
+        fall_zone("ChasmFall", [0, -1.1, -40], [8, 1.8, 8],
                   comment="Under the chasm crossed on the four timed ice floes."),
         ground(L, "LandingGround", -44, -50),
         {"name": "Causeway", "comment": "A narrow ridge over the void, 3.6 wide, where the spinners turn.",
          "children": [ground(L, "Ridge", -50, -68, width=3.6)]},
-        fall_slab("VoidRight", [-4.3, -0.5, -59], [5, 3, 18],
+        fall_zone("VoidRight", [-4.3, -0.5, -59], [5, 3, 18],
                   comment="The void right of the ridge, up to the spinners' height: a bar throws whoever it hits off "
                           "the ridge into it."),
-        fall_slab("VoidLeft", [4.3, -0.5, -59], [5, 3, 18], comment="The void left of the ridge."),
+        fall_zone("VoidLeft", [4.3, -0.5, -59], [5, 3, 18], comment="The void left of the ridge."),
         ground(L, "FarGround", -68, -80),
         *gap(L, "Gap2", -80, -81.3, comment="Under the second gap (z -80 .. -81.3)."),
         ground(L, "FinishGround", -81.3, -100),
@@ -415,24 +393,9 @@ def game5():
 
 
 def main(argv):
-    differs = False
-    for name, scene in (("Game_2", game2()), ("Game_5", game5())):
-        out = os.path.join(ROOT, "content", "scenes", name + ".json")
-        text = json.dumps(scene, indent=1) + "\n"
-        if "--check" in argv:
-            try:
-                with open(out) as f:
-                    same = f.read() == text
-            except OSError:
-                same = False
-            if not same:
-                print("differs from the script: " + os.path.relpath(out, ROOT))
-                differs = True
-            continue
-        with open(out, "w") as f:
-            f.write(text)
-        print("wrote " + os.path.relpath(out, ROOT))
-    return 1 if differs else 0
+    check = "--check" in argv
+    ok = [write_scene(name, scene, check) for name, scene in (("Game_2", game2()), ("Game_5", game5()))]
+    return 0 if all(ok) else 1
 
 
 if __name__ == "__main__":
