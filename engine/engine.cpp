@@ -30,13 +30,6 @@ constexpr int kMaxFixedStepsPerFrame = 50;
 }  // namespace
 
 namespace {
-std::vector<std::function<void(Engine&)>>& creation_hooks() {
-    static std::vector<std::function<void(Engine&)>> hooks;
-    return hooks;
-}
-}  // namespace
-
-namespace {
 
 // An asynchronous load reads and parses the scene's files on a worker thread
 // while the loading screen goes on; the frame that takes the result waits for
@@ -121,18 +114,13 @@ Engine::Engine(EngineConfig config)
     app_->on_pause = [this](bool paused) {
         if (scene_) scene_->application_pause(paused);
     };
-    for (auto& hook : creation_hooks()) hook(*this);
+    run_creation_hooks();
 }
 
 Engine::~Engine() {
     // The scene's hooks may still reach the services; free it first.
     async_state_.reset();
     scene_.reset();
-}
-
-bool Engine::add_creation_hook(std::function<void(Engine&)> hook) {
-    creation_hooks().push_back(std::move(hook));
-    return true;
 }
 
 void Engine::set_audio(std::unique_ptr<AudioBackend> a) { audio_ = std::move(a); }
@@ -305,13 +293,5 @@ void Engine::tick(float dt) {
         if (!load_scene_now(name)) Log::error("staying in scene \"" + active_scene_name() + "\"");
     }
 }
-
-}  // namespace tamburo
-
-namespace tamburo {
-
-// The Engine is the one implementation of Services (the base lets the lower
-// modules do without this header), so every scene's services are an Engine.
-Engine& Scene::engine() const { return static_cast<Engine&>(*services_); }
 
 }  // namespace tamburo

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/game_services.h"
 #include "engine/core/scene.h"
-#include "engine/core/services.h"
 #include "engine/ui/keys.h"
 
 namespace tamburo {
@@ -33,55 +33,42 @@ struct EngineConfig {
     std::optional<bool> network;  // forced reachability; nullopt = the real check
 };
 
-// An asynchronous scene load: progress rises over several frames, then the
-// engine switches to the scene by itself.
-struct AsyncLoad {
-    std::string scene;
-    float progress = 0;  // 0..0.9 while loading, 1 when done
-    bool done = false;
-    bool failed = false;
-};
-
-class Engine : public Services {
+class Engine : public GameServices {
 public:
     explicit Engine(EngineConfig config);
     ~Engine();
     Engine(const Engine&) = delete;
 
-    ProgressStore& store() { return *store_; }
-    Input& input() { return *input_; }
-    Network& network() { return *network_; }
-    Adverts& adverts() { return *adverts_; }
-    Resources& resources() { return *resources_; }
-    Application& app() { return *app_; }
+    ProgressStore& store() override { return *store_; }
+    Input& input() override { return *input_; }
+    Network& network() override { return *network_; }
+    Adverts& adverts() override { return *adverts_; }
+    Resources& resources() override { return *resources_; }
+    Application& app() override { return *app_; }
     AssetLibrary& assets() override { return *assets_; }
     // The null backend unless the desktop build sets the SDL one.
     AudioBackend& audio() override { return *audio_; }
     // Fading messages to the player, drawn over whatever scene is active.
-    ScreenMessages& messages() { return *messages_; }
+    ScreenMessages& messages() override { return *messages_; }
     void set_audio(std::unique_ptr<AudioBackend> a);
     // Replaces the advertising service (the desktop build brings its own).
     void set_adverts(std::unique_ptr<Adverts> a);
     const EngineConfig& config() const { return config_; }
     const std::filesystem::path& content_dir() const override { return config_.content_dir; }
 
-    // Code run on every new engine once its services exist, before any scene
-    // (the game's watch over saving, say). Registered at static initialisation.
-    static bool add_creation_hook(std::function<void(Engine&)> hook);
-
     // --- scenes ------------------------------------------------------------
     Scene* scene() const { return scene_.get(); }
-    std::string active_scene_name() const;
+    std::string active_scene_name() const override;
     // Every file in content/scenes/, by name, sorted.
-    std::vector<std::string> scene_names() const;
-    bool has_scene(const std::string& name) const;
+    std::vector<std::string> scene_names() const override;
+    bool has_scene(const std::string& name) const override;
     // Switches at the end of this frame.
-    void load_scene(const std::string& name);
+    void load_scene(const std::string& name) override;
     // The scene an immediate load asked for this frame, "" if none.
     std::string pending_scene() const { return pending_load_.value_or(std::string()); }
     // Reads the scene's files on a worker thread and builds the scene a few
     // objects a frame; it takes over on a frame set by that work alone.
-    std::shared_ptr<AsyncLoad> load_scene_async(const std::string& name);
+    std::shared_ptr<AsyncLoad> load_scene_async(const std::string& name) override;
     // Loads and switches now (the runner's first scene, tests). False on a content error, logged.
     bool load_scene_now(const std::string& name);
     // The last content error (file, object path, field and what is wrong), "" if none.

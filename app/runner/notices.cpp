@@ -1,5 +1,6 @@
 #include "app/runner/notices.h"
 
+#include "engine/engine.h"
 #include "game/text/player_message.h"
 
 namespace tamburo {

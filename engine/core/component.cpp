@@ -11,7 +11,7 @@
 namespace tamburo {
 
 Scene& Component::scene() const { return object_->scene(); }
-Engine& Component::engine() const { return object_->scene().engine(); }
+GameServices& Component::engine() const { return object_->scene().engine(); }
 Services& Component::services() const { return object_->scene().services(); }
 
 void Component::warn_once(const std::string& text) const {

@@ -14,7 +14,7 @@ namespace tamburo {
 
 class Object;
 class Scene;
-class Engine;
+class GameServices;
 class Services;
 
 class Component : public Trackable {
@@ -35,8 +35,9 @@ public:
 
     Object& object() const { return *object_; }
     Scene& scene() const;
-    // The engine, for the game; the engine's own modules use services().
-    Engine& engine() const;
+    // The engine as the game's behaviours see it (engine/core/game_services.h);
+    // the engine's own modules use services().
+    GameServices& engine() const;
     Services& services() const;
 
     // A problem with this component's data or its scene, logged once per scene

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/assert.h"
 #include "engine/core/binding.h"
+#include "engine/core/game_services.h"
 #include "engine/core/log.h"
 #include "engine/core/services.h"
 
@@ -38,6 +40,12 @@ Scene::~Scene() {
     }
     objects_.clear();
     systems_.clear();
+}
+
+GameServices& Scene::engine() const {
+    GameServices* game = services_->game();
+    TAMBURO_ASSERT(game, "a scene of the game runs on an engine that offers the game's services");
+    return *game;
 }
 
 const Time& Scene::time() const { return services_->time; }

@@ -17,8 +17,8 @@
 
 namespace tamburo {
 
-class Engine;
 class Services;
+class GameServices;
 struct Time;
 
 // A per-scene engine service that takes part in the frame (physics, particles, animation...).
@@ -44,9 +44,9 @@ public:
     Scene(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
-    // The engine that runs the scene, for the game (engine/engine.h); the engine's
-    // own modules use services().
-    Engine& engine() const;
+    // The engine that runs the scene, as the game sees it; the engine's own
+    // modules use services().
+    GameServices& engine() const;
     Services& services() const { return *services_; }
     const Time& time() const;
     Scheduler& scheduler() { return scheduler_; }

@@ -3,7 +3,7 @@
 // random generator, the content folder, the loaded assets and the sound
 // backend. The Engine (engine/engine.h) is the one implementation; the lower
 // modules reach these through here, so that only the runner, the desktop and
-// the game include engine/engine.h.
+// the tests include engine/engine.h; the game sees GameServices.
 #include <filesystem>
 
 #include "engine/core/random.h"
@@ -13,6 +13,7 @@ namespace tamburo {
 
 class AssetLibrary;
 class AudioBackend;
+class GameServices;
 
 class Services {
 public:
@@ -24,6 +25,9 @@ public:
     virtual AssetLibrary& assets() = 0;
     // The null backend unless the desktop build sets the SDL one.
     virtual AudioBackend& audio() = 0;
+    // The same engine as the game's behaviours see it; null for services that
+    // run no game (none today: the Engine is both).
+    virtual GameServices* game() { return nullptr; }
 
 protected:
     Services() = default;

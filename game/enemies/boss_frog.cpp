@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "engine/core/game_services.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/engine.h"
 #include "game/enemies/enemy_death.h"
 #include "game/enemies/water_frog_army.h"
 #include "game/flow/boss_health.h"

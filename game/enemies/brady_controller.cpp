@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "engine/core/game_services.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/engine.h"
 #include "engine/store/store.h"
 #include "game/flow/boss_health.h"
 #include "game/flow/game_control.h"

@@ -1,9 +1,9 @@
 #include "game/enemies/pinguin_controller.h"
 
+#include "engine/core/game_services.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/engine.h"
 #include "game/enemies/enemy_death.h"
 
 namespace tamburo {

@@ -1,8 +1,8 @@
 #include "game/enemies/water_frog_army.h"
 
+#include "engine/core/game_services.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "engine/engine.h"
 #include "game/enemies/boss_frog.h"
 #include "game/enemies/enemy_death.h"
 #include "game/names.h"

@@ -1,7 +1,7 @@
 #include "game/enemies/wolf_controller.h"
 
+#include "engine/core/game_services.h"
 #include "engine/core/object.h"
-#include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/store/store.h"
 #include "game/names.h"

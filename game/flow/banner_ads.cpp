@@ -1,6 +1,6 @@
 #include "game/flow/banner_ads.h"
 
-#include "engine/engine.h"
+#include "engine/core/game_services.h"
 #include "engine/platform/platform.h"
 
 namespace tamburo {

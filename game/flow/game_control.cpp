@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "engine/core/game_services.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/store/store.h"
 #include "game/enemies/wolf_controller.h"
@@ -121,7 +121,7 @@ void GameControl::ResetCountdown() {
 }
 
 void GameControl::update() {
-    Engine& e = engine();
+    GameServices& e = engine();
     if (AudioSource* music = Music()) music->set_volume(e.store().get_float(key::musicVolume));
 
     // The stage halts while the connection is missing; the panel's own buttons go on.
@@ -280,7 +280,7 @@ void GameControl::ShowPlainAd() {
 }
 
 void GameControl::ShowAd(const std::string& placement) {
-    Engine& e = engine();
+    GameServices& e = engine();
     if (!e.network().online()) return;
     Adverts& adverts = e.adverts();
     if (!adverts.is_ready(placement)) {
@@ -358,7 +358,7 @@ void GameControl::Finished() {
 }
 
 void GameControl::NextGame() {
-    Engine& e = engine();
+    GameServices& e = engine();
     ProgressStore& store = e.store();
     // The resets, the unlock and the next scene are one step: all saved or none.
     ProgressStore::Batch next_stage(store);
@@ -394,7 +394,7 @@ void GameControl::NextGame() {
 }
 
 void GameControl::RetryGame() {
-    Engine& e = engine();
+    GameServices& e = engine();
     e.load_scene(e.active_scene_name());
     if (e.time.time_scale == 0) {
         e.time.time_scale = 1;
@@ -407,7 +407,7 @@ void GameControl::RetryGame() {
 }
 
 void GameControl::ToMainMenu() {
-    Engine& e = engine();
+    GameServices& e = engine();
     if (e.time.time_scale == 0) {
         e.time.time_scale = 1;
         ChangeBGM(gameClip, true);
@@ -494,7 +494,7 @@ bool GameControl::Showing(const Handle<Object>& panel) const {
 }
 
 void GameControl::OnApplicationPause(bool pause) {
-    Engine& e = engine();
+    GameServices& e = engine();
     if (pause) {
         // Pause opens only over play: over another panel it does nothing.
         for (const Handle<Object>* panel :

@@ -2,8 +2,9 @@
 
 #include <cstdlib>
 
+#include "engine/core/game_services.h"
 #include "engine/core/log.h"
-#include "engine/engine.h"
+#include "engine/core/object.h"
 #include "engine/store/store.h"
 #include "engine/ui/widgets.h"
 #include "game/flow/main_menu.h"

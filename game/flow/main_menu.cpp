@@ -6,11 +6,11 @@
 #include <string>
 
 #include "engine/core/asset.h"
+#include "engine/core/game_services.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/engine.h"
 #include "engine/scene/camera.h"
 #include "engine/store/store.h"
 #include "engine/ui/sprite.h"
@@ -218,7 +218,7 @@ void MainMenu::update() {
         }
         return;
     }
-    Engine& e = engine();
+    GameServices& e = engine();
     float saved = e.store().get_float(key::musicVolume);
     guarded("update", [this, saved] {
         bgm->set_volume(volumeSlider->value());
@@ -236,7 +236,7 @@ void MainMenu::update() {
 // --- the lists of level and shop buttons -------------------------------------------
 
 void MainMenu::BuildLevelList() {
-    Engine& e = engine();
+    GameServices& e = engine();
     for (const std::string& path : e.resources().sprite_paths("Levels")) {
         auto sprite = std::dynamic_pointer_cast<Sprite>(e.assets().load("sprite", path));
         if (!sprite) continue;  // the asset library has said why
@@ -258,7 +258,7 @@ void MainMenu::BuildLevelList() {
 }
 
 void MainMenu::BuildShopList() {
-    Engine& e = engine();
+    GameServices& e = engine();
     int index = 0;
     for (const std::string& path : e.resources().sprite_paths("Texture")) {
         auto sprite = std::dynamic_pointer_cast<Sprite>(e.assets().load("sprite", path));
@@ -313,7 +313,7 @@ void MainMenu::ShowNoLifeMessage() {
 // --- starting a game or a stage -----------------------------------------------------
 
 void MainMenu::OfferVideoOnStart() {
-    Engine& e = engine();
+    GameServices& e = engine();
     if (e.store().get_int(key::life) > kOfferVideoAbove && e.network().online()) {
         e.adverts().initialize(googlePlayID, testMode);
         ShowAd();
@@ -321,7 +321,7 @@ void MainMenu::OfferVideoOnStart() {
 }
 
 void MainMenu::StartGame() {
-    Engine& e = engine();
+    GameServices& e = engine();
     ProgressStore& store = e.store();
     // Only exactly 0 refuses: a negative count (left by a loss) still plays.
     if (store.get_int(key::life) == 0) {
@@ -350,7 +350,7 @@ void MainMenu::LoadGame() {
 }
 
 void MainMenu::StartStage(int stage) {
-    Engine& e = engine();
+    GameServices& e = engine();
     ProgressStore& store = e.store();
     // The video is offered even when the stage turns out to be locked.
     guarded("StartGame", [this] { OfferVideoOnStart(); });
@@ -364,7 +364,7 @@ void MainMenu::StartStage(int stage) {
 }
 
 void MainMenu::BonusVideoReward() {
-    Engine& e = engine();
+    GameServices& e = engine();
     ProgressStore& store = e.store();
     float videos = store.get_float(key::videoReward);
     if (videos >= kVideosForBonus) {
@@ -403,7 +403,7 @@ void MainMenu::buyHealth() {
 }
 
 void MainMenu::watchVideo() {
-    Engine& e = engine();
+    GameServices& e = engine();
     if (!e.network().online()) {
         Log::warning("Anda sedang offline. Periksa koneksi Anda");
         Say("You are offline.Check your connection", "Anda sedang offline. Periksa koneksi Anda");
@@ -418,7 +418,7 @@ void MainMenu::watchVideo() {
 }
 
 void MainMenu::ShowAd() {
-    Engine& e = engine();
+    GameServices& e = engine();
     Adverts& adverts = e.adverts();
     if (!adverts.is_ready(myPlacementId)) {
         Say("Failed to play video, try again later", "Gagal memutar video, silakan coba lagi nanti");

@@ -1,9 +1,9 @@
 #include "game/flow/player_control_stage_completed.h"
 
+#include "engine/core/game_services.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/store/store.h"
 #include "game/flow/game_control.h"

@@ -1,7 +1,7 @@
 // Tells the player, on screen and in their language, when their progress
 // cannot be kept: once when the save can only be read (a read-only folder),
 // once each time saving starts to fail (a full disk), and once when it works again.
-#include "engine/engine.h"
+#include "engine/core/game_services.h"
 #include "engine/store/store.h"
 #include "game/text/player_message.h"
 
@@ -18,7 +18,7 @@ const PlayerText kFailing{"Progress cannot be saved right now: the disk may be f
                           "Kemajuan tidak dapat disimpan saat ini: disk mungkin penuh"};
 const PlayerText kSavedAgain{"Progress is being saved again", "Kemajuan kembali disimpan"};
 
-void tell(Engine& engine, ProgressStore::Saving saving) {
+void tell(GameServices& engine, ProgressStore::Saving saving) {
     switch (saving) {
         case ProgressStore::Saving::read_only:
             ShowPlayerMessage(engine, kReadOnly, kWarningSeconds);
@@ -32,7 +32,7 @@ void tell(Engine& engine, ProgressStore::Saving saving) {
     }
 }
 
-const bool kRegistered = Engine::add_creation_hook([](Engine& engine) {
+const bool kRegistered = GameServices::add_creation_hook([](GameServices& engine) {
     ProgressStore& store = engine.store();
     if (store.saving() != ProgressStore::Saving::saved) tell(engine, store.saving());
     store.on_saving = [&engine](ProgressStore::Saving saving) { tell(engine, saving); };

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/game_services.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/engine.h"
 #include "engine/store/store.h"
 #include "game/names.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/audio/audio.h"
+#include "engine/core/game_services.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/mesh_renderer.h"
 #include "game/flow/game_control.h"

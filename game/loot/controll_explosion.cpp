@@ -1,8 +1,8 @@
 #include "game/loot/controll_explosion.h"
 
+#include "engine/core/game_services.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/engine.h"
 #include "engine/store/store.h"
 #include "game/names.h"
 

@@ -1,10 +1,10 @@
 #include "game/loot/loot_drop.h"
 
+#include "engine/core/game_services.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene.h"
-#include "engine/engine.h"
 #include "game/names.h"
 
 namespace tamburo {

@@ -1,8 +1,8 @@
 #include "game/loot/mouse_life_control.h"
 
+#include "engine/core/game_services.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/engine.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/physics.h"
 #include "engine/store/store.h"

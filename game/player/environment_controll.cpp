@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/core/game_services.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/engine.h"
 #include "game/names.h"
 #include "game/player/player_controller_endless_run.h"
 
@@ -103,7 +103,7 @@ Object* EnvironmentControll::SpawnPlatForm(Object& piece) {
         warn_once("platformPool \"" + pool->path() + "\" has no spare pieces; the track is not renewed");
         return nullptr;
     }
-    Engine& e = engine();
+    GameServices& e = engine();
     Object* fresh = pool->child(static_cast<std::size_t>(e.random.range(0, static_cast<int>(pool->child_count()))));
     Object& track = object();
     fresh->set_parent(&track);

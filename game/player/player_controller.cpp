@@ -1,9 +1,9 @@
 #include "game/player/player_controller.h"
 
+#include "engine/core/game_services.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/engine.h"
 #include "engine/store/store.h"
 #include "game/flow/game_control.h"
 #include "game/names.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/game_services.h"
 #include "engine/core/object.h"
-#include "engine/engine.h"
 #include "game/flow/game_control.h"
 #include "game/names.h"
 

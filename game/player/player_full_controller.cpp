@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/core/game_services.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/engine.h"
 #include "engine/scene/camera.h"
 #include "engine/store/store.h"
 #include "game/flow/game_control.h"

@@ -1,7 +1,7 @@
 #include "game/props/rotate_cam_frog.h"
 
+#include "engine/core/game_services.h"
 #include "engine/core/object.h"
-#include "engine/engine.h"
 #include "engine/ui/input.h"
 
 namespace tamburo {

@@ -1,7 +1,7 @@
 #include "game/props/turtle_control.h"
 
+#include "engine/core/game_services.h"
 #include "engine/core/object.h"
-#include "engine/engine.h"
 
 namespace tamburo {
 

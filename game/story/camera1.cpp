@@ -1,7 +1,7 @@
 #include "game/story/camera1.h"
 
+#include "engine/core/game_services.h"
 #include "engine/core/object.h"
-#include "engine/engine.h"
 #include "game/story/mouse_action_story.h"
 #include "game/story/story_time.h"
 

@@ -1,7 +1,8 @@
 #include "game/story/camera_focus.h"
 
+#include "engine/core/game_services.h"
 #include "engine/core/object.h"
-#include "engine/engine.h"
+#include "engine/core/scene.h"
 #include "engine/ui/widgets.h"
 #include "game/names.h"
 

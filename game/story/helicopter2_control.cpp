@@ -1,7 +1,7 @@
 #include "game/story/helicopter2_control.h"
 
+#include "engine/core/game_services.h"
 #include "engine/core/object.h"
-#include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "game/story/camera_focus.h"
 #include "game/story/mouse_action_story.h"

@@ -1,7 +1,7 @@
 #include "game/story/helicopter_rotate.h"
 
+#include "engine/core/game_services.h"
 #include "engine/core/object.h"
-#include "engine/engine.h"
 
 namespace tamburo {
 

@@ -1,7 +1,7 @@
 #include "game/story/mouse_player9.h"
 
+#include "engine/core/game_services.h"
 #include "engine/core/object.h"
-#include "engine/engine.h"
 #include "game/names.h"
 #include "game/story/move_parent9.h"
 #include "game/story/story_time.h"

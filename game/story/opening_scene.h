@@ -7,10 +7,10 @@
 
 namespace tamburo {
 
-class Engine;
+class GameServices;
 
 // "TamburoStory" while the saved "PlayGame" is not 1, else "MainMenu"; when
 // that scene is not shipped, "MainMenu", else the first scene file, else "".
-std::string opening_scene(Engine& engine);
+std::string opening_scene(GameServices& engine);
 
 }  // namespace tamburo

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/core/game_services.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "game/story/mouse_action_story.h"
 #include "game/story/story_names.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/game_services.h"
 #include "engine/core/object.h"
-#include "engine/engine.h"
 #include "game/names.h"
 #include "game/story/camera_focus.h"
 #include "game/story/frog_action_story.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/core/game_services.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/engine.h"
 #include "engine/store/store.h"
 #include "game/enemies/npc_trainer.h"
 #include "game/flow/game_control.h"

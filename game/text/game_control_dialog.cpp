@@ -1,10 +1,10 @@
 #include "game/text/game_control_dialog.h"
 
+#include "engine/core/game_services.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/engine.h"
 #include "engine/scene/camera.h"
 #include "engine/store/store.h"
 #include "game/names.h"

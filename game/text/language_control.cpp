@@ -1,6 +1,6 @@
 #include "game/text/language_control.h"
 
-#include "engine/engine.h"
+#include "engine/core/game_services.h"
 #include "engine/store/store.h"
 #include "game/names.h"
 

@@ -1,12 +1,12 @@
 #include "game/text/player_message.h"
 
-#include "engine/engine.h"
+#include "engine/core/game_services.h"
 #include "engine/store/store.h"
 #include "game/names.h"
 
 namespace tamburo {
 
-void ShowPlayerMessage(Engine& engine, const PlayerText& text, float seconds) {
+void ShowPlayerMessage(GameServices& engine, const PlayerText& text, float seconds) {
     engine.messages().show(text.in(engine.store().get_int(names::key::language)), seconds);
 }
 

@@ -8,7 +8,7 @@
 
 namespace tamburo {
 
-class Engine;
+class GameServices;
 
 struct PlayerText {
     std::string english;
@@ -17,6 +17,6 @@ struct PlayerText {
     const std::string& in(int language) const { return language == 1 ? indonesian : english; }
 };
 
-void ShowPlayerMessage(Engine& engine, const PlayerText& text, float seconds = ScreenMessages::kSeconds);
+void ShowPlayerMessage(GameServices& engine, const PlayerText& text, float seconds = ScreenMessages::kSeconds);
 
 }  // namespace tamburo
