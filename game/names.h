@@ -34,6 +34,10 @@ inline constexpr const char* Stage2_Life1 = "Stage2_Life1";
 inline constexpr const char* Stage5_Life1 = "Stage5_Life1";
 inline constexpr const char* Stage6_Life1 = "Stage6_Life1";
 inline constexpr const char* Stage6_Life2 = "Stage6_Life2";
+// The hero's skin: the name of its shop picture ("mouse_ninja"); absent = the model's own coat.
+inline constexpr const char* Skin = "Skin";
+// "SkinOwned_<picture>": 1 once that skin is bought.
+inline constexpr const char* SkinOwnedPrefix = "SkinOwned_";
 }  // namespace key
 
 // --- scenes ---------------------------------------------------------------------

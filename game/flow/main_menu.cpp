@@ -16,7 +16,10 @@
 #include "engine/ui/sprite.h"
 #include "game/flow/boss_health.h"
 #include "game/flow/game_control.h"
+#include "game/flow/skin_shop.h"
 #include "game/names.h"
+#include "game/player/hero_skin.h"
+#include "game/player/hero_skins.h"
 
 namespace tamburo {
 
@@ -226,6 +229,7 @@ void MainMenu::update() {
         breakSFX->set_volume(saved);
     });
     if (!e.network().online()) guarded("update", [this] { connectionPanel->set_active(true); });
+    if (e.store().get_int(key::language) != shopLabelsLanguage) ShowSkinCards();
 
     Object* board = cameraDiseredLookAt.get();
     Object* camera = cameraTransform.get();
@@ -244,6 +248,8 @@ void MainMenu::BuildLevelList() {
         button->set_parent(levelButtonContainer.get(), false);
         button->name = sprite->name;
         if (Image* image = button->get_component_in_children<Image>(true)) image->sprite = sprite;
+        if (Object* price = button->find("Price"))
+            if (Text* label = price->get_component<Text>()) skinCards.push_back({label, sprite->name});
         Button* click = button->get_component_in_children<Button>(true);
         if (!click) {
             error_once("the level button template \"" + levelButtonPrefabs->path() + "\" has no Button");
@@ -267,6 +273,8 @@ void MainMenu::BuildShopList() {
         button->set_parent(shopButtonContainer.get(), false);
         button->name = sprite->name;
         if (Image* image = button->get_component_in_children<Image>(true)) image->sprite = sprite;
+        if (Object* price = button->find("Price"))
+            if (Text* label = price->get_component<Text>()) skinCards.push_back({label, sprite->name});
         Button* click = button->get_component_in_children<Button>(true);
         if (!click) {
             error_once("the shop button template \"" + shopButtonPrefabs->path() + "\" has no Button");
@@ -280,9 +288,35 @@ void MainMenu::BuildShopList() {
         button->set_active(true);
         ++index;
     }
+    ShowSkinCards();
 }
 
-void MainMenu::ChangePlayerSkin(int, const std::shared_ptr<Sprite>&) {}
+void MainMenu::ChangePlayerSkin(int, const std::shared_ptr<Sprite>& skin) {
+    const HeroSkinLook* look = skin ? find_hero_skin(skin->name) : nullptr;
+    if (!look) {
+        warn_once("the shop card \"" + (skin ? skin->name : std::string()) + "\" is no skin the hero has");
+        return;
+    }
+    ProgressStore& store = engine().store();
+    const SkinChoice choice = choose_hero_skin(store, *look);
+    const int language = store.get_int(key::language);
+    if (language == 0 || language == 1) messageTxt->text = skin_choice_message(store, *look, choice, language);
+    if (choice == SkinChoice::too_dear) return;
+    if (choice == SkinChoice::bought) lifeSFX->play();
+    ShowCounters();
+    ShowSkinCards();
+    for (HeroSkin* preview : scene().find_components<HeroSkin>()) preview->WearSaved();
+}
+
+void MainMenu::ShowSkinCards() {
+    const ProgressStore& store = engine().store();
+    shopLabelsLanguage = store.get_int(key::language);
+    for (const SkinCard& card : skinCards) {
+        Text* label = card.label.get();
+        const HeroSkinLook* look = find_hero_skin(card.picture);
+        if (label && look) label->text = skin_card_label(store, *look, shopLabelsLanguage);
+    }
+}
 
 // --- texts ---------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 // only serves the volume slider of the options panel.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/core/behaviour.h"
@@ -78,8 +79,9 @@ public:
     void ShowAd();
     // The menu's rewarded video has ended.
     void HandleShowResult(AdResult result);
-    // A shop button was clicked: its number (creation order) and picture. The
-    // hero's look does not change.
+    // A shop button was clicked: its number (creation order) and picture. An
+    // owned skin is put on; one not yet owned is bought when the burgers are
+    // there (game/flow/skin_shop.h); the hero's model in every scene wears it.
     void ChangePlayerSkin(int index, const std::shared_ptr<Sprite>& skin);
 
     // Left by a scene for the next start of the main menu (class-wide, like
@@ -120,6 +122,14 @@ private:
     // Outside "MainMenu" the stage controller may start after this: the slider
     // is then served on the first frame instead.
     bool stageSliderPending = false;
+    // The line under each shop card ("Wearing", "Owned", its price), and the
+    // language it was last written in.
+    struct SkinCard {
+        Handle<Text> label;
+        std::string picture;
+    };
+    std::vector<SkinCard> skinCards;
+    int shopLabelsLanguage = -1;
     static inline bool promotionDue = false;
     static inline std::string noticeEnglish, noticeIndonesian;  // said once at the next menu start
 
@@ -137,6 +147,7 @@ private:
     void ShowVideoCounter();
     void BuildLevelList();
     void BuildShopList();
+    void ShowSkinCards();
 };
 
 // A float as the engine shows it by default: whole numbers without decimals
