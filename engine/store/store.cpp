@@ -15,6 +15,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 
 namespace tamburo {
@@ -423,6 +424,14 @@ struct ProgressStore::Db {
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
+    // Every row gone in one committed transaction; false with what went wrong.
+    bool erase_all(std::string& failure) {
+        if (exec(db, "BEGIN IMMEDIATE; DELETE FROM progress; COMMIT") == SQLITE_OK) return true;
+        failure = sqlite3_errmsg(db);
+        if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+        return false;
+    }
+
     // The values of `keys` in one committed transaction. False with what went
     // wrong in `failure` if they did not make it to disk; then none of them did.
     bool put_all(const std::vector<std::string>& keys, const std::map<std::string, Value>& values,
@@ -614,6 +623,23 @@ void ProgressStore::commit(const std::vector<std::string>& keys) {
     }
     if (on_write)
         for (const auto& k : keys) on_write(k, values_.at(k));
+}
+
+void ProgressStore::clear() {
+    TAMBURO_ASSERT(batch_depth_ == 0, "the store is cleared outside a batch");
+    values_.clear();
+    wrong_kind_logged_.clear();
+    if (file_.empty() || saving_ == Saving::read_only) return;
+    if (!db_->db && db_->open_writer(file_).status != OpenResult::Status::ok) {
+        set_saving(Saving::failing, "cannot open the file for writing to clear it");
+        return;
+    }
+    std::string failure;
+    if (!db_->erase_all(failure)) {
+        set_saving(Saving::failing, "could not clear the saved progress: " + failure);
+        return;
+    }
+    set_saving(Saving::saved, "");
 }
 
 std::filesystem::path ProgressStore::default_dir() {

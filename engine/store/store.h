@@ -4,7 +4,7 @@
 //  - Reads come from an in-memory copy; an absent key reads 0, 0.0f or "".
 //  - Every write is committed to the file before it returns; writes made while
 //    a Batch lives are committed together when it ends, all or none.
-//  - Nothing is ever deleted.
+//  - Nothing is deleted but by clear(), which forgets everything at once.
 //  - A file that can be read but not written (a read-only folder, a full disk)
 //    still gives its values; the session plays on with them in memory. One
 //    error line says when saving starts to fail, and `on_saving` is told; a
@@ -65,6 +65,11 @@ public:
     void set_int(const std::string& key, std::int32_t value);
     void set_float(const std::string& key, float value);
     void set_string(const std::string& key, const std::string& value);
+    // Forgets every value, in memory and in the file, in one transaction: the
+    // store is as on a fresh install (the options' "Reset progress"). Not
+    // inside a Batch. A file that cannot be written keeps its values there, with
+    // one error line, and the session goes on from nothing.
+    void clear();
     // Writes are committed as they are made (in a Batch, when it ends); kept so
     // game code can say where it saves.
     void save() {}

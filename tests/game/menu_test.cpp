@@ -26,6 +26,7 @@
 #include "game/flow/main_menu.h"
 #include "game/flow/menu_board.h"
 #include "game/names.h"
+#include "game/player/hero_skins.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
 
@@ -670,19 +671,23 @@ TEST_F(MenuTest, TheLevelListHasAButtonPerLevelPictureThatOpensItsSceneAtOnce) {
     EXPECT_EQ(m.levelTemplate->parent()->child_count(), 2u) << "the templates stay where they are";
 }
 
-TEST_F(MenuTest, TheShopListHasANumberedButtonPerSkinThatChangesNothing) {
+TEST_F(MenuTest, TheShopListHasAButtonPerSkinInOrderAndWithoutBurgersOnlyTheFreeOnesAreWorn) {
     start_menu();
     auto paths = engine.resources().sprite_paths("Texture");
     ASSERT_FALSE(paths.empty());
     ASSERT_EQ(m.shopContainer->child_count(), paths.size());
-    auto before = store().values();
+    ASSERT_EQ(store().get_int(key::myBurger), 0);
     for (std::size_t i = 0; i < paths.size(); ++i) {
         Object* button = m.shopContainer->child(i);
         EXPECT_EQ(button->get_component<Image>()->sprite->path, paths[i]);
+        const std::string worn = store().get_string(key::Skin);
         button->get_component<Button>()->click();
+        const HeroSkinLook* skin = find_hero_skin(button->name);
+        ASSERT_NE(skin, nullptr) << button->name << " is a skin the hero has";
+        EXPECT_EQ(store().get_string(key::Skin), skin->price == 0 ? skin->picture : worn) << skin->picture;
     }
     EXPECT_EQ(engine.pending_scene(), "");
-    EXPECT_EQ(store().values(), before);
+    EXPECT_EQ(store().get_int(key::myBurger), 0) << "nothing bought without burgers";
 }
 
 TEST_F(MenuTest, AMissingLevelTemplateLeavesTheShopListAndTheRestOfTheMenuStanding) {
