@@ -291,11 +291,11 @@ TEST_F(ScriptPlayerTest, PlatformCommandsReachTheirServices) {
     EXPECT_FALSE(engine.app().paused());
 }
 
-TEST(RunnerScript, TheCommandTableIsTheReadmesCommandTable) {
-    // Each command of the table has a row `| `NAME ...` | in the README's script table, and each row a command.
-    const std::string readme = test::read_file(fs::path(TAMBURO_CONTENT_DIR).parent_path() / "README.md");
-    const auto start = readme.find("### Input scripts");
-    const auto end = readme.find("### Trace", start);
+TEST(RunnerScript, TheCommandTableIsTheDocumentedCommandTable) {
+    // Each command of the table has a row `| `NAME ...` | in the runner page's script table, and each row a command.
+    const std::string readme = test::read_file(fs::path(TAMBURO_CONTENT_DIR).parent_path() / "docs" / "runner.md");
+    const auto start = readme.find("## Input scripts");
+    const auto end = readme.find("## Trace", start);
     ASSERT_NE(start, std::string::npos);
     const std::string table = readme.substr(start, end - start);
     std::vector<std::string> rows;
