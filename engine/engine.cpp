@@ -314,4 +314,6 @@ namespace tamburo {
 // modules do without this header), so every scene's services are an Engine.
 Engine& Scene::engine() const { return static_cast<Engine&>(*services_); }
 
+KeyTarget key_target(Engine& engine) { return {engine.app(), engine.input(), engine.scene(), engine.adverts().card()}; }
+
 }  // namespace tamburo

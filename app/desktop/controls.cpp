@@ -49,8 +49,9 @@ bool reaches_a_blocked_window(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
         case SDL_WINDOWEVENT:
-        case SDL_KEYDOWN:  // only F1, F11 and F12 act
+        case SDL_KEYDOWN:  // F1, F11 and F12, and the keys of the advert's card
         case SDL_KEYUP:
+        case SDL_CONTROLLERBUTTONDOWN:  // the card's keys too
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
             return true;
@@ -138,8 +139,9 @@ void DesktopControls::key_event(const SDL_KeyboardEvent& e, Engine& engine) {
         if (name == "f11") fullscreen_ = true;
         if (name == "f12") screenshot_ = true;
     }
-    if (blocked_ || (renderer_.ui().wants_keyboard() && down)) return;
-    if (recorder_ && !e.repeat) recorder_->key(name, down);
+    if (renderer_.ui().wants_keyboard() && down) return;
+    // Keys on an advert's card are not recorded: a replay's adverts end by themselves.
+    if (recorder_ && !e.repeat && !blocked_) recorder_->key(name, down);
     keys_.key(key_target(engine), name, down, e.repeat != 0);
 }
 
@@ -244,7 +246,7 @@ void DesktopControls::controller_button(const SDL_ControllerButtonEvent& e, Engi
                                                                      : nullptr;
     KeyAction action;
     if (!key || !key_action(key, action)) return;
-    if (recorder_) {
+    if (recorder_ && !blocked_) {
         recorder_->key(key, true);
         recorder_->key(key, false);
     }

@@ -47,7 +47,8 @@ public:
 
     // While an advert covers the screen the game gets no input: held keys,
     // buttons, fingers and sticks are let go when it opens, and until it ends
-    // only the window's own events (closing, focus, F1, F11, F12) get through.
+    // only the window's own events (closing, focus, F1, F11, F12) and the
+    // keys and controller buttons of the card (engine/platform/test_adverts.h) get through.
     void set_blocked(bool blocked, Engine& engine);
     bool blocked() const { return blocked_; }
     // Everything the player does that reaches the game is also told to this recorder (none: nullptr).

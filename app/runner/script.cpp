@@ -267,6 +267,11 @@ bool advert_answer(Context& c) {
     }
     using A = ScriptedAdverts::Answer;
     const std::string& v = c.command.args[0];
+    if (v == "card") {
+        // The desktop's test card, timed by the run's own clock so that a replay ends alike.
+        s->show_cards([&engine = c.engine] { return engine.time.unscaled_time; });
+        return true;
+    }
     s->set_answer(v == "finished" ? A::finished : v == "skipped" ? A::skipped : v == "failed" ? A::failed : A::unready);
     return true;
 }
@@ -426,8 +431,9 @@ const std::vector<CommandEntry>& commands() {
          }},
         {"ad", 1, 1,
          [](const Args& a) -> std::string {
-             return one_of(a[0], {"finished", "skipped", "failed", "unready"}) ? ""
-                                                                               : "ad finished|skipped|failed|unready";
+             return one_of(a[0], {"finished", "skipped", "failed", "unready", "card"})
+                        ? ""
+                        : "ad finished|skipped|failed|unready|card";
          },
          advert_answer},
         {"expect", 2, -1, expect_args, expect, CommandEntry::expectation},

@@ -2,10 +2,14 @@
 // into what a phone player does with the on-screen widgets.
 #include "app/desktop/controls.h"
 
+#include <memory>
+#include <optional>
+
 #include "app/runner/recorder.h"
 #include "engine/core/binding.h"
 #include "engine/core/scene.h"
 #include "engine/platform/platform.h"
+#include "engine/render/advert_overlay.h"
 #include "engine/render/inspector.h"
 #include "engine/ui/input.h"
 #include "engine/ui/raw_keys.h"
@@ -308,6 +312,74 @@ TEST_F(ControlsTest, TheInspectorShowsTheSceneWithoutTroubleAndDrawsOverIt) {
     draw();
     EXPECT_GT(renderer.stats().ui_draw_calls, 0);
     EXPECT_EQ(log.errors(), 0) << log.all();
+}
+
+}  // namespace
+}  // namespace tamburo::test
+
+namespace tamburo::test {
+namespace {
+
+// The window's advert card takes the keys and the controller's buttons as a
+// board of one button would; nothing of them reaches the game underneath.
+TEST_F(ControlsTest, TheAdvertCardTakesTheKeysAndTheControllerButtons) {
+    struct Press {
+        bool pad;  // a controller button, else a key
+        int code;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Press> presses;
+        bool after_countdown;
+        std::optional<AdResult> result;  // nullopt: the card is still up
+    };
+    const Case cases[] = {
+        {"Enter twice on Skip", {{false, SDLK_RETURN}, {false, SDLK_RETURN}}, false, AdResult::skipped},
+        {"Enter twice on Close", {{false, SDLK_RETURN}, {false, SDLK_RETURN}}, true, AdResult::finished},
+        {"Enter once only rings the button", {{false, SDLK_RETURN}}, false, std::nullopt},
+        {"Escape", {{false, SDLK_ESCAPE}}, false, AdResult::skipped},
+        {"Escape on Close", {{false, SDLK_ESCAPE}}, true, AdResult::finished},
+        {"controller B", {{true, SDL_CONTROLLER_BUTTON_B}}, false, AdResult::skipped},
+        {"controller A twice on Close",
+         {{true, SDL_CONTROLLER_BUTTON_A}, {true, SDL_CONTROLLER_BUTTON_A}},
+         true,
+         AdResult::finished},
+        {"J and Tab", {{false, SDLK_j}, {false, SDLK_TAB}}, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double now = 0;
+        auto owned = std::make_unique<OverlayAdverts>([&now] { return now; });
+        OverlayAdverts& adverts = *owned;
+        engine.set_adverts(std::move(owned));
+        adverts.initialize("game", true);
+        adverts.tick();
+        std::vector<AdResult> results;
+        adverts.show("rewardedVideo", [&](AdResult r) { results.push_back(r); });
+        controls.set_blocked(true, engine);
+        if (c.after_countdown) now += kTestAdvertSeconds;
+        adverts.tick();
+        jumps = 0;
+        pauses.clear();
+        for (const Press& p : c.presses) {
+            if (p.pad) {
+                SDL_Event e{};
+                e.type = SDL_CONTROLLERBUTTONDOWN;
+                e.cbutton.button = static_cast<Uint8>(p.code);
+                send(e);
+            } else {
+                key(p.code, true);
+                key(p.code, false);
+            }
+        }
+        adverts.tick();
+        controls.set_blocked(adverts.state().showing(), engine);
+        EXPECT_EQ(adverts.state().showing(), !c.result.has_value());
+        EXPECT_EQ(results, c.result ? std::vector<AdResult>{*c.result} : std::vector<AdResult>{});
+        EXPECT_EQ(jumps, 0) << "the jump button under the card";
+        EXPECT_TRUE(pauses.empty()) << "the pause under the card";
+        EXPECT_FALSE(engine.input().key("return"));
+    }
 }
 
 }  // namespace
