@@ -11,6 +11,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/inspector.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/input.h"
 #include "engine/ui/widgets.h"
 
@@ -122,9 +123,23 @@ void DesktopControls::handle(const SDL_Event& e, Engine& engine, const Screen& s
 void DesktopControls::window_event(const SDL_WindowEvent& e, Engine& engine) {
     if (e.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         release_everything(engine);
-        pause(engine, true);
+        // Only play pauses (the stage opens its pause panel); the story, a menu,
+        // the loading screen and the panels over a stage have nothing to pause.
+        bool controls_shown = false;
+        Scene* scene = engine.scene();
+        const bool in_play = scene && UiFocus::focusable(*scene, controls_shown).empty() && controls_shown;
+        if (in_play) {
+            // A game resumed by its own button is still paused for the application: pause it afresh.
+            if (engine.app().paused()) pause(engine, false);
+            pause(engine, true);
+            paused_play_ = true;
+        } else if (!engine.app().paused()) {
+            pause(engine, true);
+            paused_play_ = false;
+        }
     } else if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-        pause(engine, false);
+        // A paused stage stays paused, its panel open, until the player resumes it.
+        if (!paused_play_) pause(engine, false);
     } else if (e.event == SDL_WINDOWEVENT_LEAVE) {
         renderer_.pointer().mouse = {-1, -1};
     }

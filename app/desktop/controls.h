@@ -8,7 +8,8 @@
 //   the left stick, the cross on a menu      move the focus (engine/ui/focus.h)
 //   mouse, fingers (several at once)         the widgets under them (engine/ui/ui_pointer.h)
 //   F1 inspector, F11 full screen, F12 screenshot
-//   window focus lost / regained             the application pauses / resumes
+//   window focus lost in play                the stage pauses, and stays paused when the focus comes back
+//   window focus lost elsewhere               nothing to pause (story, menu, loading screen, a panel)
 //
 // A scene holding a RawKeys (engine/ui/raw_keys.h) takes the keyboard raw:
 // there keys only reach Input (Escape still pauses).
@@ -82,6 +83,7 @@ private:
     Vec2 pad_stick_;
     ScriptRecorder* recorder_ = nullptr;
     bool blocked_ = false;
+    bool paused_play_ = false;  // the focus went while the stage was played: it stays paused
     bool quit_ = false, fullscreen_ = false, screenshot_ = false;
 };
 

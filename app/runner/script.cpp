@@ -463,12 +463,25 @@ std::vector<std::string> script_command_names() {
 
 bool parse_script(const std::string& text, Script& out, std::string& error) {
     out.commands.clear();
+    out.scene.clear();
     std::istringstream in(text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        if (auto hash = line.find('#'); hash != std::string::npos) {
+            // "# scene: Game_1" before the first command names the scene the script plays in.
+            const std::string comment = line.substr(hash + 1);
+            const auto colon = comment.find(':');
+            std::istringstream head(comment.substr(0, colon == std::string::npos ? 0 : colon));
+            std::string word, more;
+            if (out.commands.empty() && out.scene.empty() && head >> word && word == "scene" && !(head >> more)) {
+                std::istringstream value(comment.substr(colon + 1));
+                std::string name, rest_of_it;
+                if (value >> name && !(value >> rest_of_it)) out.scene = name;
+            }
+            line.erase(hash);
+        }
         std::istringstream words(line);
         std::vector<std::string> parts;
         for (std::string w; words >> w;) parts.push_back(w);

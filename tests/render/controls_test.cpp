@@ -159,6 +159,34 @@ TEST_F(ControlsTest, LosingTheWindowPausesAndLetsGoOfEverything) {
     EXPECT_FALSE(engine.input().key("w"));
     EXPECT_EQ(stick->Direction(), Vec2{});
     window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_TRUE(engine.app().paused()) << "a stage paused by the focus stays paused until the player resumes";
+    EXPECT_EQ(pauses, std::vector<bool>{true});
+}
+
+// Losing the focus pauses play only, as a desktop game does; coming back
+// leaves a paused stage paused. Elsewhere (a menu, a panel) it changes nothing
+// the player sees, and coming back leaves no pause behind.
+TEST_F(ControlsTest, TheFocusPausesPlayAndComingBackLeavesItPaused) {
+    window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(pauses, std::vector<bool>{true});
+    // The player resumes with the stage's own button: the game plays, the application is still paused.
+    window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false, true})) << "paused afresh";
+    // The pause panel over the stage: leaving and coming back keeps it as it is.
+    Object* panel = scene->create("PausePanel");
+    make<Button>("Resume", {0.3f, 0.3f}, {0.7f, 0.7f})->object().set_parent(panel);
+    window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(engine.app().paused());
+    // A menu that was not paused: the application is told, and told again on the way back.
+    engine.app().set_paused(false);
+    pauses.clear();
+    window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
     EXPECT_FALSE(engine.app().paused());
 }
 
