@@ -295,3 +295,9 @@ void Engine::tick(float dt) {
 }
 
 }  // namespace tamburo
+
+namespace tamburo {
+
+KeyTarget key_target(Engine& engine) { return {engine.app(), engine.input(), engine.scene(), engine.adverts().card()}; }
+
+}  // namespace tamburo

@@ -110,6 +110,6 @@ private:
 };
 
 // What the player's keys reach in this engine, now.
-inline KeyTarget key_target(Engine& engine) { return {engine.app(), engine.input(), engine.scene()}; }
+KeyTarget key_target(Engine& engine);
 
 }  // namespace tamburo

@@ -11,6 +11,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/inspector.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/input.h"
 #include "engine/ui/widgets.h"
 
@@ -49,8 +50,9 @@ bool reaches_a_blocked_window(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
         case SDL_WINDOWEVENT:
-        case SDL_KEYDOWN:  // only F1, F11 and F12 act
+        case SDL_KEYDOWN:  // F1, F11 and F12, and the keys of the advert's card
         case SDL_KEYUP:
+        case SDL_CONTROLLERBUTTONDOWN:  // the card's keys too
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
             return true;
@@ -121,9 +123,23 @@ void DesktopControls::handle(const SDL_Event& e, Engine& engine, const Screen& s
 void DesktopControls::window_event(const SDL_WindowEvent& e, Engine& engine) {
     if (e.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         release_everything(engine);
-        pause(engine, true);
+        // Only play pauses (the stage opens its pause panel); the story, a menu,
+        // the loading screen and the panels over a stage have nothing to pause.
+        bool controls_shown = false;
+        Scene* scene = engine.scene();
+        const bool in_play = scene && UiFocus::focusable(*scene, controls_shown).empty() && controls_shown;
+        if (in_play) {
+            // A game resumed by its own button is still paused for the application: pause it afresh.
+            if (engine.app().paused()) pause(engine, false);
+            pause(engine, true);
+            paused_play_ = true;
+        } else if (!engine.app().paused()) {
+            pause(engine, true);
+            paused_play_ = false;
+        }
     } else if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-        pause(engine, false);
+        // A paused stage stays paused, its panel open, until the player resumes it.
+        if (!paused_play_) pause(engine, false);
     } else if (e.event == SDL_WINDOWEVENT_LEAVE) {
         renderer_.pointer().mouse = {-1, -1};
     }
@@ -138,8 +154,9 @@ void DesktopControls::key_event(const SDL_KeyboardEvent& e, Engine& engine) {
         if (name == "f11") fullscreen_ = true;
         if (name == "f12") screenshot_ = true;
     }
-    if (blocked_ || (renderer_.ui().wants_keyboard() && down)) return;
-    if (recorder_ && !e.repeat) recorder_->key(name, down);
+    if (renderer_.ui().wants_keyboard() && down) return;
+    // Keys on an advert's card are not recorded: a replay's adverts end by themselves.
+    if (recorder_ && !e.repeat && !blocked_) recorder_->key(name, down);
     keys_.key(key_target(engine), name, down, e.repeat != 0);
 }
 
@@ -244,7 +261,7 @@ void DesktopControls::controller_button(const SDL_ControllerButtonEvent& e, Engi
                                                                      : nullptr;
     KeyAction action;
     if (!key || !key_action(key, action)) return;
-    if (recorder_) {
+    if (recorder_ && !blocked_) {
         recorder_->key(key, true);
         recorder_->key(key, false);
     }

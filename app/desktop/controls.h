@@ -8,7 +8,8 @@
 //   the left stick, the cross on a menu      move the focus (engine/ui/focus.h)
 //   mouse, fingers (several at once)         the widgets under them (engine/ui/ui_pointer.h)
 //   F1 inspector, F11 full screen, F12 screenshot
-//   window focus lost / regained             the application pauses / resumes
+//   window focus lost in play                the stage pauses, and stays paused when the focus comes back
+//   window focus lost elsewhere               nothing to pause (story, menu, loading screen, a panel)
 //
 // A scene holding a RawKeys (engine/ui/raw_keys.h) takes the keyboard raw:
 // there keys only reach Input (Escape still pauses).
@@ -47,7 +48,8 @@ public:
 
     // While an advert covers the screen the game gets no input: held keys,
     // buttons, fingers and sticks are let go when it opens, and until it ends
-    // only the window's own events (closing, focus, F1, F11, F12) get through.
+    // only the window's own events (closing, focus, F1, F11, F12) and the
+    // keys and controller buttons of the card (engine/platform/test_adverts.h) get through.
     void set_blocked(bool blocked, Engine& engine);
     bool blocked() const { return blocked_; }
     // Everything the player does that reaches the game is also told to this recorder (none: nullptr).
@@ -81,6 +83,7 @@ private:
     Vec2 pad_stick_;
     ScriptRecorder* recorder_ = nullptr;
     bool blocked_ = false;
+    bool paused_play_ = false;  // the focus went while the stage was played: it stays paused
     bool quit_ = false, fullscreen_ = false, screenshot_ = false;
 };
 

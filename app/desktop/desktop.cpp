@@ -103,6 +103,16 @@ bool open_display(Window& w, int width, int height) {
                    " (no display? --headless runs without one)");
         return false;
     }
+    // Without a display SDL falls back to a driver that draws into nothing (an
+    // invisible window that runs for ever over a remote shell): that is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const std::string used = driver ? driver : "";
+    if ((used == "offscreen" || used == "dummy" || used == "evdev") && !(asked && used == asked)) {
+        Log::error("cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY name none; SDL offered only \"" +
+                   used + "\"). --headless runs without one");
+        return false;
+    }
     std::string why;
     if (!open_window(w, width, height, why)) {
         Log::error("cannot open an OpenGL window: " + why);

@@ -44,29 +44,50 @@ fs::path find_content_dir() {
     return "content";
 }
 
+// A stage opened directly (--scene Game_3) on saved progress without lives plays
+// with none: the menu's start is what grants the first ones. Said once, as it starts.
+void say_when_a_stage_starts_without_lives(Engine& engine, const std::string& scene_name) {
+    Scene* scene = engine.scene();
+    if (!scene || engine.store().has_key("life")) return;
+    bool stage = false;
+    for (auto* o : scene->walk_live())
+        for (auto& c : o->components()) stage |= std::string(c->type_name()) == "GameControl";
+    if (!stage) return;
+    Log::info("\"" + scene_name +
+              "\" starts with 0 lives: the saved progress holds no \"life\" (the menu's start grants the first "
+              "ones; a script can give some with \"0 progress int life 3\")");
+}
+
 }  // namespace
 
 const char* usage_text() {
-    return "usage: tamburo [options]\n"
-           "  --headless                 no window, no sound device: frames run from the script as fast as they can\n"
-           "  --scene NAME               the first scene (default: \"TamburoStory\" on a first start, else "
-           "\"MainMenu\")\n"
-           "  --frames N                 stop after N frames (default: at the script's quit, else after 36,000)\n"
-           "  --dt SECONDS               the fixed frame time (default 1/60)\n"
-           "  --script FILE              an input script (docs/runner.md: Input scripts)\n"
-           "  --trace FILE               write a trace of events, JSON lines (docs/runner.md: Trace)\n"
-           "  --data-dir DIR             where progress.db lives (default $XDG_DATA_HOME/tamburo, else "
-           "~/.local/share/tamburo)\n"
-           "  --content DIR              the content folder (default: the repository's content/)\n"
-           "  --seed N                   the seed of the game's random generator (default 1)\n"
-           "  --network online|offline   force network reachability (default online)\n"
-           "  --size WxH                 the window's and the offscreen pictures' size in pixels (default 1280x720)\n"
-           "  --screenshot FILE          render the last frame (frame N of --frames N) to a PNG\n"
-           "  --screenshot-every K DIR   render one PNG every K frames into DIR (also where F12 saves)\n"
-           "  --record FILE              in the window only: write what the player did to FILE as an input script\n"
-           "  --help                     print this, and the scenes there are\n"
-           "exit status: 0 done, 2 usage error, 3 content error, 4 an expectation of the script failed,\n"
-           "             5 no window or OpenGL, 130 / 143 stopped by Ctrl-C / SIGTERM\n";
+    // The default content folder is told as found: an installed copy's, else the source tree's.
+    static const std::string text =
+        "usage: tamburo [options]\n"
+        "  --headless                 no window, no sound device: frames run from the script as fast as they can\n"
+        "  --scene NAME               the first scene (default: the script's \"# scene:\" line, else \"TamburoStory\"\n"
+        "                             on a first start, else \"MainMenu\")\n"
+        "  --frames N                 stop after N frames (default headless: at the script's quit, else after\n"
+        "                             36,000; in the window: no limit, it runs until closed or the script quits)\n"
+        "  --dt SECONDS               the fixed frame time (default 1/60)\n"
+        "  --script FILE              an input script (docs/runner.md: Input scripts)\n"
+        "  --trace FILE               write a trace of events, JSON lines (docs/runner.md: Trace)\n"
+        "  --data-dir DIR             where progress.db lives (default $XDG_DATA_HOME/tamburo, else "
+        "~/.local/share/tamburo)\n"
+        "  --content DIR              the content folder (default: the one found from the executable, here\n"
+        "                             " +
+        find_content_dir().string() +
+        ")\n"
+        "  --seed N                   the seed of the game's random generator (default 1)\n"
+        "  --network online|offline   force network reachability (default online)\n"
+        "  --size WxH                 the window's and the offscreen pictures' size in pixels (default 1280x720)\n"
+        "  --screenshot FILE          render the last frame (frame N of --frames N) to a PNG\n"
+        "  --screenshot-every K DIR   render one PNG every K frames into DIR (also where F12 saves)\n"
+        "  --record FILE              in the window only: write what the player did to FILE as an input script\n"
+        "  --help                     print this, and the scenes there are\n"
+        "exit status: 0 done, 2 usage error, 3 content error, 4 an expectation of the script failed,\n"
+        "             5 no display, window or OpenGL, 130 / 143 stopped by Ctrl-C / SIGTERM\n";
+    return text.c_str();
 }
 
 fs::path content_dir_of(const RunOptions& o) {
@@ -267,12 +288,16 @@ std::unique_ptr<Run> Run::start(const RunOptions& o, int& code) {
     }
     if (o.on_engine) o.on_engine(engine);
 
+    const std::string scene_of_script = script.scene;
     state->player = std::make_unique<ScriptPlayer>(std::move(script));
     if (Trace* trace = state->trace.get())
         state->player->on_expect = [trace](int line, bool ok) { trace->expect(line, ok); };
     state->player->before_start(engine);
 
-    const std::string first = o.scene.empty() ? opening_scene(engine) : o.scene;
+    // --scene, else the scene the script names in its "# scene:" line, else the opening scene.
+    const std::string first = !o.scene.empty()           ? o.scene
+                              : !scene_of_script.empty() ? scene_of_script
+                                                         : opening_scene(engine);
     if (first.empty() || !engine.has_scene(first)) {
         Log::error("no scene \"" + first + "\" in " + (config.content_dir / "scenes").string() +
                    "; the scenes are: " + scene_list(config.content_dir));
@@ -285,6 +310,7 @@ std::unique_ptr<Run> Run::start(const RunOptions& o, int& code) {
         code = kExitContent;
         return nullptr;
     }
+    say_when_a_stage_starts_without_lives(engine, first);
 
     // Whatever a hook feeds (the desktop's keys and pointers) comes after the script.
     engine.on_input = [&engine, player = state->player.get(), fed = engine.on_input] {

@@ -267,6 +267,11 @@ bool advert_answer(Context& c) {
     }
     using A = ScriptedAdverts::Answer;
     const std::string& v = c.command.args[0];
+    if (v == "card") {
+        // The desktop's test card, timed by the run's own clock so that a replay ends alike.
+        s->show_cards([&engine = c.engine] { return engine.time.unscaled_time; });
+        return true;
+    }
     s->set_answer(v == "finished" ? A::finished : v == "skipped" ? A::skipped : v == "failed" ? A::failed : A::unready);
     return true;
 }
@@ -426,8 +431,9 @@ const std::vector<CommandEntry>& commands() {
          }},
         {"ad", 1, 1,
          [](const Args& a) -> std::string {
-             return one_of(a[0], {"finished", "skipped", "failed", "unready"}) ? ""
-                                                                               : "ad finished|skipped|failed|unready";
+             return one_of(a[0], {"finished", "skipped", "failed", "unready", "card"})
+                        ? ""
+                        : "ad finished|skipped|failed|unready|card";
          },
          advert_answer},
         {"expect", 2, -1, expect_args, expect, CommandEntry::expectation},
@@ -457,12 +463,25 @@ std::vector<std::string> script_command_names() {
 
 bool parse_script(const std::string& text, Script& out, std::string& error) {
     out.commands.clear();
+    out.scene.clear();
     std::istringstream in(text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        if (auto hash = line.find('#'); hash != std::string::npos) {
+            // "# scene: Game_1" before the first command names the scene the script plays in.
+            const std::string comment = line.substr(hash + 1);
+            const auto colon = comment.find(':');
+            std::istringstream head(comment.substr(0, colon == std::string::npos ? 0 : colon));
+            std::string word, more;
+            if (out.commands.empty() && out.scene.empty() && head >> word && word == "scene" && !(head >> more)) {
+                std::istringstream value(comment.substr(colon + 1));
+                std::string name, rest_of_it;
+                if (value >> name && !(value >> rest_of_it)) out.scene = name;
+            }
+            line.erase(hash);
+        }
         std::istringstream words(line);
         std::vector<std::string> parts;
         for (std::string w; words >> w;) parts.push_back(w);

@@ -22,6 +22,9 @@ struct ScriptCommand {
 
 struct Script {
     std::vector<ScriptCommand> commands;  // sorted by time, file order kept for equal times
+    // The scene that a comment line "# scene: NAME" before the first command
+    // names ("" without one): the runner's first scene when --scene is not given.
+    std::string scene;
 };
 
 // Parses a script; false with `error` naming the line on the first bad one.

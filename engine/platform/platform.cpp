@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/platform/test_adverts.h"
+
 namespace tamburo {
 
 bool Network::online() const {
@@ -38,16 +40,35 @@ const char* to_string(AdResult r) {
     return "failed";
 }
 
-void ScriptedAdverts::initialize(const std::string& game_id, bool) {
-    game_id_ = game_id;
-    ++initialize_count_;
+ScriptedAdverts::ScriptedAdverts() = default;
+ScriptedAdverts::~ScriptedAdverts() = default;
+
+void ScriptedAdverts::show_cards(std::function<double()> clock) {
+    answer_ = Answer::card;
+    if (!cards_) cards_ = std::make_unique<CardAdverts>(std::move(clock));
+    cards_->initialize(game_id_, true);
 }
 
-bool ScriptedAdverts::is_ready(const std::string&) const { return answer_ != Answer::unready; }
+AdvertOverlayState* ScriptedAdverts::card() { return cards_ ? cards_->card() : nullptr; }
+
+void ScriptedAdverts::initialize(const std::string& game_id, bool test_mode) {
+    game_id_ = game_id;
+    ++initialize_count_;
+    if (cards_) cards_->initialize(game_id, test_mode);
+}
+
+bool ScriptedAdverts::is_ready(const std::string& placement) const {
+    if (answer_ == Answer::card) return cards_->is_ready(placement);
+    return answer_ != Answer::unready;
+}
 
 void ScriptedAdverts::show(const std::string& placement, std::function<void(AdResult)> on_result) {
     shown_.push_back(placement);
     if (on_shown) on_shown(placement);
+    if (answer_ == Answer::card) {
+        cards_->show(placement, std::move(on_result));
+        return;
+    }
     AdResult r = AdResult::failed;
     switch (answer_) {
         case Answer::finished:
@@ -58,6 +79,7 @@ void ScriptedAdverts::show(const std::string& placement, std::function<void(AdRe
             break;
         case Answer::failed:
         case Answer::unready:
+        case Answer::card:
             r = AdResult::failed;
             break;
     }
@@ -67,6 +89,12 @@ void ScriptedAdverts::show(const std::string& placement, std::function<void(AdRe
 void ScriptedAdverts::show(const std::string& placement) {
     shown_.push_back(placement);
     if (on_shown) on_shown(placement);
+    if (answer_ == Answer::card) cards_->show(placement);
+}
+
+void ScriptedAdverts::set_banner_position_bottom_center() {
+    banner_bottom_center_ = true;
+    if (cards_) cards_->set_banner_position_bottom_center();
 }
 
 void ScriptedAdverts::tick() {
@@ -76,6 +104,8 @@ void ScriptedAdverts::tick() {
     std::erase_if(pending_, [](const Pending& p) { return p.frames_left < 0; });
     for (auto& p : due)
         if (p.callback) p.callback(p.result);
+    // A card keeps its countdown and its result even after the script answers otherwise.
+    if (cards_) cards_->tick();
 }
 
 std::vector<std::string> Resources::sprite_paths(const std::string& folder) const {

@@ -25,6 +25,9 @@ private:
 enum class AdResult { failed, skipped, finished };
 const char* to_string(AdResult r);
 
+class AdvertOverlayState;
+class CardAdverts;
+
 // The advertising service. Results arrive later, on the main thread, from tick().
 class Adverts {
 public:
@@ -37,24 +40,34 @@ public:
     virtual void set_banner_position_bottom_center() = 0;
     // Once a frame: delivers results of adverts that have ended.
     virtual void tick() = 0;
+    // The test card on screen (engine/platform/test_adverts.h), which takes the
+    // keys while it shows; nullptr when none does.
+    virtual AdvertOverlayState* card() { return nullptr; }
 
     std::function<void(const std::string& placement)> on_shown;  // the trace listens
 };
 
 // Answers as a script says: every shown advert ends one frame later with the
-// scripted result; "unready" makes every placement not ready.
+// scripted result; "unready" makes every placement not ready; "card" shows the
+// desktop's test card instead (show_cards), which stays until keys end it.
 class ScriptedAdverts : public Adverts {
 public:
-    enum class Answer { finished, skipped, failed, unready };
+    ScriptedAdverts();
+    ~ScriptedAdverts() override;
+    enum class Answer { finished, skipped, failed, unready, card };
+    // For `card`, show_cards() instead.
     void set_answer(Answer a) { answer_ = a; }
     Answer answer() const { return answer_; }
+    // From now on adverts are test cards whose countdown runs on `clock` (seconds).
+    void show_cards(std::function<double()> clock);
 
     void initialize(const std::string& game_id, bool test_mode) override;
     bool is_ready(const std::string& placement) const override;
     void show(const std::string& placement, std::function<void(AdResult)> on_result) override;
     void show(const std::string& placement) override;
-    void set_banner_position_bottom_center() override { banner_bottom_center_ = true; }
+    void set_banner_position_bottom_center() override;
     void tick() override;
+    AdvertOverlayState* card() override;
 
     int initialize_count() const { return initialize_count_; }
     const std::string& game_id() const { return game_id_; }
@@ -68,6 +81,7 @@ private:
         int frames_left;
     };
     Answer answer_ = Answer::finished;
+    std::unique_ptr<CardAdverts> cards_;  // once a script asked for cards
     std::vector<Pending> pending_;
     std::vector<std::string> shown_;
     std::string game_id_;

@@ -4,69 +4,9 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <chrono>
 #include <cmath>
 
-#include "engine/core/log.h"
-
 namespace tamburo {
-
-// --- state -------------------------------------------------------------------
-
-bool AdvertOverlayState::open(const std::string& placement, std::function<void(AdResult)> on_result) {
-    if (!initialized_ || showing_) {
-        pending_.push_back({std::move(on_result), AdResult::failed});
-        return false;
-    }
-    showing_ = true;
-    placement_ = placement;
-    on_result_ = std::move(on_result);
-    elapsed_ = 0;
-    return true;
-}
-
-void AdvertOverlayState::advance(double seconds) {
-    if (showing_ && seconds > 0) elapsed_ += seconds;
-}
-
-double AdvertOverlayState::seconds_left() const {
-    return showing_ ? std::max(0.0, static_cast<double>(kTestAdvertSeconds) - elapsed_) : 0.0;
-}
-
-bool AdvertOverlayState::skip() {
-    if (!can_skip()) return false;
-    end(AdResult::skipped);
-    return true;
-}
-
-bool AdvertOverlayState::close() {
-    if (!can_close()) return false;
-    end(AdResult::finished);
-    return true;
-}
-
-void AdvertOverlayState::end(AdResult result) {
-    pending_.push_back({std::move(on_result_), result});
-    on_result_ = nullptr;
-    showing_ = false;
-    placement_.clear();
-    elapsed_ = 0;
-}
-
-int AdvertOverlayState::deliver() {
-    // Taken out first: a callback may show the next advert, whose failure waits for the next call.
-    std::vector<Result> due;
-    due.swap(pending_);
-    for (auto& r : due)
-        if (r.callback) r.callback(r.result);
-    return static_cast<int>(due.size());
-}
-
-bool AdvertOverlayState::show_banner(const std::string& placement) {
-    if (!initialized_) return false;
-    banner_placement_ = placement;
-    return true;
-}
 
 // --- layout ------------------------------------------------------------------
 
@@ -88,11 +28,6 @@ AdvertLayout advert_layout(float width, float height, BannerPosition banner) {
 
 namespace {
 
-double steady_seconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 void centred_text(ImDrawList& dl, ImFont* font, float size, float centre_x, float top, ImU32 colour,
                   const std::string& text) {
     const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, text.c_str());
@@ -101,56 +36,15 @@ void centred_text(ImDrawList& dl, ImFont* font, float size, float centre_x, floa
 
 }  // namespace
 
-OverlayAdverts::OverlayAdverts(std::function<double()> clock)
-    : clock_(clock ? std::move(clock) : std::function<double()>(steady_seconds)) {}
-
-void OverlayAdverts::initialize(const std::string& game_id, bool) {
-    // The desktop only ever has test adverts to show, whatever the flag says.
-    game_id_ = game_id;
-    state_.initialize();
-}
-
-bool OverlayAdverts::is_ready(const std::string&) const { return state_.initialized(); }
-
-void OverlayAdverts::show(const std::string& placement, std::function<void(AdResult)> on_result) {
-    const bool was_initialized = state_.initialized();
-    const std::string covering = state_.placement();
-    if (!state_.open(placement, std::move(on_result))) {
-        if (!was_initialized)
-            Log::warning("test advert \"" + placement + "\" asked for before the advertising service was initialized");
-        else
-            Log::warning("test advert \"" + placement + "\" asked for while \"" + covering + "\" is on screen");
-        return;
-    }
-    // No log line of its own: the trace's ad event says it, in the window as headless.
-    if (on_shown) on_shown(placement);
-}
-
-void OverlayAdverts::show(const std::string& placement) {
-    if (!state_.show_banner(placement)) {
-        Log::warning("test banner \"" + placement + "\" asked for before the advertising service was initialized");
-        return;
-    }
-    // No log line of its own: the trace's ad event says it, in the window as headless.
-    if (on_shown) on_shown(placement);
-}
-
-void OverlayAdverts::tick() {
-    const double now = clock_();
-    if (last_tick_ >= 0) state_.advance(now - last_tick_);
-    last_tick_ = now;
-    state_.deliver();
-}
-
 void OverlayAdverts::draw(ImFont* font) {
     const ImGuiIO& io = ImGui::GetIO();
     const float w = io.DisplaySize.x, h = io.DisplaySize.y;
     if (w <= 0 || h <= 0) return;
     const float scale = h / 720;
     if (!font) font = ImGui::GetFont();
-    const AdvertLayout layout = advert_layout(w, h, state_.banner_position());
+    const AdvertLayout layout = advert_layout(w, h, state().banner_position());
 
-    if (state_.banner_visible()) {
+    if (state().banner_visible()) {
         // Over the game's widgets (drawn on the same list before it), under any window.
         ImDrawList& dl = *ImGui::GetBackgroundDrawList();
         const auto& b = layout.banner;
@@ -160,7 +54,7 @@ void OverlayAdverts::draw(ImFont* font) {
         centred_text(dl, font, size, b.centre_x(), b.centre_y() - size * 0.55f, IM_COL32(40, 40, 48, 255),
                      "TEST BANNER");
     }
-    if (!state_.showing()) return;
+    if (!state().showing()) return;
 
     // One window over the whole screen: it takes every click, so nothing of the game
     // underneath can be pressed while the advert shows.
@@ -183,14 +77,14 @@ void OverlayAdverts::draw(ImFont* font) {
 
         // Without the dash in the font (ImGui's own) a hyphen stands in.
         const char* dash = font->FindGlyphNoFallback(0x2014) ? " \u2014 " : " - ";
-        const std::string title = std::string("TEST ADVERT") + dash + state_.placement();
+        const std::string title = std::string("TEST ADVERT") + dash + state().placement();
         float y = c.y0 + 34 * scale;
         centred_text(dl, font, 36 * scale, c.centre_x(), y, IM_COL32(40, 36, 30, 255), title);
         y += 52 * scale;
         centred_text(dl, font, 20 * scale, c.centre_x(), y, IM_COL32(110, 104, 96, 255),
                      "Not a real advert: the desktop build shows this card instead.");
 
-        const double left = state_.seconds_left();
+        const double left = state().seconds_left();
         y += 56 * scale;
         const std::string countdown =
             left > 0 ? "The advert ends in " + std::to_string(static_cast<int>(std::ceil(left))) + " s"
@@ -204,7 +98,7 @@ void OverlayAdverts::draw(ImFont* font) {
                          bar_h / 2);
 
         const auto& b = layout.button;
-        const bool closing = state_.can_close();
+        const bool closing = state().can_close();
         ImGui::SetCursorScreenPos({b.x0, b.y0});
         const bool pressed = ImGui::InvisibleButton(closing ? "close" : "skip", {b.x1 - b.x0, b.y1 - b.y0});
         const float shade = ImGui::IsItemActive() ? 0.8f : ImGui::IsItemHovered() ? 1.1f : 1.0f;
@@ -215,11 +109,18 @@ void OverlayAdverts::draw(ImFont* font) {
         const float label = 28 * scale;
         centred_text(dl, font, label, b.centre_x(), b.centre_y() - label * 0.58f, IM_COL32(255, 255, 255, 255),
                      closing ? "Close" : "Skip");
+        if (state().focus_shown()) {
+            // The keys' ring, as the game's own boards draw it round a focused button.
+            const float gap = std::max(2.0f, 4 * scale), thick = std::max(2.0f, 4 * scale);
+            const ImVec2 a{b.x0 - gap, b.y0 - gap}, z{b.x1 + gap, b.y1 + gap};
+            dl.AddRect(a, z, IM_COL32(20, 20, 30, 200), 12 * scale + gap, 0, thick + 2 * scale);
+            dl.AddRect(a, z, IM_COL32(255, 255, 255, 255), 12 * scale + gap, 0, thick);
+        }
         if (pressed) {
             if (closing)
-                state_.close();
+                state().close();
             else
-                state_.skip();
+                state().skip();
         }
     }
     ImGui::End();

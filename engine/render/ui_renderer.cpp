@@ -71,7 +71,16 @@ struct Box {
     ImVec2 centre() const { return {(min.x + max.x) / 2, (min.y + max.y) / 2}; }
 };
 
+// Where the widget shows: a picture that keeps its aspect, and the control on
+// it, fitted inside the rectangle (Widget::shown_rect), as the pointer finds them.
 Box box_of(const Widget& w, float screen_w, float screen_h) {
+    float x0, y0, x1, y1;
+    w.shown_rect(screen_w, screen_h, x0, y0, x1, y1);
+    return {{x0, screen_h - y1}, {x1, screen_h - y0}};
+}
+
+// The whole rectangle, for a text.
+Box rect_of(const Widget& w, float screen_w, float screen_h) {
     float x0, y0, x1, y1;
     w.rect(screen_w, screen_h, x0, y0, x1, y1);
     return {{x0, screen_h - y1}, {x1, screen_h - y0}};
@@ -193,7 +202,7 @@ struct Painter {
     }
 
     void text(const Text& t) {
-        const Box b = box_of(t, screen_w, screen_h);
+        const Box b = rect_of(t, screen_w, screen_h);
         const float reference_width = screen_w > 0 ? b.width() / screen_w * kReferenceWidth * scale : b.width();
         keep(t, draw_text(dl, font, t.font_size * scale, b, reference_width, t.text, t.align, colour(t.color)));
     }

@@ -108,6 +108,10 @@ void UiFocus::step(Scene& scene, int by) {
     focused_ = Handle<Widget>(all[static_cast<std::size_t>(((at + by) % n + n) % n)]);
 }
 
+void UiFocus::follow(Widget* w) {
+    if (engaged_ && w) focused_ = Handle<Widget>(w);
+}
+
 bool UiFocus::activate(Scene& scene) {
     if (!engage(scene)) return false;
     Widget* w = focused_.get();

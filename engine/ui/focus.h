@@ -47,6 +47,9 @@ public:
     void move(Scene& scene, Vec2 direction);
     // The next (+1) or previous (-1) widget in drawing order, round the end.
     void step(Scene& scene, int by);
+    // A key pressed `w` without the focus (a dialog's Next takes Space and
+    // Enter): a focus that shows goes there, so that the ring tells where the key went.
+    void follow(Widget* w);
     // Clicks the focused button or flips the focused toggle; false when nothing
     // was focused (the focus shows now).
     bool activate(Scene& scene);

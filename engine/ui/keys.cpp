@@ -5,6 +5,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/test_adverts.h"
 #include "engine/ui/focus.h"
 #include "engine/ui/input.h"
 #include "engine/ui/raw_keys.h"
@@ -133,9 +134,38 @@ Vec2 direction_of(KeyAction a) {
     }
 }
 
+// The advert card is a board of one button.
+void card_action(AdvertOverlayState& card, KeyAction action) {
+    switch (action) {
+        case KeyAction::pause:
+            card.back();
+            return;
+        case KeyAction::confirm:
+        case KeyAction::jump:
+            card.press();
+            return;
+        case KeyAction::attack:
+            return;
+        default:
+            card.show_focus();
+            return;
+    }
+}
+
+// The dialog box's button (the screen's button with hotkey "space"), if the screen shows one.
+Button* space_button(Scene& scene) {
+    for (Widget* w : UiFocus::focusable(scene))
+        if (auto* b = dynamic_cast<Button*>(w); b && b->hotkey == "space") return b;
+    return nullptr;
+}
+
 }  // namespace
 
 void KeyControls::act(const KeyTarget& to, KeyAction action, bool reverse) {
+    if (to.card && to.card->showing()) {
+        card_action(*to.card, action);
+        return;
+    }
     Scene* scene = to.scene;
     const bool menu = scene && UiFocus::navigating(*scene);
     if (action == KeyAction::pause) {
@@ -157,21 +187,27 @@ void KeyControls::act(const KeyTarget& to, KeyAction action, bool reverse) {
         UiFocus& focus = scene->system<UiFocus>();
         switch (action) {
             case KeyAction::confirm:
+                if (Button* next = space_button(*scene)) {
+                    focus.follow(next);
+                    next->click();
+                    return;
+                }
                 focus.activate(*scene);
                 return;
             case KeyAction::next_focus:
                 focus.step(*scene, reverse ? -1 : 1);
                 return;
             case KeyAction::jump: {
-                if (focus.focused()) {
+                // The screen's own Space button (a dialog's Next, the story's "NEXT >>") takes it,
+                // wherever the focus is; else the focused button, else the focus shows.
+                if (Button* next = space_button(*scene)) {
+                    focus.follow(next);
+                    next->click();
+                } else if (focus.focused()) {
                     focus.activate(*scene);
-                    return;
+                } else {
+                    focus.move(*scene, {});
                 }
-                // Before the focus shows: the screen's own Space button ("NEXT >>"), else the focus shows.
-                bool clicked = false;
-                for (Widget* w : UiFocus::focusable(*scene))
-                    if (auto* b = dynamic_cast<Button*>(w); b && b->hotkey == "space") b->click(), clicked = true;
-                if (!clicked) focus.move(*scene, {});
                 return;
             }
             case KeyAction::attack:
@@ -187,6 +223,12 @@ void KeyControls::act(const KeyTarget& to, KeyAction action, bool reverse) {
 }
 
 void KeyControls::key(const KeyTarget& to, const std::string& name, bool down, bool repeat) {
+    if (to.card && to.card->showing()) {
+        // The card covers the game: its keys reach nothing underneath.
+        KeyAction a;
+        if (down && !repeat && key_action(name, a)) act(to, a);
+        return;
+    }
     if (down)
         held_.insert(name);
     else
@@ -200,7 +242,10 @@ void KeyControls::key(const KeyTarget& to, const std::string& name, bool down, b
 }
 
 void KeyControls::update(const KeyTarget& to, Vec2 extra, const std::function<bool(const Widget*)>& held_by_pointer) {
-    Vec2 v = stick_from_keys([&](const std::string& k) { return held_.count(k) != 0; }) + extra;
+    // Under an advert's card nothing steers: the joysticks are let go.
+    const bool covered = to.card && to.card->showing();
+    if (covered) extra = {};
+    Vec2 v = covered ? Vec2{} : stick_from_keys([&](const std::string& k) { return held_.count(k) != 0; }) + extra;
     if (v.length() > 1) v = v * (1 / v.length());
     Scene* scene = to.scene;
     if (!scene || RawKeys::in(*scene)) return;

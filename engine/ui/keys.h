@@ -21,6 +21,11 @@
 // pauses. In play Escape always pauses (a game resumed by its Resume button
 // pauses again at once).
 //
+// While a dialog box is open (a button with hotkey "space" shows among the
+// screen's buttons) its button takes Space and Enter, whatever the focus.
+// While a test advert's card shows (engine/platform/test_adverts.h) the keys
+// work the card alone: Enter and Space press its button, Escape leaves it.
+//
 // Key names are lower case, as SDL names them ("space", "left ctrl", "up").
 #include <functional>
 #include <set>
@@ -31,6 +36,7 @@
 
 namespace tamburo {
 
+class AdvertOverlayState;
 class Application;
 class Input;
 class Scene;
@@ -59,12 +65,13 @@ Vec2 stick_from_keys(const std::function<bool(const std::string&)>& held);
 // "j": Attack). Returns how many were clicked.
 int click_hotkey(Scene& scene, const std::string& hotkey);
 
-// What the keys reach: the application (pause), the keys' state and the active
-// scene (empty between scenes).
+// What the keys reach: the application (pause), the keys' state, the active
+// scene (empty between scenes) and the advert card on screen (none: nullptr).
 struct KeyTarget {
     Application& app;
     Input& input;
     Scene* scene;
+    AdvertOverlayState* card = nullptr;
 };
 
 // What a player's keys do to the game: presses act, held stick keys drive the

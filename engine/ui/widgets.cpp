@@ -59,9 +59,38 @@ void Widget::rect(float screen_w, float screen_h, float& x0, float& y0, float& x
     y1 = std::max(anchor_min.y, anchor_max.y) * screen_h;
 }
 
+namespace {
+
+// The picture whose shape a widget takes: itself, or a live image on its object.
+const Image* shaping_picture(const Widget& w) {
+    if (auto* im = dynamic_cast<const Image*>(&w)) return im->keeps_aspect() ? im : nullptr;
+    for (const Image* im : w.object().get_components<Image>())
+        if (im->is_live() && im->keeps_aspect()) return im;
+    return nullptr;
+}
+
+}  // namespace
+
+void Widget::shown_rect(float screen_w, float screen_h, float& x0, float& y0, float& x1, float& y1) const {
+    rect(screen_w, screen_h, x0, y0, x1, y1);
+    const Image* picture = shaping_picture(*this);
+    if (!picture) return;
+    const float aspect = static_cast<float>(picture->sprite->width) / static_cast<float>(picture->sprite->height);
+    const float w = x1 - x0, h = y1 - y0;
+    if (w > h * aspect) {
+        const float fitted = h * aspect;
+        x0 += (w - fitted) / 2;
+        x1 = x0 + fitted;
+    } else if (aspect > 0) {
+        const float fitted = w / aspect;
+        y0 += (h - fitted) / 2;
+        y1 = y0 + fitted;
+    }
+}
+
 bool Widget::contains(Vec2 pixel, float screen_w, float screen_h) const {
     float x0, y0, x1, y1;
-    rect(screen_w, screen_h, x0, y0, x1, y1);
+    shown_rect(screen_w, screen_h, x0, y0, x1, y1);
     return pixel.x >= x0 && pixel.x <= x1 && pixel.y >= y0 && pixel.y <= y1;
 }
 
@@ -87,7 +116,10 @@ void Image::reflect(Reflector& r) {
     r.field("sprite", sprite);
     r.field("color", color);
     r.field("fillAmount", fill_amount);
+    r.field("stretch", stretch);
 }
+
+bool Image::keeps_aspect() const { return !stretch && sprite && sprite->width > 0 && sprite->height > 0; }
 
 // --- Button ------------------------------------------------------------------
 

@@ -26,6 +26,13 @@ public:
     bool playControl = false;
     // The rectangle in pixels for a screen of the given size (origin bottom left).
     void rect(float screen_w, float screen_h, float& x0, float& y0, float& x1, float& y1) const;
+    // Where it shows and takes pointers: its rectangle, but for a picture that
+    // keeps its aspect (Image::keeps_aspect) the largest rectangle of the
+    // picture's shape inside it, centred; a control on the object of such a
+    // picture (the jump button's, the joystick's) takes the same, so that a
+    // round button answers where it is drawn whatever the screen's shape.
+    void shown_rect(float screen_w, float screen_h, float& x0, float& y0, float& x1, float& y1) const;
+    // Whether the pixel lies in the shown rectangle.
     bool contains(Vec2 pixel, float screen_w, float screen_h) const;
     void reflect(Reflector& r) override;
 };
@@ -46,6 +53,10 @@ public:
     std::shared_ptr<Sprite> sprite;
     Color color{1, 1, 1, 1};
     float fill_amount = 1;  // 0..1, horizontal fill from the left
+    // Drawn over its whole rectangle whatever its shape (a panel's frame, a
+    // backdrop); otherwise the sprite keeps its aspect inside the rectangle.
+    bool stretch = false;
+    bool keeps_aspect() const;
     void reflect(Reflector& r) override;
 };
 

@@ -208,3 +208,54 @@ TEST_F(EngineTest, TheKeysAreRawWhileAMarkerIsLive) {
 
 }  // namespace
 }  // namespace tamburo::test
+
+namespace tamburo::test {
+namespace {
+
+// A stage with its dialog box open: the box's Next (hotkey "space") over the
+// covered jump button, the pause button beside it. Whatever keys came first,
+// Space and Enter page the dialog, never the button the focus went to.
+TEST_F(UiFocusTest, AnOpenDialogKeepsSpaceAndEnterWhateverTheFocus) {
+    const std::vector<std::vector<const char*>> sequences = {
+        {},
+        {"space"},
+        {"space", "space", "space"},
+        {"tab"},
+        {"tab", "tab", "tab"},
+        {"down"},
+        {"up", "right"},
+        {"space", "tab"},
+        {"return", "down", "left"},
+        {"tab", "escape"},
+        {"j", "tab"},
+    };
+    for (const auto& sequence : sequences) {
+        std::string named;
+        for (const char* k : sequence) named += std::string(k) + " ";
+        SCOPED_TRACE("after: " + named);
+        scene = &engine.start_empty_scene();
+        clicked.clear();
+        engine.app().set_paused(false);
+        Object* controls = scene->create("Controls");
+        widget<Joystick>("Joystick", {0.03f, 0.05f}, {0.23f, 0.4f}, controls)->object().set_active(false);
+        Button* jump = button("JumpButton", {0.86f, 0.06f}, {0.97f, 0.26f}, controls);
+        jump->hotkey = "space";
+        jump->layer = 3;
+        button("PauseButton", {0.9f, 0.3f}, {0.97f, 0.42f}, controls)->layer = 3;
+        Object* panel = scene->create("DialogPanel");
+        widget<Image>("Box", {0.02f, 0.02f}, {0.98f, 0.3f}, panel, 10);
+        Button* next = button("Next", {0.82f, 0.06f}, {0.93f, 0.16f}, panel);
+        next->hotkey = "space";
+        next->layer = 11;
+        for (const char* k : sequence) press(k);
+        for (const char* k : {"space", "return", "space"}) {
+            clicked.clear();
+            press(k);
+            EXPECT_EQ(clicked, std::vector<std::string>{"Next"}) << k;
+        }
+        if (Widget* f = focused()) EXPECT_EQ(f, next) << "a ring that shows goes where the key went";
+    }
+}
+
+}  // namespace
+}  // namespace tamburo::test

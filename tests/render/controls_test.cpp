@@ -2,10 +2,14 @@
 // into what a phone player does with the on-screen widgets.
 #include "app/desktop/controls.h"
 
+#include <memory>
+#include <optional>
+
 #include "app/runner/recorder.h"
 #include "engine/core/binding.h"
 #include "engine/core/scene.h"
 #include "engine/platform/platform.h"
+#include "engine/render/advert_overlay.h"
 #include "engine/render/inspector.h"
 #include "engine/ui/input.h"
 #include "engine/ui/raw_keys.h"
@@ -155,6 +159,34 @@ TEST_F(ControlsTest, LosingTheWindowPausesAndLetsGoOfEverything) {
     EXPECT_FALSE(engine.input().key("w"));
     EXPECT_EQ(stick->Direction(), Vec2{});
     window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_TRUE(engine.app().paused()) << "a stage paused by the focus stays paused until the player resumes";
+    EXPECT_EQ(pauses, std::vector<bool>{true});
+}
+
+// Losing the focus pauses play only, as a desktop game does; coming back
+// leaves a paused stage paused. Elsewhere (a menu, a panel) it changes nothing
+// the player sees, and coming back leaves no pause behind.
+TEST_F(ControlsTest, TheFocusPausesPlayAndComingBackLeavesItPaused) {
+    window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(pauses, std::vector<bool>{true});
+    // The player resumes with the stage's own button: the game plays, the application is still paused.
+    window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false, true})) << "paused afresh";
+    // The pause panel over the stage: leaving and coming back keeps it as it is.
+    Object* panel = scene->create("PausePanel");
+    make<Button>("Resume", {0.3f, 0.3f}, {0.7f, 0.7f})->object().set_parent(panel);
+    window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(engine.app().paused());
+    // A menu that was not paused: the application is told, and told again on the way back.
+    engine.app().set_paused(false);
+    pauses.clear();
+    window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
     EXPECT_FALSE(engine.app().paused());
 }
 
@@ -308,6 +340,74 @@ TEST_F(ControlsTest, TheInspectorShowsTheSceneWithoutTroubleAndDrawsOverIt) {
     draw();
     EXPECT_GT(renderer.stats().ui_draw_calls, 0);
     EXPECT_EQ(log.errors(), 0) << log.all();
+}
+
+}  // namespace
+}  // namespace tamburo::test
+
+namespace tamburo::test {
+namespace {
+
+// The window's advert card takes the keys and the controller's buttons as a
+// board of one button would; nothing of them reaches the game underneath.
+TEST_F(ControlsTest, TheAdvertCardTakesTheKeysAndTheControllerButtons) {
+    struct Press {
+        bool pad;  // a controller button, else a key
+        int code;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Press> presses;
+        bool after_countdown;
+        std::optional<AdResult> result;  // nullopt: the card is still up
+    };
+    const Case cases[] = {
+        {"Enter twice on Skip", {{false, SDLK_RETURN}, {false, SDLK_RETURN}}, false, AdResult::skipped},
+        {"Enter twice on Close", {{false, SDLK_RETURN}, {false, SDLK_RETURN}}, true, AdResult::finished},
+        {"Enter once only rings the button", {{false, SDLK_RETURN}}, false, std::nullopt},
+        {"Escape", {{false, SDLK_ESCAPE}}, false, AdResult::skipped},
+        {"Escape on Close", {{false, SDLK_ESCAPE}}, true, AdResult::finished},
+        {"controller B", {{true, SDL_CONTROLLER_BUTTON_B}}, false, AdResult::skipped},
+        {"controller A twice on Close",
+         {{true, SDL_CONTROLLER_BUTTON_A}, {true, SDL_CONTROLLER_BUTTON_A}},
+         true,
+         AdResult::finished},
+        {"J and Tab", {{false, SDLK_j}, {false, SDLK_TAB}}, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double now = 0;
+        auto owned = std::make_unique<OverlayAdverts>([&now] { return now; });
+        OverlayAdverts& adverts = *owned;
+        engine.set_adverts(std::move(owned));
+        adverts.initialize("game", true);
+        adverts.tick();
+        std::vector<AdResult> results;
+        adverts.show("rewardedVideo", [&](AdResult r) { results.push_back(r); });
+        controls.set_blocked(true, engine);
+        if (c.after_countdown) now += kTestAdvertSeconds;
+        adverts.tick();
+        jumps = 0;
+        pauses.clear();
+        for (const Press& p : c.presses) {
+            if (p.pad) {
+                SDL_Event e{};
+                e.type = SDL_CONTROLLERBUTTONDOWN;
+                e.cbutton.button = static_cast<Uint8>(p.code);
+                send(e);
+            } else {
+                key(p.code, true);
+                key(p.code, false);
+            }
+        }
+        adverts.tick();
+        controls.set_blocked(adverts.state().showing(), engine);
+        EXPECT_EQ(adverts.state().showing(), !c.result.has_value());
+        EXPECT_EQ(results, c.result ? std::vector<AdResult>{*c.result} : std::vector<AdResult>{});
+        EXPECT_EQ(jumps, 0) << "the jump button under the card";
+        EXPECT_TRUE(pauses.empty()) << "the pause under the card";
+        EXPECT_FALSE(engine.input().key("return"));
+    }
 }
 
 }  // namespace

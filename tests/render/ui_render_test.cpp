@@ -96,14 +96,17 @@ TEST_F(UiRenderTest, SeeThroughPicturesStillBlendOverAnOpaqueBackdrop) {
     auto* backdrop = widget<Image>("Backdrop", {0, 0}, {1, 1});
     backdrop->sprite = white_sprite();
     backdrop->color = {1, 0, 0, 1};
+    backdrop->stretch = true;  // a backdrop and veils fill their rectangles whatever their pictures' shape
     auto* veil = widget<Image>("Veil", {0.5f, 0}, {1, 1}, 1);
     veil->sprite = white_sprite();
     veil->color = {0, 0, 1, 0.5f};
+    veil->stretch = true;
     auto half = white_sprite();
     for (std::size_t i = 3; i < half->rgba.size(); i += 4) half->rgba[i] = 128;
     auto* faint = widget<Image>("Faint", {0, 0}, {0.25f, 1}, 1);
     faint->sprite = half;
     faint->color = {0, 1, 0, 1};
+    faint->stretch = true;
     draw();
     EXPECT_PRED3(near, at(0.375f, 0.5f), (Rgb{255, 0, 0}), 2);
     EXPECT_PRED3(near, at(0.75f, 0.5f), (Rgb{128, 0, 128}), 3);

@@ -268,3 +268,22 @@ TEST(WindowTest, APlayersRecordedGameReplaysHeadlessToTheSameTrace) {
 
 }  // namespace
 }  // namespace tamburo::test
+
+namespace tamburo::test {
+namespace {
+
+// With no display at all the video library would fall back to drawing into
+// nothing, and the game would run unseen (for ever, without --frames): the
+// window refuses instead, with the exit status and message of "no window".
+TEST(WindowTest, WithoutADisplayTheWindowIsRefusedWithExit5) {
+    TempDir data;
+    const ProcessResult r =
+        run_process({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
+                     TAMBURO_TAMBURO_EXE, "--frames", "600", "--data-dir", data.path().string()});
+    EXPECT_EQ(r.exit_code, 5) << r.output;
+    EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << "the message says what runs without one\n" << r.output;
+}
+
+}  // namespace
+}  // namespace tamburo::test
