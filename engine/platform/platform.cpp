@@ -64,11 +64,13 @@ bool ScriptedAdverts::is_ready(const std::string& placement) const {
 
 void ScriptedAdverts::show(const std::string& placement, std::function<void(AdResult)> on_result) {
     shown_.push_back(placement);
-    if (on_shown) on_shown(placement);
     if (answer_ == Answer::card) {
+        // The card tells the trace itself, once it is on screen (not when another covers it).
+        cards_->on_shown = on_shown;
         cards_->show(placement, std::move(on_result));
         return;
     }
+    if (on_shown) on_shown(placement);
     AdResult r = AdResult::failed;
     switch (answer_) {
         case Answer::finished:
@@ -88,8 +90,12 @@ void ScriptedAdverts::show(const std::string& placement, std::function<void(AdRe
 
 void ScriptedAdverts::show(const std::string& placement) {
     shown_.push_back(placement);
+    if (answer_ == Answer::card) {
+        cards_->on_shown = on_shown;
+        cards_->show(placement);
+        return;
+    }
     if (on_shown) on_shown(placement);
-    if (answer_ == Answer::card) cards_->show(placement);
 }
 
 void ScriptedAdverts::set_banner_position_bottom_center() {

@@ -18,7 +18,8 @@ AdvertLayout advert_layout(float width, float height, BannerPosition banner) {
     const float button_w = 180 * scale, button_h = 56 * scale;
     const float button_bottom = l.card.y1 - 28 * scale;
     l.button = {(width - button_w) / 2, button_bottom - button_h, (width + button_w) / 2, button_bottom};
-    const float banner_w = std::min(width, 468 * scale), banner_h = 40 * scale;
+    // At most the middle 60% of the width: the corners of the bottom edge hold buttons (the story's "NEXT >>").
+    const float banner_w = std::min(width * 0.6f, 468 * scale), banner_h = 40 * scale;
     const float banner_top = banner == BannerPosition::bottom_center ? height - banner_h : 0;
     l.banner = {(width - banner_w) / 2, banner_top, (width + banner_w) / 2, banner_top + banner_h};
     return l;

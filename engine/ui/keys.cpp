@@ -224,9 +224,14 @@ void KeyControls::act(const KeyTarget& to, KeyAction action, bool reverse) {
 
 void KeyControls::key(const KeyTarget& to, const std::string& name, bool down, bool repeat) {
     if (to.card && to.card->showing()) {
-        // The card covers the game: its keys reach nothing underneath.
+        // The card covers the game: its keys reach nothing underneath, but a key let go is let go.
+        if (!down) {
+            held_.erase(name);
+            to.input.set_key(name, false);
+            return;
+        }
         KeyAction a;
-        if (down && !repeat && key_action(name, a)) act(to, a);
+        if (!repeat && key_action(name, a)) act(to, a);
         return;
     }
     if (down)

@@ -43,8 +43,8 @@ void ScreenMessages::frame(Scene* scene, float unscaled_dt) {
     if (!text) {
         Object* holder = scene->create(kObjectName, nullptr);
         text = holder->add_component<Text>();
-        text->anchor_min = {0.1f, 0.1f};
-        text->anchor_max = {0.9f, 0.22f};
+        text->anchor_min = kAnchorMin;
+        text->anchor_max = kAnchorMax;
         text->layer = kLayer;
         text->font_size = 26;
         text_ = text;

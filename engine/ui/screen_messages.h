@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/core/math.h"
 
 namespace tamburo {
 
@@ -21,6 +22,11 @@ public:
     static constexpr int kMostShown = 3;     // older messages give way to newer ones
     // The name of the object that holds the Text in the active scene.
     static constexpr const char* kObjectName = "ScreenMessages";
+    // Where they show (anchors, (0, 0) bottom left): a band clear of every
+    // button and of the dialog's text in every scene, since they are drawn over all.
+    // (Below the counters at the top, above every panel's buttons.)
+    static constexpr Vec2 kAnchorMin{0.1f, 0.75f};
+    static constexpr Vec2 kAnchorMax{0.9f, 0.87f};
 
     struct Message {
         std::string text;

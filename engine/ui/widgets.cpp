@@ -64,8 +64,9 @@ namespace {
 // The picture whose shape a widget takes: itself, or a live image on its object.
 const Image* shaping_picture(const Widget& w) {
     if (auto* im = dynamic_cast<const Image*>(&w)) return im->keeps_aspect() ? im : nullptr;
-    for (const Image* im : w.object().get_components<Image>())
-        if (im->is_live() && im->keeps_aspect()) return im;
+    // Asked for every widget at every hit test: no list is made.
+    for (const auto& c : w.object().components())
+        if (auto* im = dynamic_cast<const Image*>(c.get()); im && im->is_live() && im->keeps_aspect()) return im;
     return nullptr;
 }
 

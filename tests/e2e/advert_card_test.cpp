@@ -61,5 +61,37 @@ TEST_P(AdvertCard, KeysEndTheCardAndTheResultDecidesTheReward) {
 INSTANTIATE_TEST_SUITE_P(Keys, AdvertCard, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The card the game opens by itself: the last life lost in Game_1 opens the
+// game over, and with it the rewarded video; watched, it gives the life back.
+TEST(AdvertCardInAStage, TheGameOversVideoRewardsOnlyWhenWatched) {
+    struct Case {
+        const char* what;
+        const char* keys;  // the card opens at 4.67 s, its countdown ends at 9.67 s
+        int life;
+    };
+    const Case cases[] = {
+        {"watched, then Enter on Close",
+         "5 key return down\n5.1 key return up\n10 key return down\n10.1 key return up\n", 1},
+        {"watched, then Escape", "10 key escape down\n10.1 key escape up\n", 1},
+        {"skipped with Escape", "6 key escape down\n6.1 key escape up\n", 0},
+        {"skipped with Enter on Skip", "5 key return down\n5.1 key return up\n5.3 key return down\n5.4 key return up\n",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string script = std::string(
+                                       "# scene: Game_1\n0 progress int life 1\n0 ad card\n"
+                                       "0.5 stick 0 1\n4.5 release\n") +
+                                   c.keys + "12 quit\n";
+        Playthrough run = play_headless({"--script", dir.write("card.txt", script).string()});
+        ASSERT_EQ(run.exit_code, 0) << run.describe();
+        const auto adverts = run.of("ad");
+        ASSERT_EQ(adverts.size(), 1u) << run.describe();
+        EXPECT_EQ(adverts[0]["placement"], "rewardedVideo");
+        EXPECT_EQ(run.store()["life"], c.life) << run.describe();
+    }
+}
+
 }  // namespace
 }  // namespace tamburo::test

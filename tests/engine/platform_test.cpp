@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/engine.h"
+#include "engine/platform/test_adverts.h"
 
 namespace tamburo {
 
@@ -103,6 +104,31 @@ TEST(ScriptedAdverts, TheEngineDeliversResultsDuringTheNextFrame) {
     engine.adverts().show("rewardedVideo", [&](AdResult) { answered_in = engine.time.frame_count; });
     engine.tick(1 / 60.0f);
     EXPECT_EQ(answered_in, 1);
+}
+
+// `ad card`: the adverts become the window's test cards, timed by the run's
+// clock, which stay until something presses their button.
+TEST(ScriptedAdverts, CardsStayUntilTheirButtonAndCountTheirSecondsOnTheGivenClock) {
+    ScriptedAdverts ads;
+    double now = 0;
+    std::vector<std::string> traced;
+    ads.on_shown = [&](const std::string& p) { traced.push_back(p); };
+    ads.show_cards([&] { return now; });
+    std::vector<AdResult> results;
+    ads.show("video", [&](AdResult r) { results.push_back(r); });
+    ads.show("rewardedVideo", [&](AdResult r) { results.push_back(r); });
+    ASSERT_NE(ads.card(), nullptr);
+    EXPECT_EQ(ads.card()->placement(), "video");
+    EXPECT_EQ(traced, std::vector<std::string>{"video"}) << "the one covered by the first card never showed";
+    ads.tick();
+    EXPECT_EQ(results, std::vector<AdResult>{AdResult::failed});
+    for (int frame = 0; frame < 600; ++frame, now += 1.0 / 60) ads.tick();
+    EXPECT_NE(ads.card(), nullptr) << "a card never ends by itself";
+    EXPECT_TRUE(ads.card()->can_close());
+    EXPECT_TRUE(ads.card()->back());
+    EXPECT_EQ(ads.card(), nullptr);
+    ads.tick();
+    EXPECT_EQ(results, (std::vector<AdResult>{AdResult::failed, AdResult::finished}));
 }
 
 TEST(NetworkReachability, ForcingOverridesTheRealCheckUntilCleared) {

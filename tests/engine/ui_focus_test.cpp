@@ -4,7 +4,9 @@
 
 #include "engine/core/scene.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/test_adverts.h"
 #include "engine/ui/focus.h"
+#include "engine/ui/input.h"
 #include "engine/ui/keys.h"
 #include "engine/ui/raw_keys.h"
 #include "engine/ui/widgets.h"
@@ -255,6 +257,34 @@ TEST_F(UiFocusTest, AnOpenDialogKeepsSpaceAndEnterWhateverTheFocus) {
         }
         if (Widget* f = focused()) EXPECT_EQ(f, next) << "a ring that shows goes where the key went";
     }
+}
+
+}  // namespace
+}  // namespace tamburo::test
+
+namespace tamburo::test {
+namespace {
+
+// Under an advert's card the stick keys steer nothing, and a key let go there
+// stays let go once the card has ended.
+TEST_F(UiFocusTest, AStickKeyLetGoUnderAnAdvertCardStaysLetGo) {
+    auto* stick = widget<Joystick>("Joystick", {0.03f, 0.05f}, {0.23f, 0.4f});
+    AdvertOverlayState card;
+    card.initialize();
+    KeyTarget to{engine.app(), engine.input(), scene, &card};
+    keys.key(to, "w", true);
+    keys.update(to, {}, {});
+    EXPECT_EQ(stick->Direction(), (Vec2{0, 1}));
+    ASSERT_TRUE(card.open("video", {}));
+    keys.update(to, {}, {});
+    EXPECT_EQ(stick->Direction(), Vec2{}) << "let go under the card";
+    keys.key(to, "w", false);
+    EXPECT_FALSE(engine.input().key("w"));
+    keys.key(to, "escape", true);
+    EXPECT_FALSE(card.showing()) << "Escape skipped it";
+    EXPECT_FALSE(engine.app().paused()) << "and paused nothing underneath";
+    keys.update(to, {}, {});
+    EXPECT_EQ(stick->Direction(), Vec2{});
 }
 
 }  // namespace
