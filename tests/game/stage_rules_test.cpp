@@ -94,7 +94,7 @@ TEST_F(StageRulesTest, TheStageButtonsBindTheSharedHeroClass) {
             const Button* button = o->get_component<Button>();
             ASSERT_NE(button, nullptr) << path;
             ASSERT_EQ(button->on_click.size(), 1u) << path;
-            EXPECT_EQ(button->on_click[0].component, "PlayerFullController") << path;
+            EXPECT_EQ(button->on_click[0].component, "Hero") << path;
             EXPECT_EQ(button->on_click[0].target->name, names::object::Player) << path;
         }
     }
