@@ -87,6 +87,7 @@ void Image::reflect(Reflector& r) {
     r.field("sprite", sprite);
     r.field("color", color);
     r.field("fillAmount", fill_amount);
+    r.field("ring", ring);
 }
 
 // --- Button ------------------------------------------------------------------

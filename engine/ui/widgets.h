@@ -46,6 +46,10 @@ public:
     std::shared_ptr<Sprite> sprite;
     Color color{1, 1, 1, 1};
     float fill_amount = 1;  // 0..1, horizontal fill from the left
+    // Drawn as a ring in the middle of its rectangle instead of a picture: a
+    // faint full circle, and over it an arc in `color` that fills clockwise
+    // from the top by fill_amount (a time that runs out, say). The sprite is not used.
+    bool ring = false;
     void reflect(Reflector& r) override;
 };
 

@@ -100,6 +100,11 @@ void Hero::TakeLife(Collider& pickup) {
     run(particleLife(&pickup));
 }
 
+Hero::Refusal Hero::RefusalSince(double since, float length) const {
+    const float gone = static_cast<float>(engine().time.time - since);
+    return {clamp(length - gone, 0, length), length};
+}
+
 Sequence Hero::FinishedRoutine() {
     if (!finishLoop) co_return;
     finishLoop = false;

@@ -50,6 +50,15 @@ public:
     virtual void ContinueAt(const Vec3* /*respawn*/) {}
     // The hero has died (or its run is over) and is not back.
     bool IsDead() const { return dead; }
+    // How long a press of the attack or the jump button would still be
+    // refused: the seconds left out of the whole refusal (both 0 while a
+    // press would be taken). The stage's buttons show it (RefusalRing).
+    struct Refusal {
+        float left = 0;
+        float length = 0;
+    };
+    virtual Refusal AttackRefusal() const { return {}; }
+    virtual Refusal JumpRefusal() const { return {}; }
     // Marks the hero dead without the cost of a death: the stage controller's
     // end of the endless run when its time is up. Die() is the ordinary death.
     void MarkDead() { dead = true; }
@@ -94,6 +103,8 @@ protected:
     void EatBurger(Object& burger);
     // A life pickup touched: its sound, then 0.5 s later the pickup gone and one life more.
     void TakeLife(Collider& pickup);
+    // The refusal of `length` s that began at the game clock's `since`, as it stands now.
+    Refusal RefusalSince(double since, float length) const;
     // Hook: a life picked up has just been counted.
     virtual void LifeTaken() {}
     Sequence FinishedRoutine();

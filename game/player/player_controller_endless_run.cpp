@@ -144,6 +144,7 @@ void PlayerControllerEndlessRun::Jump() {
     if (boolJump) return;
     if (Animator* a = animator.get()) a->set_trigger(kJumpTrigger);
     boolJump = true;
+    jumpedAt = engine().time.time;
     PlaySound(jumpSFX);
     if (Rigidbody* body = rigidbody.get()) body->add_force({0, jumpPower, 0});
     run(JumpRoutine());
@@ -181,6 +182,10 @@ void PlayerControllerEndlessRun::on_trigger_enter(Collider& other) {
     } else if (t == tag::life) {
         TakeLife(other);
     }
+}
+
+PlayerControllerEndlessRun::Refusal PlayerControllerEndlessRun::JumpRefusal() const {
+    return boolJump ? RefusalSince(jumpedAt, kJumpLock) : Refusal{};
 }
 
 Sequence PlayerControllerEndlessRun::JumpRoutine() {

@@ -44,6 +44,9 @@ public:
     // A stick pushed this far sideways turns once; it turns again after coming back.
     static constexpr float kStickTurn = 0.5f;
 
+    // A jump is refused for 0.5 s after the last one.
+    Refusal JumpRefusal() const override;
+
     void reflect(Reflector& r) override;
 
 protected:
@@ -60,6 +63,7 @@ private:
     float lastLaneChange = 0;  // game clock at the last accepted lane change
     int lanePos = 0;
     bool boolJump = false;  // a jump is in progress; further jumps are refused
+    double jumpedAt = 0;    // game clock at the last jump
     Vec2 beginDragPos;
     bool isDragging = false;
     int stickSide = 0;  // the side the stick was pushed to last frame (-1, 0, 1)

@@ -25,6 +25,7 @@ namespace {
 constexpr float kFallDeathHeight = -3;   // below this the hero has fallen off the stage
 constexpr float kGroundRayLift = 0.05f;  // the ground ray starts this far above the feet
 constexpr float kGroundRayLength = 0.1f;
+constexpr float kJumpBlock = 1.5f;  // seconds after a roll jump in which jumps are refused
 }  // namespace
 
 // Design first (what a scene gives the hero), then the state it keeps.
@@ -193,6 +194,7 @@ void PlayerFullController::Jump() {
         animator->set_bool(param::boolJump, false);
         jumpBool = true;
     } else {
+        jumpRefusedSince = engine().time.time;
         run(delayJump());
     }
 }
@@ -202,7 +204,16 @@ void PlayerFullController::Attack() {
     attackBool = true;
     if (attackRefusal <= 0) return;
     attackDelay = true;
+    attackRefusedSince = engine().time.time;
     run(AttackDelay());
+}
+
+PlayerFullController::Refusal PlayerFullController::AttackRefusal() const {
+    return attackDelay ? RefusalSince(attackRefusedSince, attackRefusal) : Refusal{};
+}
+
+PlayerFullController::Refusal PlayerFullController::JumpRefusal() const {
+    return jumpBool ? Refusal{} : RefusalSince(jumpRefusedSince, kJumpBlock);
 }
 
 void PlayerFullController::FallWall() {
@@ -346,7 +357,7 @@ Sequence PlayerFullController::statusJump() {
 }
 
 Sequence PlayerFullController::delayJump() {
-    co_await wait(1.5f);
+    co_await wait(kJumpBlock);
     jumpBool = true;
 }
 

@@ -56,6 +56,9 @@ public:
     // returns true. Any other status turns both cameras off and returns cam.
     bool CameraDialog(bool cam, const std::string& status);
 
+    Refusal AttackRefusal() const override;
+    Refusal JumpRefusal() const override;
+
     bool CanContinue() const override { return true; }
     // The hero back on its feet at `respawn` (where it fell when null), at
     // rest: no linear or angular speed, no jump pending. Then it hops and
@@ -93,12 +96,14 @@ private:
     std::vector<Particle> enter;                            // not read
     std::array<ParticleCollisionEvent, 8> CollisionEvents;  // not read
     int jump = 0;                                           // jump presses since the ground ray last hit
-    bool boolBarrel01 = false;  // the last barrel contact was a bounce off a "barrel_01" barrel
-    Vec3 moveDir;               // not read
-    bool attackBool = false;    // an accepted attack waits for the next frame in which the hero stands
-    bool attackDelay = false;   // attack requests are refused for attackRefusal seconds after an accepted one
-    bool jumpBool = true;       // jump requests are accepted
-    bool barrelReady = false;   // an object tagged "barrel" existed at scene start
+    bool boolBarrel01 = false;      // the last barrel contact was a bounce off a "barrel_01" barrel
+    Vec3 moveDir;                   // not read
+    bool attackBool = false;        // an accepted attack waits for the next frame in which the hero stands
+    bool attackDelay = false;       // attack requests are refused for attackRefusal seconds after an accepted one
+    bool jumpBool = true;           // jump requests are accepted
+    bool barrelReady = false;       // an object tagged "barrel" existed at scene start
+    double attackRefusedSince = 0;  // game clock at the last accepted attack
+    double jumpRefusedSince = 0;    // game clock at the last roll jump that blocked jumping
 
     // Timed sequences, in scaled game time.
     Sequence AttackRoutine();
