@@ -15,6 +15,7 @@
 // from it; so do the endless runner and the flower hero, which replace the
 // ordinary update altogether. The shared helpers below (sounds, burgers,
 // steering, camera placement, the finish, life pickups) are for all of them.
+#include <initializer_list>
 #include <string>
 
 #include "engine/anim/animator.h"
