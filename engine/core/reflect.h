@@ -1,7 +1,9 @@
 #pragma once
-// Reflection: each component lists its scene-assignable fields and its
-// bindable operations once, in reflect(). The same list serves the scene
-// loader, cloning, UI bindings, input scripts and the inspector.
+// Reflection: each component lists its fields and its bindable operations
+// once, in reflect(). A field is either design (field(): a scene or prefab may
+// set it) or runtime state (state(): the behaviour's own, which the inspector
+// shows and no file may set). The same list serves the scene loader, cloning,
+// UI bindings, input scripts and the inspector.
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,6 +92,18 @@ public:
     virtual void operation(const Operation&) {}
     // Says which values the field just visited may take.
     virtual void range(const char* /*name*/, Range) {}
+    // Says that the field visited next is runtime state, not design: the
+    // inspector shows it without letting it be edited, cloning copies it, and
+    // the scene loader refuses a scene or prefab that sets it.
+    virtual void state_next(const char* /*name*/) {}
+
+    // A field of runtime state (see state_next): what the behaviour keeps while
+    // it runs, as opposed to the design values a scene gives it.
+    template <class T>
+    void state(const char* name, T& value) {
+        state_next(name);
+        field(name, value);
+    }
 
     // A number field with the range of values it may take.
     template <class T>

@@ -52,12 +52,19 @@ void list_editor(const char* name, std::vector<T>& values) {
     ImGui::TreePop();
 }
 
-// Shows each reflected field with a widget of its kind; edits go straight into the field.
+// Shows each reflected field with a widget of its kind; edits go straight into
+// a design field. Runtime state is shown greyed and cannot be edited: the
+// behaviour keeps it, and a hand on it would only break the behaviour's rules.
 class FieldEditor : public Reflector {
 public:
+    void state_next(const char*) override { state_next_ = true; }
     void visit(const char* name, FieldRef ref) override {
+        const bool state = state_next_;
+        state_next_ = false;
         ImGui::PushID(name);
+        ImGui::BeginDisabled(state);
         std::visit([&](auto&& v) { show(name, v); }, ref);
+        ImGui::EndDisabled();
         ImGui::PopID();
     }
 
@@ -112,6 +119,8 @@ private:
     void show(const char* name, const Other&) {
         ImGui::LabelText(name, "(not shown)");
     }
+
+    bool state_next_ = false;
 };
 
 }  // namespace

@@ -207,7 +207,29 @@ struct Painter {
         keep(t, draw_text(dl, font, t.font_size * scale, b, reference_width, t.text, t.align, colour(t.color)));
     }
 
+    // An Image drawn as a ring (Image::ring): the faint whole circle, then the arc of its fill.
+    void ring(const Image& im) {
+        const Box b = box_of(im, screen_w, screen_h);
+        const float radius = std::min(b.width(), b.height()) / 2;
+        if (radius <= 1) return;
+        const float thickness = std::max(2.0f, radius * 0.16f);
+        const float r = radius - thickness / 2;
+        const ImVec2 centre{(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2};
+        Color faint = im.color;
+        faint.a *= 0.3f;
+        if (faint.a > 0) dl.AddCircle(centre, r, colour(faint), 48, thickness);
+        const float fill = clamp01(im.fill_amount);
+        if (fill <= 0 || im.color.a <= 0) return;
+        constexpr float kTop = -1.5707964f, kTurn = 6.2831855f;  // screen y points down: clockwise
+        dl.PathArcTo(centre, r, kTop, kTop + kTurn * fill, std::max(4, static_cast<int>(48 * fill)));
+        dl.PathStroke(colour(im.color), 0, thickness);
+    }
+
     void image(const Image& im) {
+        if (im.ring) {
+            ring(im);
+            return;
+        }
         Box b = box_of(im, screen_w, screen_h);
         const float fill = clamp01(im.fill_amount);
         if (fill <= 0) return;

@@ -63,8 +63,11 @@ struct PendingRef {
 struct FieldCollector : Reflector {
     std::vector<std::pair<const char*, FieldRef>> fields;
     std::vector<std::pair<const char*, Range>> ranges;
+    std::set<std::string> state;  // runtime state: no file may set it
     void visit(const char* name, FieldRef ref) override { fields.emplace_back(name, ref); }
     void range(const char* name, Range r) override { ranges.emplace_back(name, r); }
+    void state_next(const char* name) override { state.insert(name); }
+    bool is_state(const std::string& name) const { return state.count(name) != 0; }
     const FieldRef* find(const std::string& name) const {
         for (auto& [n, r] : fields)
             if (name == n) return &r;
@@ -436,6 +439,9 @@ private:
             const FieldRef* ref = col.find(key);
             std::string fname = std::string(comp.type_name()) + "." + key;
             if (!ref) fail(file, comp.object().path(), fname, "no such field");
+            if (col.is_state(key))
+                fail(file, comp.object().path(), fname,
+                     "is runtime state that the behaviour keeps itself; a scene or prefab may not set it");
             // A field set twice (a prefab's value, then an instance's override) keeps
             // only the last value: references queued for the first one are dropped,
             // as they point into storage that the second assignment replaces.
@@ -673,6 +679,7 @@ private:
                 if (key == "comment") continue;
                 const FieldRef* sub = col.find(key);
                 if (!sub) fail(at.file, at.path, where + "." + key, "no such field in the record");
+                if (col.is_state(key)) fail(at.file, at.path, where + "." + key, "is runtime state; no file sets it");
                 assign(*sub, value, at.file, at.path, where + "." + key, at.base);
                 check_range(col, key, *sub, at.file, at.path, where + "." + key);
             }

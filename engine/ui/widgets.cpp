@@ -118,6 +118,7 @@ void Image::reflect(Reflector& r) {
     r.field("color", color);
     r.field("fillAmount", fill_amount);
     r.field("stretch", stretch);
+    r.field("ring", ring);
 }
 
 bool Image::keeps_aspect() const { return !stretch && sprite && sprite->width > 0 && sprite->height > 0; }

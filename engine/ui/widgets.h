@@ -57,6 +57,10 @@ public:
     // backdrop); otherwise the sprite keeps its aspect inside the rectangle.
     bool stretch = false;
     bool keeps_aspect() const;
+    // Drawn as a ring in the middle of its rectangle instead of a picture: a
+    // faint full circle, and over it an arc in `color` that fills clockwise
+    // from the top by fill_amount (a time that runs out, say). The sprite is not used.
+    bool ring = false;
     void reflect(Reflector& r) override;
 };
 

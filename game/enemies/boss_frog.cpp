@@ -11,7 +11,7 @@
 #include "game/flow/boss_health.h"
 #include "game/flow/game_control.h"
 #include "game/names.h"
-#include "game/player/player_full_controller.h"
+#include "game/player/hero.h"
 
 namespace tamburo {
 
@@ -30,15 +30,13 @@ void BossFrog::reflect(Reflector& r) {
     r.field("defaultPosition", defaultPosition);
     r.field("positionDamage", positionDamage);
     r.field("attackParticle", attackParticle);
-    r.field("anim", anim);
-    r.field("attackJump", attackJump);
-    r.field("damage", damage);
-    r.field("backPosition", backPosition);
-    r.field("validate", validate);
-    r.field("health", health);
+    r.state("anim", anim);
+    r.state("phase", phase);
+    r.state("heldReaction", heldReaction);
+    r.state("validate", validate);
+    r.state("health", health);
     r.field("healthBar", healthBar);
-    r.field("attackValidate", attackValidate);
-    r.field("alive", alive);
+    r.state("attackValidate", attackValidate);
     r.op("StartAttackJump", &BossFrog::StartAttackJump);
 }
 
@@ -47,12 +45,10 @@ void BossFrog::start() {
     ShowHealth();
     SetAttackEffect(false);
     current = this;
-    attackJump = false;
-    damage = false;
-    backPosition = false;
+    phase = Phase::AtHome;
+    heldReaction = Phase::AtHome;
     validate = true;
     attackValidate = true;
-    alive = true;
     anim = object().get_component<Animator>();
     if (anim.empty()) warn_once("the boss has no animator; it fights without its poses");
     run(StartAttack());
@@ -61,35 +57,38 @@ void BossFrog::start() {
 void BossFrog::update() {
     // Every move here is so much per frame: a frozen game holds the boss still.
     if (engine().time.time_scale == 0) return;
-    if (!alive) {
+    if (phase == Phase::Dead) {
         Tumble();
         return;
     }
     Object& boss = object();
     const Vec3 hero = focusTarget->position();
     boss.look_at(hero);
-    if (attackJump) {
-        boss.set_position(move_towards(boss.position(), hero, kLeapStep));
-        return;
-    }
-    if (!damage) return;
-    if (backPosition) {
-        const Vec3 home = defaultPosition->position();
-        boss.set_position(move_towards(boss.position(), home, kLeapStep));
-        if (distance(boss.position(), home) <= kArrived) {
-            run(ReadyAttack());
-            attackJump = false;
-            damage = false;
-            backPosition = false;
+    switch (phase) {
+        case Phase::Leaping:
+            boss.set_position(move_towards(boss.position(), hero, kLeapStep));
+            return;
+        case Phase::Returning: {
+            const Vec3 home = defaultPosition->position();
+            boss.set_position(move_towards(boss.position(), home, kLeapStep));
+            if (distance(boss.position(), home) <= kArrived) {
+                run(ReadyAttack());
+                phase = Phase::AtHome;
+            }
+            return;
         }
-        return;
-    }
-    boss.set_position(move_towards(boss.position(), positionDamage->position(), kThrowStep));
-    if (validate) {
-        // The throw-up phase: up and spinning, and every frame of it re-arms the hit.
-        boss.translate({0, kThrowRise, 0});
-        boss.rotate({kThrowSpin, 0, 0});
-        attackValidate = true;
+        case Phase::ThrownBack:
+            boss.set_position(move_towards(boss.position(), positionDamage->position(), kThrowStep));
+            if (validate) {
+                // The throw-up phase: up and spinning, and every frame of it re-arms the hit.
+                boss.translate({0, kThrowRise, 0});
+                boss.rotate({kThrowSpin, 0, 0});
+                attackValidate = true;
+            }
+            return;
+        case Phase::AtHome:
+        case Phase::Dead:
+            return;
     }
 }
 
@@ -99,7 +98,7 @@ void BossFrog::on_particle_collision(Object& other) {
     if (!enemy::is_hero_attack(other)) return;
     // A dead boss is out of the fight: another hit would start its death, the
     // reward boxes and the stage complete a second time.
-    if (!alive) return;
+    if (phase == Phase::Dead) return;
     if (attackValidate) {
         health -= kHitDamage;
         ShowHealth();
@@ -107,12 +106,13 @@ void BossFrog::on_particle_collision(Object& other) {
         boss_health::Write(engine().store(), health);
     }
     if (health < 0) {
-        alive = false;
+        heldReaction = Reaction();
+        phase = Phase::Dead;
         run(BossDie());
         return;
     }
-    attackJump = false;
-    damage = true;
+    // The hit ends a leap; a walk home already under way goes on, anything else is thrown back.
+    phase = Reaction() == Phase::Returning ? Phase::Returning : Phase::ThrownBack;
     // Every hit starts its own pair, also one that took no health.
     run(DamageValidate());
     run(DelayBackPosition());
@@ -121,8 +121,10 @@ void BossFrog::on_particle_collision(Object& other) {
 void BossFrog::StartAttackJump() {
     SetAttackEffect(false);
     SetAnim(kLeaping, true);
-    attackJump = true;
     validate = true;
+    if (phase == Phase::Dead) return;  // a dead boss leaps no more
+    if (phase != Phase::Leaping) heldReaction = Reaction();
+    phase = Phase::Leaping;
 }
 
 // --- timed sequences ----------------------------------------------------------------
@@ -162,10 +164,10 @@ Sequence BossFrog::DelayBackPosition() {
     // wait that ends after the boss is home again would leave it "returning"
     // for good: every later hit would send it home at once, never throwing it
     // up, so no hit would ever be armed again and the boss could not be beaten.
-    if (!damage) co_return;
+    if (Reaction() == Phase::AtHome) co_return;
     SetAttackEffect(false);
     SetAnim(kCalling, true);
-    backPosition = true;
+    (phase == Phase::Leaping || phase == Phase::Dead ? heldReaction : phase) = Phase::Returning;
 }
 
 Sequence BossFrog::ReadyAttack() {
@@ -201,11 +203,8 @@ Sequence BossFrog::Finish() {
 // --- helpers --------------------------------------------------------------------------
 
 bool BossFrog::HeroDead() {
-    PlayerFullController* hero =
-        optional(PlayerFullController::current, "the stage is won without asking for the hero");
-    if (!hero) return false;
-    Animator* a = hero->animator.get();
-    return a && a->get_bool(names::param::dead);
+    Hero* hero = optional(Hero::current, "the stage is won without asking for the hero");
+    return hero && hero->IsDead();
 }
 
 void BossFrog::ShowHealth() {

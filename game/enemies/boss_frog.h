@@ -47,13 +47,26 @@ public:
     // The army frog "monster1 (4)" was killed: leap at the hero.
     void StartAttackJump();
 
+    // Where the boss is in its cycle. A leap order may come in the middle of a
+    // reaction to a hit; the reaction is then held (heldReaction) and a hit
+    // that ends the leap takes it up again. Death holds it too: the waits of a
+    // reaction still run their course on a dead boss's animation and effect.
+    enum class Phase {
+        AtHome,      // calling its army or waiting, facing the hero
+        Leaping,     // moving straight at the hero; does not stop by itself
+        ThrownBack,  // a hit throws it towards positionDamage
+        Returning,   // walking home, 5 s after the hit that threw it
+        Dead,        // tumbling away; out of the fight
+    };
+
     // Read-outs of the private state, for tools and tests.
-    bool leaping() const { return attackJump; }
-    bool reacting() const { return damage; }
-    bool returning() const { return backPosition; }
+    Phase phase_now() const { return phase; }
+    bool leaping() const { return phase == Phase::Leaping; }
+    bool reacting() const { return Reaction() != Phase::AtHome; }
+    bool returning() const { return Reaction() == Phase::Returning; }
     bool throw_up_phase() const { return validate; }
     bool armed() const { return attackValidate; }
-    bool is_alive() const { return alive; }
+    bool is_alive() const { return phase != Phase::Dead; }
 
     void reflect(Reflector& r) override;
 
@@ -64,12 +77,16 @@ protected:
 
 private:
     Handle<Animator> anim{"anim"};  // bools "attack1" (calling, returning) and "attack" (leaping)
-    bool attackJump = false;        // leaping at the hero
-    bool damage = false;            // reacting to a hit: thrown back, then returning
-    bool backPosition = false;      // returning home
-    bool validate = true;           // the throw-up phase: the first 0.2 s of a reaction
-    bool attackValidate = true;     // the next hit takes health
-    bool alive = true;              // false once dead
+    Phase phase = Phase::AtHome;
+    Phase heldReaction = Phase::AtHome;  // while Leaping or Dead: the reaction the leap or death interrupted
+    bool validate = true;                // the throw-up phase: the first 0.2 s of a reaction
+    bool attackValidate = true;          // the next hit takes health
+
+    // The reaction to hits going on (AtHome: none), whether or not a leap holds it.
+    Phase Reaction() const {
+        if (phase == Phase::Leaping || phase == Phase::Dead) return heldReaction;
+        return phase == Phase::ThrownBack || phase == Phase::Returning ? phase : Phase::AtHome;
+    }
 
     // Timed sequences, in scaled game time.
     Sequence StartAttack();

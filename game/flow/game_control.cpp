@@ -14,8 +14,8 @@
 #include "game/flow/main_menu.h"
 #include "game/loot/barrel_check_point.h"
 #include "game/names.h"
+#include "game/player/hero.h"
 #include "game/player/player_controller_endless_run.h"
-#include "game/player/player_full_controller.h"
 
 namespace tamburo {
 
@@ -142,11 +142,11 @@ void GameControl::update() {
     time = gameTime - static_cast<float>(e.time.time_since_level_load);
     if (time <= 0) {
         // A dead hero is never rewarded: time running out after a death completes nothing.
-        if (const PlayerFullController* hero = PlayerFullController::current.get(); hero && hero->IsDead()) {
+        if (const Hero* hero = Hero::current.get(); hero && hero->IsDead()) {
             stopTimer = true;
             return;
         }
-        guarded("update", [] { PlayerControllerEndlessRun::current->dead = true; });
+        guarded("update", [] { PlayerControllerEndlessRun::current->MarkDead(); });
         Finished();
         stopTimer = true;
         return;
@@ -418,13 +418,13 @@ void GameControl::ToMainMenu() {
 // --- back into the stage ------------------------------------------------------------
 
 bool GameControl::HeroCanContinue() const {
-    const PlayerFullController* hero = PlayerFullController::current.get();
+    const Hero* hero = Hero::current.get();
     return hero && hero->CanContinue();
 }
 
 void GameControl::Continue() {
     // No panel closes on a hero that stays dead.
-    PlayerFullController* hero = PlayerFullController::current.get();
+    Hero* hero = Hero::current.get();
     if (!hero || !hero->CanContinue()) {
         Log::error("GameControl.Continue: the stage has no hero that can come back; the death panel stays");
         return;
@@ -467,7 +467,7 @@ void GameControl::Continue() {
 }
 
 void GameControl::PlayAgain() {
-    if (const PlayerFullController* hero = PlayerFullController::current.get(); hero && hero->IsDead()) {
+    if (const Hero* hero = Hero::current.get(); hero && hero->IsDead()) {
         Log::warning("GameControl.PlayAgain: the hero is dead; the death panel stays");
         return;
     }

@@ -71,7 +71,7 @@ bool EnvironmentControll::RunnerDead() {
         warn_once("the stage has no runner (PlayerControllerEndlessRun.current); the track stands still");
         return true;
     }
-    return runner->dead;
+    return runner->IsDead();
 }
 
 void EnvironmentControll::update() {

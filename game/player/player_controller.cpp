@@ -24,7 +24,7 @@ constexpr Vec3 kTurnStep{0, -2, 0};    // ...then about its own y axis
 void PlayerController::reflect(Reflector& r) {
     r.field("LeftJoystick", LeftJoystick);
     r.field("TouchField", TouchField);
-    r.field("playerAlive", playerAlive);
+    r.state("playerAlive", playerAlive);
     r.field("flower", flower);
     r.field("flowerBody", flowerBody);
     r.field("JumpForce", JumpForce);
@@ -33,32 +33,24 @@ void PlayerController::reflect(Reflector& r) {
     r.field("lifeSFX", lifeSFX);
     r.field("CameraAngleY", CameraAngleY);
     r.field("CameraAngleSpeed", CameraAngleSpeed);
-    r.field("CameraPosY", CameraPosY);
+    r.state("CameraPosY", CameraPosY);
     r.field("CameraPosSpeed", CameraPosSpeed);
-    r.field("rigidbody", rigidbody);
-    r.field("gameStart", gameStart);
-    r.field("dead", dead);
-    r.field("pCollider", pCollider);
-    r.field("animator", animator);
-    r.field("finish", finish);
-    r.field("finishLoop", finishLoop);
+    r.state("rigidbody", rigidbody);
+    r.state("gameStart", gameStart);
+    reflect_dead(r);
+    r.state("pCollider", pCollider);
+    r.state("animator", animator);
+    r.state("finish", finish);
+    r.state("finishLoop", finishLoop);
     r.op("Jump", &PlayerController::Jump);
+    r.op("Attack", &PlayerController::Attack);
 }
 
 void PlayerController::start() {
     finishLoop = true;
-    for (auto* sfx : {&barrelSFX, &eatSFX, &lifeSFX})
-        if (auto* s = Sound(*sfx)) s->stop();
+    StopSounds({&barrelSFX, &eatSFX, &lifeSFX});
     gameStart = false;
-    dead = false;
-
-    Object& hero = object();
-    rigidbody = hero.get_component<Rigidbody>();
-    animator = hero.get_component<Animator>();
-    pCollider = hero.get_component<Collider>();
-    if (rigidbody.empty()) warn_once("the hero has no rigid body");
-    if (animator.empty()) warn_once("the hero has no animator");
-    if (pCollider.empty()) warn_once("the hero has no collider");
+    StartHero();
 
     ProgressStore& store = engine().store();
     store.set_int(names::key::checkpoint, 0);
@@ -67,16 +59,14 @@ void PlayerController::start() {
 }
 
 void PlayerController::update() {
-    const float volume = engine().store().get_float(names::key::musicVolume);
-    for (auto* sfx : {&barrelSFX, &eatSFX, &lifeSFX})
-        if (auto* s = Sound(*sfx)) s->set_volume(volume);
+    UpdateSoundVolume({&barrelSFX, &eatSFX, &lifeSFX});
 
     if (finish) {
         RiseToFinish();
         return;
     }
     Object& hero = object();
-    if (dead) {
+    if (IsDead()) {
         hero.rotate(kTumbleStep);
         hero.rotate(kTurnStep);
         return;
@@ -88,7 +78,7 @@ void PlayerController::update() {
         hero.set_position(move_towards(hero.position(), target, kFlightStep));
         return;
     }
-    Steer();
+    Steer(false);
     PlaceCamera(kSteerLookLift);
 }
 
@@ -106,7 +96,7 @@ void PlayerController::ReachFlower() {
 
 void PlayerController::ReachFinish(const char* logLine) {
     // A dead hero tumbling through the finish has not won the stage.
-    if (dead) return;
+    if (IsDead()) return;
     finish = true;
     Log::info(logLine);
 }
@@ -127,20 +117,16 @@ void PlayerController::on_trigger_enter(Collider& other) {
         ReachFlower();
     } else if (t == tag::monster || t == tag::monster1 || t == tag::monster2 || t == tag::boss_frog) {
         // A hero on its way up out of the stage is past harm.
-        if (dead || finish) return;
+        if (IsDead() || finish) return;
         pCollider->set_trigger(true);
         flowerBody->set_active(false);
         run(PlayerDead());
     } else if (t == tag::eat) {
         EatBurger(zone);
     } else if (t == tag::life) {
-        PlaySound(lifeSFX);
-        run(particleLife(&other));
+        TakeLife(other);
     } else if (t == tag::fall) {
-        if (dead || finish) return;
-        dead = true;
-        animator->set_trigger(param::death);
-        GameControl::current->MinLife(1);
+        if (!finish) Die();
     } else if (t == tag::Finish) {
         ReachFinish("FINISH : collider");
     }
@@ -158,9 +144,11 @@ Sequence PlayerController::StartToFlower() {
     Jump();
 }
 
+void PlayerController::OnDeath() { animator->set_trigger(param::death); }
+
 Sequence PlayerController::PlayerDead() {
-    if (dead) co_return;
-    dead = true;
+    if (IsDead()) co_return;
+    MarkDead();
     co_await wait(0.5f);
     GameControl::current->MinLife(1);
 }

@@ -2,30 +2,30 @@
 // The hero of the flower stage. It waits 0.6 s, then flies straight to the
 // flower; once there it carries the flower (flowerBody) and is steered through
 // the air with the stick: the rigid body's gravity and drag make the glide,
-// the running, facing and camera are the ordinary hero's. Burgers and lives
+// the running, facing and camera are the Hero's shared ones. Burgers and lives
 // are collected; a monster knocks the flower away and the hero tumbles down
 // through everything; a fall zone kills; every life brings the monsters under
 // the "monster_parent" objects back. The saved checkpoint is reset at start.
 //
-// Built on PlayerFullController: it shares its steering, camera placement,
-// burger and life pickup, finish report and sounds, and has no ground test,
-// jumping of its own, attack, walk or run animation, nor barrel, wall, trap
-// or dialog contacts. It never becomes PlayerFullController::current, so the
-// stage controller's continue does not reach it.
-#include "game/player/player_full_controller.h"
+// A hero of its own (the Hero interface and helpers, not the ordinary hero's
+// update): it has no ground test, jumping of its own, attack, walk or run
+// animation, nor barrel, wall, trap or dialog contacts, and no continue
+// (CanContinue is false).
+#include "game/player/hero.h"
 
 namespace tamburo {
 
-class PlayerController : public PlayerFullController {
+class PlayerController : public Hero {
     TAMBURO_COMPONENT(PlayerController)
     TAMBURO_CURRENT(PlayerController)  // declared for the scene; nothing sets or reads it
 public:
+    bool playerAlive = true;                  // not read
     Handle<Object> flower{"flower"};          // the flower the hero flies to at the start
     Handle<Object> flowerBody{"flowerBody"};  // the flower carried by the hero, shown once the flower is reached
-    bool dead = false;                        // the hero has died: it tumbles until the scene is left
+    float JumpForce = 3;                      // upward speed of Jump()
 
     // Upward speed JumpForce, whatever the hero is doing: the flight's start and a button's flap.
-    void Jump();
+    void Jump() override;
 
     // Where reaching a flower puts the hero (world position of its feet).
     static constexpr Vec3 kFlowerPoint{1.13f, 3.7f, 0.764f};
@@ -40,7 +40,8 @@ protected:
     void update() override;
     void on_collision_enter(const Collision& c) override;
     void on_trigger_enter(Collider& other) override;
-    void on_particle_collision(Object&) override {}
+    // A fall zone's death shows as the "death" trigger.
+    void OnDeath() override;
     // Every life collected brings back the monsters, hidden ones included.
     void LifeTaken() override;
 

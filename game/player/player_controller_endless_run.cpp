@@ -5,6 +5,7 @@
 #include "engine/core/game_services.h"
 #include "engine/core/object.h"
 #include "game/flow/game_control.h"
+#include "game/loot/barrel_explosion.h"
 #include "game/names.h"
 
 namespace tamburo {
@@ -20,28 +21,51 @@ constexpr const char* kJumpTrigger = "turn";
 }  // namespace
 
 void PlayerControllerEndlessRun::reflect(Reflector& r) {
-    PlayerFullController::reflect(r);
+    r.state("rigidbody", rigidbody);
+    r.state("animator", animator);
     r.field("jumpPower", jumpPower, ranges::force);
     r.field("lerpTime", lerpTime);
     r.field("laneXPosition", laneXPosition, ranges::length);
-    r.field("dead", dead);
+    r.state("isTurningRight", isTurningRight);
+    r.state("isTurningLeft", isTurningLeft);
+    r.state("lerpPos", lerpPos);
+    r.state("lastLaneChange", lastLaneChange);
+    r.state("lanePos", lanePos);
+    reflect_dead(r);
+    r.field("barrelSFX", barrelSFX);
+    r.field("eatSFX", eatSFX);
+    r.field("lifeSFX", lifeSFX);
+    r.field("jumpSFX", jumpSFX);
+    r.field("attackSFX", attackSFX);
+    r.state("boolJump", boolJump);
+    r.state("fallWall", fallWall);
+    r.field("CameraAngleY", CameraAngleY);
+    r.field("CameraAngleSpeed", CameraAngleSpeed, ranges::speed);
+    r.field("CameraPosY", CameraPosY);
+    r.field("CameraPosSpeed", CameraPosSpeed, ranges::speed);
+    r.state("beginDragPos", beginDragPos);
+    r.state("isDragging", isDragging);
+    r.field("LeftJoystick", LeftJoystick);
+    r.state("pCollider", pCollider);
     r.op("Tap", &PlayerControllerEndlessRun::Tap);
     r.op("Jump", &PlayerControllerEndlessRun::Jump);
+    r.op("Attack", &PlayerControllerEndlessRun::Attack);
     r.op("Turn", &PlayerControllerEndlessRun::Turn);
 }
 
 void PlayerControllerEndlessRun::start() {
-    PlayerFullController::start();
+    finishLoop = true;
+    StopSounds({&barrelSFX, &eatSFX, &lifeSFX, &jumpSFX, &attackSFX});
+    StartHero();
     current = this;
-    dead = false;
     boolJump = false;
     fallWall = false;
     stickSide = 0;
 }
 
 void PlayerControllerEndlessRun::update() {
-    UpdateSoundVolume();
-    if (dead) return;
+    UpdateSoundVolume({&barrelSFX, &eatSFX, &lifeSFX, &jumpSFX, &attackSFX});
+    if (IsDead()) return;
     Object& hero = object();
     if (fallWall) {
         // Tumbling after a wall: fixed turns per frame, no more lane changes.
@@ -120,6 +144,7 @@ void PlayerControllerEndlessRun::Jump() {
     if (boolJump) return;
     if (Animator* a = animator.get()) a->set_trigger(kJumpTrigger);
     boolJump = true;
+    jumpedAt = engine().time.time;
     PlaySound(jumpSFX);
     if (Rigidbody* body = rigidbody.get()) body->add_force({0, jumpPower, 0});
     run(JumpRoutine());
@@ -137,7 +162,9 @@ void PlayerControllerEndlessRun::on_collision_enter(const Collision& c) {
         run(WallRoutine());
     } else if (t == tag::barrel_02) {
         // Any contact breaks it: loot and fragments, which the road pieces clear.
-        BreakBarrel(other);
+        PlaySound(barrelSFX);
+        BarrelExplosion::current->Explode(&other);
+        other.set_active(false);
     }
 }
 
@@ -146,16 +173,19 @@ void PlayerControllerEndlessRun::on_trigger_enter(Collider& other) {
     const std::string& t = zone.tag;
     if (t == tag::fall) {
         // A tumbling hero is already on its way out: the wall's death is the one.
-        if (!dead && !fallWall) Die();
+        if (!IsDead() && !fallWall) Die();
     } else if (t == tag::eat) {
         PlaySound(eatSFX);
         GameControl::current->AddScore(1);
         // The burger belongs to a pooled group: switched off, never destroyed.
         zone.set_active(false);
     } else if (t == tag::life) {
-        PlaySound(lifeSFX);
-        run(particleLife(&other));
+        TakeLife(other);
     }
+}
+
+PlayerControllerEndlessRun::Refusal PlayerControllerEndlessRun::JumpRefusal() const {
+    return boolJump ? RefusalSince(jumpedAt, kJumpLock) : Refusal{};
 }
 
 Sequence PlayerControllerEndlessRun::JumpRoutine() {
@@ -164,9 +194,9 @@ Sequence PlayerControllerEndlessRun::JumpRoutine() {
 }
 
 Sequence PlayerControllerEndlessRun::WallRoutine() {
-    if (dead) co_return;
+    if (IsDead()) co_return;
     co_await wait(kWallDeathDelay);
-    if (!dead) Die();
+    Die();
 }
 
 // --- the touch area -------------------------------------------------------------

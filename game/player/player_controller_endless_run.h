@@ -6,27 +6,26 @@
 // The stage's buttons reach it too: Turn(0) left, Turn(1) right, Jump; and a
 // sideways push of the stick (the keys, a game controller) turns once per push.
 //
-// It is the ordinary hero with the run's differences: the sounds, one death
-// for one life, broken barrels, life pickups and the stage controller's rules
-// (no continue for it: CanContinue is false) come from PlayerFullController.
-// A wall makes it tumble and die 1.5 s later; monsters kill it at once, fall
-// zones too unless it is already tumbling. Its death is the `dead` flag, which
-// also stops the track; the stage controller sets it when the time runs out.
+// A hero of its own (it shares the Hero interface and helpers, not the
+// ordinary hero's update): the sounds, one death for one life and life
+// pickups are the Hero's; it has no continue (CanContinue is false) and no
+// attack. A wall makes it tumble and die 1.5 s later; monsters kill it at
+// once, fall zones too unless it is already tumbling. Its death (IsDead) also
+// stops the track; the stage controller ends the run with MarkDead() when the
+// time runs out.
 #include "engine/core/math.h"
 #include "engine/ui/widgets.h"
-#include "game/player/player_full_controller.h"
+#include "game/player/hero.h"
 
 namespace tamburo {
 
-class PlayerControllerEndlessRun : public PlayerFullController {
+class PlayerControllerEndlessRun : public Hero {
     TAMBURO_COMPONENT(PlayerControllerEndlessRun)
     TAMBURO_CURRENT(PlayerControllerEndlessRun)
 public:
     float jumpPower = 300;       // the upward force of a jump, applied over one physics step
     float lerpTime = 0.2f;       // seconds of a lane change
     float laneXPosition = 1.2f;  // distance between neighbouring lanes along x
-    // The run is over (a death, or the stage time ran out); stops the track.
-    bool dead = false;
 
     void Tap();
     void BeginDrag(Vec2 pointer);
@@ -34,10 +33,6 @@ public:
     void Jump() override;
     // 1 moves one lane right, any other value one lane left.
     void Turn(int nextPost);
-
-    // No continue: a dead runner stays dead (the death panel offers Retry and Menu).
-    bool CanContinue() const override { return false; }
-    bool IsDead() const override { return dead; }
 
     // Read-outs for tests and the inspector.
     int lane() const { return lanePos; }
@@ -49,6 +44,9 @@ public:
     // A stick pushed this far sideways turns once; it turns again after coming back.
     static constexpr float kStickTurn = 0.5f;
 
+    // A jump is refused for 0.5 s after the last one.
+    Refusal JumpRefusal() const override;
+
     void reflect(Reflector& r) override;
 
 protected:
@@ -56,15 +54,16 @@ protected:
     void update() override;
     void on_collision_enter(const Collision& c) override;
     void on_trigger_enter(Collider& other) override;
-    void MarkDead() override { dead = true; }
 
 private:
+    bool fallWall = false;  // the hero hit a wall and tumbles
     bool isTurningRight = false;
     bool isTurningLeft = false;
     float lerpPos = 0;         // target x of the current lane
     float lastLaneChange = 0;  // game clock at the last accepted lane change
     int lanePos = 0;
     bool boolJump = false;  // a jump is in progress; further jumps are refused
+    double jumpedAt = 0;    // game clock at the last jump
     Vec2 beginDragPos;
     bool isDragging = false;
     int stickSide = 0;  // the side the stick was pushed to last frame (-1, 0, 1)

@@ -22,20 +22,21 @@ namespace tag = names::tag;
 namespace param = names::param;
 
 namespace {
-constexpr float kFinishRiseSpeed = 4;    // units per second while celebrating
 constexpr float kFallDeathHeight = -3;   // below this the hero has fallen off the stage
 constexpr float kGroundRayLift = 0.05f;  // the ground ray starts this far above the feet
 constexpr float kGroundRayLength = 0.1f;
+constexpr float kJumpBlock = 1.5f;  // seconds after a roll jump in which jumps are refused
 }  // namespace
 
+// Design first (what a scene gives the hero), then the state it keeps.
 void PlayerFullController::reflect(Reflector& r) {
     r.field("LeftJoystick", LeftJoystick);
     r.field("TouchField", TouchField);
     r.field("action", action);
     r.field("cameraNpc", cameraNpc);
     r.field("cameraPlayer", cameraPlayer);
-    r.field("rigidbody", rigidbody);
-    r.field("animator", animator);
+    r.state("rigidbody", rigidbody);
+    r.state("animator", animator);
     r.field("barrelSFX", barrelSFX);
     r.field("eatSFX", eatSFX);
     r.field("lifeSFX", lifeSFX);
@@ -43,24 +44,25 @@ void PlayerFullController::reflect(Reflector& r) {
     r.field("attackSFX", attackSFX);
     r.field("CameraAngleY", CameraAngleY);
     r.field("CameraAngleSpeed", CameraAngleSpeed, ranges::speed);
-    r.field("CameraPosY", CameraPosY);
+    r.state("CameraPosY", CameraPosY);
     r.field("CameraPosSpeed", CameraPosSpeed, ranges::speed);
     r.field("JumpForce", JumpForce, ranges::force);
     r.field("RunSpeed", RunSpeed, ranges::speed);
-    r.field("AttackParticle", AttackParticle);
-    r.field("jump", jump);
-    r.field("playerAlive", playerAlive);
-    r.field("finish", finish);
-    r.field("boolBarrel01", boolBarrel01);
-    r.field("moveDir", moveDir);
-    r.field("controller", controller);
-    r.field("attackBool", attackBool);
-    r.field("attackDelay", attackDelay, ranges::time);
-    r.field("jumpBool", jumpBool);
-    r.field("fallWall", fallWall);
-    r.field("barrelReady", barrelReady);
-    r.field("finishLoop", finishLoop);
-    r.field("pCollider", pCollider);
+    r.state("AttackParticle", AttackParticle);
+    r.state("jump", jump);
+    r.state("playerAlive", playerAlive);
+    r.state("finish", finish);
+    r.state("boolBarrel01", boolBarrel01);
+    r.state("moveDir", moveDir);
+    r.state("controller", controller);
+    r.state("attackBool", attackBool);
+    r.state("attackDelay", attackDelay);
+    r.state("jumpBool", jumpBool);
+    r.state("fallWall", fallWall);
+    r.state("barrelReady", barrelReady);
+    r.state("finishLoop", finishLoop);
+    r.state("pCollider", pCollider);
+    reflect_dead(r);
     r.op("Jump", &PlayerFullController::Jump);
     r.op("Attack", &PlayerFullController::Attack);
     r.op("FallWall", &PlayerFullController::FallWall);
@@ -71,18 +73,12 @@ void PlayerFullController::reflect(Reflector& r) {
 
 void PlayerFullController::start() {
     finishLoop = true;
-    for (auto* sfx : {&barrelSFX, &eatSFX, &lifeSFX, &jumpSFX, &attackSFX})
-        if (auto* s = Sound(*sfx)) s->stop();
+    StopSounds({&barrelSFX, &eatSFX, &lifeSFX, &jumpSFX, &attackSFX});
     boolBarrel01 = false;
 
     Object& hero = object();
     controller = hero.get_component<CharacterController>();
-    rigidbody = hero.get_component<Rigidbody>();
-    animator = hero.get_component<Animator>();
-    pCollider = hero.get_component<Collider>();
-    if (rigidbody.empty()) warn_once("the hero has no rigid body");
-    if (animator.empty()) warn_once("the hero has no animator");
-    if (pCollider.empty()) warn_once("the hero has no collider");
+    StartHero();
 
     jumpBool = true;
     fallWall = false;
@@ -97,14 +93,8 @@ void PlayerFullController::start() {
     current = this;
 }
 
-void PlayerFullController::UpdateSoundVolume() {
-    const float volume = engine().store().get_float(names::key::musicVolume);
-    for (auto* sfx : {&barrelSFX, &eatSFX, &lifeSFX, &jumpSFX, &attackSFX})
-        if (auto* s = Sound(*sfx)) s->set_volume(volume);
-}
-
 void PlayerFullController::update() {
-    UpdateSoundVolume();
+    UpdateSoundVolume({&barrelSFX, &eatSFX, &lifeSFX, &jumpSFX, &attackSFX});
 
     if (finish) {
         // The celebration: repeated every frame until the scene is left; the
@@ -118,8 +108,8 @@ void PlayerFullController::update() {
     }
 
     Object& hero = object();
-    if (!animator->get_bool(param::dead)) {
-        Steer();
+    if (!IsDead()) {
+        Steer(fallWall);
         PlaceCamera(cameraLookLift);
 
         // A hero dropping through a fall zone (its collider a trigger) stands on
@@ -146,51 +136,12 @@ void PlayerFullController::update() {
         }
     }
 
-    if (hero.position().y < kFallDeathHeight && !animator->get_bool(param::dead)) {
+    if (hero.position().y < kFallDeathHeight && !IsDead()) {
+        MarkDead();
         animator->set_bool(param::dead, true);
         animator->set_trigger(param::fall);
         GameControl::current->MinLife(1);
     }
-}
-
-void PlayerFullController::Steer() {
-    Vec3 d{LeftJoystick->Horizontal(), 0, LeftJoystick->Vertical()};
-    if (fallWall) d = Vec3::zero();
-
-    // Running is camera-relative; the camera looks along -z at a yaw of 0.
-    const Vec3 m = Quat::angle_axis(CameraAngleY + 180, Vec3::up()) * d;
-    const Vec3 v = rigidbody->velocity();
-    rigidbody->set_velocity({RunSpeed * m.x, v.y, RunSpeed * m.z});
-
-    // A released stick normalises to zero, so the hero faces away from the camera.
-    const float h = signed_angle(Vec3::forward(), d.normalized() + Vec3::forward() * 0.0001f, Vec3::up());
-    object().set_rotation(Quat::angle_axis(CameraAngleY + h + 180, Vec3::up()));
-
-    CameraPosY = clamp(CameraPosY - TouchField->TouchDist().y * CameraPosSpeed, 0, 5);
-}
-
-void PlayerFullController::RiseToFinish() {
-    const Vec3 v = rigidbody->velocity();
-    rigidbody->set_velocity({v.x, kFinishRiseSpeed, v.z});
-    run(FinishedRoutine());
-}
-
-void PlayerFullController::EatBurger(Object& burger) {
-    PlaySound(eatSFX);
-    GameControl::current->AddScore(1);
-    burger.destroy();
-}
-
-void PlayerFullController::PlaceCamera(Vec3 lookLift) {
-    Camera* camera = Camera::main(scene());
-    if (!camera) {
-        warn_once("the stage has no main camera to place");
-        return;
-    }
-    Object& hero = object();
-    Object& view = camera->object();
-    view.set_position(hero.position() + Quat::angle_axis(CameraAngleY, Vec3::up()) * cameraOffset);
-    view.set_rotation(Quat::look_rotation(hero.position() + lookLift - view.position(), Vec3::up()));
 }
 
 void PlayerFullController::PerformAttack() {
@@ -214,7 +165,7 @@ void PlayerFullController::Run() {
 }
 
 void PlayerFullController::Jump() {
-    if (animator->get_bool(param::dead) || !jumpBool) return;
+    if (IsDead() || !jumpBool) return;
     // Only the first press after the ground ray last hit can jump.
     const int presses = jump;
     if (jump < INT_MAX) ++jump;
@@ -243,6 +194,7 @@ void PlayerFullController::Jump() {
         animator->set_bool(param::boolJump, false);
         jumpBool = true;
     } else {
+        jumpRefusedSince = engine().time.time;
         run(delayJump());
     }
 }
@@ -252,18 +204,22 @@ void PlayerFullController::Attack() {
     attackBool = true;
     if (attackRefusal <= 0) return;
     attackDelay = true;
+    attackRefusedSince = engine().time.time;
     run(AttackDelay());
+}
+
+PlayerFullController::Refusal PlayerFullController::AttackRefusal() const {
+    return attackDelay ? RefusalSince(attackRefusedSince, attackRefusal) : Refusal{};
+}
+
+PlayerFullController::Refusal PlayerFullController::JumpRefusal() const {
+    return jumpBool ? Refusal{} : RefusalSince(jumpRefusedSince, kJumpBlock);
 }
 
 void PlayerFullController::FallWall() {
     LeftJoystick->OnPointerUp();
     animator->set_trigger(param::fallWall);
     LeftJoystick->OnPointerUp();
-}
-
-bool PlayerFullController::IsDead() const {
-    const Animator* a = animator.get();
-    return a && a->get_bool(param::dead);
 }
 
 void PlayerFullController::ContinueAt(const Vec3* respawn) {
@@ -280,6 +236,7 @@ void PlayerFullController::ContinueAt(const Vec3* respawn) {
     jump = 0;
     jumpBool = true;
     animator->set_bool(param::boolJump, false);
+    Revive();
     animator->set_bool(param::dead, false);
     Jump();
     Attack();
@@ -355,14 +312,7 @@ void PlayerFullController::BreakBarrel(Object& barrel) {
     barrel.set_active(false);
 }
 
-void PlayerFullController::Die() {
-    // A hero that is already dead is not killed twice: one death, one life.
-    if (IsDead()) return;
-    MarkDead();
-    GameControl::current->MinLife(1);
-}
-
-void PlayerFullController::MarkDead() {
+void PlayerFullController::OnDeath() {
     animator->set_bool(param::dead, true);
     animator->set_trigger(param::death);
 }
@@ -379,8 +329,7 @@ void PlayerFullController::on_trigger_enter(Collider& other) {
     } else if (t == tag::eat) {
         EatBurger(zone);
     } else if (t == tag::life) {
-        PlaySound(lifeSFX);
-        run(particleLife(&other));
+        TakeLife(other);
     } else if (t == tag::look) {
         // A stage without dialogs ignores dialog zones; the box opens only
         // when the stage's dialog has a line to show (Open logs otherwise).
@@ -402,43 +351,19 @@ Sequence PlayerFullController::AttackRoutine() {
     if (barrelReady) run(BarrelExplosion::current->barrelDestroy());
 }
 
-Sequence PlayerFullController::FinishedRoutine() {
-    if (!finishLoop) co_return;
-    finishLoop = false;
-    co_await wait(1);
-    GameControl::current->Finished();
-}
-
 Sequence PlayerFullController::statusJump() {
     co_await wait(0.8f);
     animator->set_bool(param::boolJump, false);
 }
 
 Sequence PlayerFullController::delayJump() {
-    co_await wait(1.5f);
+    co_await wait(kJumpBlock);
     jumpBool = true;
-}
-
-Sequence PlayerFullController::particleLife(Handle<Collider> collider) {
-    co_await wait(0.5f);
-    collider->object().destroy();
-    GameControl::current->AddLife(1);
-    LifeTaken();
 }
 
 Sequence PlayerFullController::AttackDelay() {
     co_await wait(attackRefusal);
     attackDelay = false;
-}
-
-AudioSource* PlayerFullController::Sound(const Handle<AudioSource>& sfx) {
-    AudioSource* s = sfx.get();
-    if (!s) warn_once(std::string("sound \"") + sfx.name() + "\" is not set; it stays silent");
-    return s;
-}
-
-void PlayerFullController::PlaySound(const Handle<AudioSource>& sfx) {
-    if (auto* s = Sound(sfx)) s->play();
 }
 
 void PlayerFullController::SetAttackBurst(bool playing) {

@@ -5,7 +5,7 @@
 namespace tamburo {
 
 void SkillEffect::reflect(Reflector& r) {
-    r.field("AttackParticle", AttackParticle);
+    r.state("AttackParticle", AttackParticle);
     r.op("PlayEffect", &SkillEffect::PlayEffect);
     r.op("StopEffect", &SkillEffect::StopEffect);
 }

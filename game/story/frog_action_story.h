@@ -1,23 +1,19 @@
 #pragma once
-// The frog of the story. A puppet: it registers itself and takes its animator and rigid
-// body at scene start; the director, the spheres and the helicopter sequence
-// turn it and set its parameters ("fall", "fall2").
+// The frog of the story, a puppet: the director, the spheres and the
+// helicopter sequence turn it and set its parameters ("fall", "fall2").
 #include "engine/core/current.h"
-#include "game/story/story_actor.h"
+#include "game/story/story_puppet.h"
 
 namespace tamburo {
 
-class FrogActionStory : public StoryActor {
+class FrogActionStory : public StoryPuppet {
     TAMBURO_COMPONENT(FrogActionStory)
     TAMBURO_CURRENT(FrogActionStory)
-public:
-    Handle<Object> target1{"target1"};  // kept, not read
-    bool boolTarget1 = false;           // cleared at scene start, not read
-
-    void reflect(Reflector& r) override;
-
 protected:
-    void start() override;
+    void start() override {
+        current = this;
+        StoryPuppet::start();
+    }
 };
 
 }  // namespace tamburo

@@ -1,23 +1,20 @@
 #pragma once
-// Jasper of the story: gets up and talks after the first shot. A puppet: it registers itself and takes its animator and
-// rigid body at scene start; the director, the spheres and the helicopter sequence turn it and set its parameters
-// ("fall", "fall2", "talk2").
+// Jasper of the story, a puppet that gets up and talks after the first shot:
+// the director, the spheres and the helicopter sequence turn it and set its
+// parameters ("fall", "fall2", "talk2").
 #include "engine/core/current.h"
-#include "game/story/story_actor.h"
+#include "game/story/story_puppet.h"
 
 namespace tamburo {
 
-class JasperActionStory : public StoryActor {
+class JasperActionStory : public StoryPuppet {
     TAMBURO_COMPONENT(JasperActionStory)
     TAMBURO_CURRENT(JasperActionStory)
-public:
-    Handle<Object> target1{"target1"};  // kept, not read
-    bool boolTarget1 = false;           // cleared at scene start, not read
-
-    void reflect(Reflector& r) override;
-
 protected:
-    void start() override;
+    void start() override {
+        current = this;
+        StoryPuppet::start();
+    }
 };
 
 }  // namespace tamburo

@@ -97,7 +97,7 @@ TEST_F(Game8Scene, ARetryStartsTheCountdownAgain) {
     slider = find("TimeBar/Slider")->get_component<Slider>();
     EXPECT_NEAR(slider->value(), 60, 0.1f);
     EXPECT_FALSE(find("Storm/objSphere")->active_self());
-    EXPECT_FALSE(PlayerControllerEndlessRun::current->dead);
+    EXPECT_FALSE(PlayerControllerEndlessRun::current->IsDead());
 }
 
 TEST_F(Game8Scene, TheBurstsAreSwitchedOffInTheSceneAndEachHasItsOwnSpheres) {
@@ -109,8 +109,8 @@ TEST_F(Game8Scene, TheBurstsAreSwitchedOffInTheSceneAndEachHasItsOwnSpheres) {
         EXPECT_FALSE(burst->active_self()) << "a burst starts when the countdown switches it on";
     }
     // The runner is kept alive here: only the countdown and the bursts are watched.
-    PlayerControllerEndlessRun::current->dead = true;  // the track stands still
-    GameControl::current->gameTime = 41;               // objSphere after 1 s, objSphere1 11 s later
+    PlayerControllerEndlessRun::current->MarkDead();  // the track stands still
+    GameControl::current->gameTime = 41;              // objSphere after 1 s, objSphere1 11 s later
     seconds(2.5f);
     Object* spheres = find("Storm/Spheres");
     ASSERT_NE(spheres, nullptr);

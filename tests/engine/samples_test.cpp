@@ -126,5 +126,24 @@ TEST_F(SampleTest, SequencesTheBeaconBurstsThreeTimesOnItsClockAndTheTickerStops
     EXPECT_EQ(ticker->ticks(), ticked);
 }
 
+TEST_F(SampleTest, HeroKitTheRoadIsLaidTheDressingClonedAndTheAuraSwitches) {
+    open("HeroKit");
+    run_for(0.2f);
+    Object* road = engine.scene()->find_path("Road");
+    ASSERT_NE(road, nullptr);
+    ASSERT_EQ(road->children().size(), 50u);
+    EXPECT_EQ(road->children().back()->position(), Vec3(0, 0, -98));
+    EXPECT_EQ(engine.scene()->find_path("Dressing")->children().size(), 1u);
+    auto* aura = component<ParticleSystem>("Aura");
+    EXPECT_TRUE(aura->emission_enabled());
+    component<Button>("Canvas/Stop")->click();
+    run_for(0.1f);
+    EXPECT_FALSE(aura->emission_enabled());
+    EXPECT_TRUE(aura->is_playing()) << "the effect switches emission only";
+    component<Button>("Canvas/Play")->click();
+    run_for(0.1f);
+    EXPECT_TRUE(aura->emission_enabled());
+}
+
 }  // namespace
 }  // namespace tamburo

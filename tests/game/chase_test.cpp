@@ -263,9 +263,10 @@ TEST_P(WolfHaltTest, AHaltedWolfStandsIdleAndSilent) {
     WolfController* wolf = spawn_wolf("wolf_02", {0, 0, 15}, hero);
     run_for(1);
     sound(wolf)->play();
-    if (GetParam().hero_dead)
+    if (GetParam().hero_dead) {
         animator->set_bool(param::dead, true);
-    else
+        PlayerFullControllerRun::current->MarkDead();
+    } else
         wolf->isStop = false;
     frames(1);
     const Vec3 at = wolf->object().position();

@@ -210,7 +210,7 @@ TEST_F(EndlessRunTest, TheStickTurnsOncePerPushAndTheJumpButtonReachesTheRunner)
     stick->set_input({-0.9f, 0.1f});
     frames(1);
     EXPECT_EQ(runner->lane(), 0);
-    EXPECT_TRUE(runner->answers_to("PlayerFullController")) << "the stage UI's Jump button binds this name";
+    EXPECT_TRUE(runner->answers_to("Hero")) << "the stage UI's Jump button binds this name";
 }
 
 // --- walls, monsters and fall zones --------------------------------------------------------
@@ -221,12 +221,12 @@ TEST_F(EndlessRunTest, AWallThenAMonsterWithinTheTumbleCostsOneLife) {
     touch(thing(tag::wall));
     frames(1);
     EXPECT_TRUE(runner->tumbling());
-    EXPECT_FALSE(runner->dead);
+    EXPECT_FALSE(runner->IsDead());
     runner->Turn(1);
     frames(frames_for(0.5f));
     EXPECT_EQ(runner->lane(), 0) << "a tumbling runner no longer changes lane";
     touch(thing(tag::monster));
-    EXPECT_TRUE(runner->dead);
+    EXPECT_TRUE(runner->IsDead());
     EXPECT_EQ(stage.control->life, 2);
     enter(tag::fall);
     frames(frames_for(2));
@@ -242,9 +242,9 @@ TEST_F(EndlessRunTest, AWallKillsOneAndAHalfSecondsLaterAndAFallWhileTumblingCos
     touch(thing(tag::wall));
     enter(tag::fall);
     frames(frames_for(1.4f));
-    EXPECT_FALSE(runner->dead);
+    EXPECT_FALSE(runner->IsDead());
     frames(frames_for(0.2f));
-    EXPECT_TRUE(runner->dead);
+    EXPECT_TRUE(runner->IsDead());
     EXPECT_EQ(stage.control->life, 2);
     EXPECT_TRUE(stage.gameControlPanel->active_self());
     EXPECT_FALSE(stage.btnContinue->object().active_self()) << "a dead runner cannot continue";
@@ -260,7 +260,7 @@ TEST_F(EndlessRunTest, FallZonesAndEveryDeadlyTagCostOneLife) {
         else
             touch(thing(t));
         touch(thing(tag::monster));
-        EXPECT_TRUE(runner->dead);
+        EXPECT_TRUE(runner->IsDead());
         EXPECT_EQ(stage.control->life, 2);
     }
 }
@@ -292,7 +292,7 @@ TEST_F(EndlessRunTest, ABreakableBarrelBreaksAtAnyTouchAndItsFragmentsStay) {
     EXPECT_EQ(fragments->child_count(), 8u);
     frames(frames_for(6));
     EXPECT_EQ(fragments->child_count(), 8u) << "no clearing: the road pieces take the fragments";
-    EXPECT_FALSE(runner->dead);
+    EXPECT_FALSE(runner->IsDead());
     EXPECT_EQ(stage.control->life, 3);
 }
 
@@ -409,7 +409,7 @@ TEST_F(TrackTest, PiecesMoveRecycleTenAheadAndAreCleanedBehindTheHero) {
             }
     }
     // The dead runner's track stands still.
-    runner->dead = true;
+    runner->MarkDead();
     const float z = track->child(0)->position().z;
     frames(10);
     EXPECT_EQ(track->child(0)->position().z, z);

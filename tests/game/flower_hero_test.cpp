@@ -160,7 +160,7 @@ TEST_F(FlowerHeroTest, AMonsterDuringTheFlightKillsHalfASecondLaterAndTheHeroTum
     ASSERT_TRUE(player->flying_to_flower());
     const Vec3 at = hero->position();
     hero->send_trigger_enter(zone("Frog", tag::monster));
-    EXPECT_TRUE(player->dead);
+    EXPECT_TRUE(player->IsDead());
     EXPECT_TRUE(hero->get_component<Collider>()->is_trigger()) << "the hero falls through everything";
     EXPECT_FALSE(flowerBody->active_self());
     frames(frames_for(0.45f));
@@ -195,7 +195,7 @@ TEST_F(FlowerHeroTest, AMonsterThenAFallZoneCostsOneLife) {
 TEST_F(FlowerHeroTest, AFallZoneKillsAtOnce) {
     reach_flower();
     hero->send_trigger_enter(zone("Fall", tag::fall));
-    EXPECT_TRUE(player->dead);
+    EXPECT_TRUE(player->IsDead());
     EXPECT_EQ(lives(), 2);
     EXPECT_TRUE(flowerBody->active_self()) << "only a monster knocks the flower away";
     hero->send_trigger_enter(zone("Fall2", tag::fall));

@@ -105,6 +105,7 @@ protected:
     template <class Hero>
     void kill(Hero& hero) {
         hero.animator->set_bool("dead", true);
+        hero.MarkDead();
         hero.pCollider->set_trigger(true);
         hero.fallWall = true;
         hero.finishLoop = false;
@@ -473,7 +474,7 @@ TEST_F(GameControlTest, ContinueRevivesWhicheverHeroTheStageHas) {
         build_stage(c.scene);
         add_checkpoint({4, 0, -2});
         VariantHeroStandIn* variant = nullptr;
-        PlayerFullController* hero = nullptr;
+        Hero* hero = nullptr;
         RunnerStandIn* runner = nullptr;
         if (c.runner) {
             runner = stage.scene->create("Runner")->add_component<RunnerStandIn>();
@@ -485,12 +486,13 @@ TEST_F(GameControlTest, ContinueRevivesWhicheverHeroTheStageHas) {
         } else {
             hero = &add_hero<PlayerFullController>();
         }
+        auto* ordinary = dynamic_cast<PlayerFullController*>(hero);
         frames(1);
-        EXPECT_EQ(PlayerFullController::current.get(), hero) << "the shared scene start sets current";
+        EXPECT_EQ(Hero::current.get(), hero) << "every hero's scene start sets the Hero's current";
         if (runner)
-            runner->dead = true;
+            runner->MarkDead();
         else
-            kill(*hero);
+            kill(*ordinary);
         stage.control->MinLife(1);
         const bool offered = !runner && (!variant || c.revivable);
         EXPECT_EQ(stage.btnContinue->object().active_self(), offered);
@@ -522,8 +524,8 @@ TEST_F(GameControlTest, PlayAgainLeavesTheDeathPanelOverADeadHero) {
     EXPECT_TRUE(stage.control->clock_stopped());
 }
 
-// The stage UI's Jump and Attack buttons bind "PlayerFullController": they
-// reach every hero variant, which answers to its base class's bindings.
+// The stage UI's Jump and Attack buttons bind "Hero": they reach every kind
+// of hero, which answers to the interface's bindings.
 TEST_F(GameControlTest, StageButtonsReachEveryHeroVariant) {
     store().set_int(key::life, 3);
     build_stage("Game_3");
@@ -533,7 +535,7 @@ TEST_F(GameControlTest, StageButtonsReachEveryHeroVariant) {
         Button* button = stage.scene->create(std::string("btn") + operation)->add_component<Button>();
         Binding b;
         b.target = &hero.object();
-        b.component = "PlayerFullController";
+        b.component = "Hero";
         b.operation = operation;
         button->on_click.push_back(b);
         return button;
@@ -923,11 +925,11 @@ TEST_F(GameControlTest, CountdownSwitchesTheTimedObjectsOnAndFinishesOnce) {
         EXPECT_EQ(stage.objSphere1->active_self(), c.sphere1);
         EXPECT_EQ(stage.objSphere2->active_self(), c.sphere2);
     }
-    EXPECT_FALSE(runner->dead);
+    EXPECT_FALSE(runner->IsDead());
     EXPECT_FALSE(stage.stageCompletePanel->active_self());
 
     frames(28, dt);  // 0 s left
-    EXPECT_TRUE(runner->dead);
+    EXPECT_TRUE(runner->IsDead());
     EXPECT_TRUE(stage.stageCompletePanel->active_self());
     EXPECT_FALSE(stage.objSphere->active_self());
     EXPECT_FALSE(stage.objSphere2->active_self());

@@ -12,6 +12,7 @@
 #include "engine/ui/widgets.h"
 #include "game/flow/game_control.h"
 #include "game/names.h"
+#include "game/player/refusal_ring.h"
 #include "game/text/dialog_control.h"
 #include "support/game_fixture.h"
 
@@ -94,9 +95,27 @@ TEST_F(StageRulesTest, TheStageButtonsBindTheSharedHeroClass) {
             const Button* button = o->get_component<Button>();
             ASSERT_NE(button, nullptr) << path;
             ASSERT_EQ(button->on_click.size(), 1u) << path;
-            EXPECT_EQ(button->on_click[0].component, "PlayerFullController") << path;
+            EXPECT_EQ(button->on_click[0].component, "Hero") << path;
             EXPECT_EQ(button->on_click[0].target->name, names::object::Player) << path;
         }
+    }
+}
+
+// Both buttons show the hero's refusal: their picture is dimmed and their ring fills.
+TEST_F(StageRulesTest, TheStageButtonsShowTheHerosRefusalOnTheirPictureAndRing) {
+    ASSERT_TRUE(engine.load_scene_now("Game_1"));
+    engine.tick(1 / 60.0f);
+    for (const char* path : {"Canvas/Controls/JumpButton", "Canvas/Controls/AttackButton"}) {
+        SCOPED_TRACE(path);
+        Object* o = engine.scene()->find_path(path);
+        ASSERT_NE(o, nullptr);
+        const RefusalRing* shows = o->get_component<RefusalRing>();
+        ASSERT_NE(shows, nullptr);
+        ASSERT_TRUE(shows->icon.get() && shows->ring.get());
+        EXPECT_NE(shows->icon.get(), shows->ring.get());
+        EXPECT_NE(shows->icon->sprite, nullptr) << "the picture is the button's own";
+        EXPECT_TRUE(shows->ring->ring);
+        EXPECT_EQ(shows->ring->color.a, 0) << "no ring while a press is taken";
     }
 }
 
