@@ -76,7 +76,7 @@ void Widget::shown_rect(float screen_w, float screen_h, float& x0, float& y0, fl
     rect(screen_w, screen_h, x0, y0, x1, y1);
     const Image* picture = shaping_picture(*this);
     if (!picture) return;
-    const float aspect = static_cast<float>(picture->sprite->width) / static_cast<float>(picture->sprite->height);
+    const float aspect = picture->aspect();
     const float w = x1 - x0, h = y1 - y0;
     if (w > h * aspect) {
         const float fitted = h * aspect;
@@ -121,7 +121,11 @@ void Image::reflect(Reflector& r) {
     r.field("ring", ring);
 }
 
-bool Image::keeps_aspect() const { return !stretch && sprite && sprite->width > 0 && sprite->height > 0; }
+bool Image::keeps_aspect() const { return !stretch && (ring || (sprite && sprite->width > 0 && sprite->height > 0)); }
+
+float Image::aspect() const {
+    return ring ? 1.0f : static_cast<float>(sprite->width) / static_cast<float>(sprite->height);
+}
 
 // --- Button ------------------------------------------------------------------
 

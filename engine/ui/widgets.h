@@ -56,7 +56,10 @@ public:
     // Drawn over its whole rectangle whatever its shape (a panel's frame, a
     // backdrop); otherwise the sprite keeps its aspect inside the rectangle.
     bool stretch = false;
+    // A ring keeps its aspect too: it is round in the middle of its rectangle.
     bool keeps_aspect() const;
+    // Width over height of what is drawn; only when keeps_aspect().
+    float aspect() const;
     // Drawn as a ring in the middle of its rectangle instead of a picture: a
     // faint full circle, and over it an arc in `color` that fills clockwise
     // from the top by fill_amount (a time that runs out, say). The sprite is not used.
