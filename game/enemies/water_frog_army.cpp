@@ -36,6 +36,18 @@ void WaterFrogArmy::awake() {
     if (frogCollider.empty()) warn_once("the army frog has no collider: nothing can touch it");
     focus = false;
     dead = false;
+    startSpot = object().position();
+    startTurn = object().rotation();
+    startSolid = IsSolid();
+}
+
+void WaterFrogArmy::OnContinue(const ContinueEvent& event) {
+    if (!event.enemiesBack || dead) return;
+    Object& frog = object();
+    frog.set_position(startSpot);
+    frog.set_rotation(startTurn);
+    focus = false;
+    SetSolid(startSolid);
 }
 
 void WaterFrogArmy::update() {
@@ -104,6 +116,11 @@ Sequence WaterFrogArmy::FrogDead() {
 
 void WaterFrogArmy::SetSolid(bool solid) {
     if (Collider* c = frogCollider.get()) c->set_trigger(!solid);
+}
+
+bool WaterFrogArmy::IsSolid() const {
+    const Collider* c = frogCollider.get();
+    return !c || !c->is_trigger();
 }
 
 void WaterFrogArmy::Fire(const char* trigger) {

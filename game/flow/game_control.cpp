@@ -483,9 +483,9 @@ bool GameControl::Showing(const Handle<Object>& panel) const {
 void GameControl::OnApplicationPause(bool pause) {
     GameServices& e = engine();
     if (pause) {
-        // Pause opens only over play: over another panel it does nothing.
-        for (const Handle<Object>* panel :
-             {&stageCompletePanel, &gameOverPanel, &gameControlPanel, &dialogControlPanel, &connectionPanel})
+        // Pause opens over play and over the dialog box (the world runs on
+        // behind a dialog); over another panel it does nothing.
+        for (const Handle<Object>* panel : {&stageCompletePanel, &gameOverPanel, &gameControlPanel, &connectionPanel})
             if (Showing(*panel)) return;
         pausePnl->set_active(true);
         e.time.time_scale = 0;

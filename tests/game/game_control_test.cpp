@@ -869,9 +869,9 @@ TEST_F(GameControlTest, OptionsOpenedFromPauseCloseOnResume) {
 
 // Escape (the application's pause) over a panel other than the pause panel
 // does nothing: the pause panel opens only over play.
-TEST_F(GameControlTest, PauseOpensOnlyOverPlay) {
-    enum class Open { death, game_over, stage_complete, dialog };
-    for (Open open : {Open::death, Open::game_over, Open::stage_complete, Open::dialog}) {
+TEST_F(GameControlTest, PauseOpensOnlyOverPlayAndTheDialogBox) {
+    enum class Open { death, game_over, stage_complete };
+    for (Open open : {Open::death, Open::game_over, Open::stage_complete}) {
         SCOPED_TRACE(static_cast<int>(open));
         GameControl& gc = start_stage("Game_1", open == Open::game_over ? 1 : 3);
         Object* panel = nullptr;
@@ -888,10 +888,6 @@ TEST_F(GameControlTest, PauseOpensOnlyOverPlay) {
                 gc.Finished();
                 panel = stage.stageCompletePanel;
                 break;
-            case Open::dialog:
-                gc.DialogStart();
-                panel = stage.dialogControlPanel;
-                break;
         }
         ASSERT_TRUE(panel->active_self());
         engine.app().set_paused(true);  // Escape
@@ -903,6 +899,27 @@ TEST_F(GameControlTest, PauseOpensOnlyOverPlay) {
         EXPECT_EQ(engine.time.time_scale, 1);
         EXPECT_TRUE(panel->active_self());
         engine.app().set_paused(false);
+    }
+
+    // Behind the dialog box the world runs on: the pause stops it there too,
+    // and the dialog is still open when play resumes.
+    for (bool by_button : {false, true}) {
+        SCOPED_TRACE(by_button ? "the pause button" : "Escape");
+        GameControl& gc = start_stage("Game_1", 3);
+        gc.DialogStart();
+        if (by_button)
+            press("Pause");
+        else
+            engine.app().set_paused(true);
+        EXPECT_TRUE(stage.pausePnl->active_self());
+        EXPECT_EQ(engine.time.time_scale, 0);
+        if (by_button)
+            press("Resume");
+        else
+            engine.app().set_paused(false);
+        EXPECT_FALSE(stage.pausePnl->active_self());
+        EXPECT_EQ(engine.time.time_scale, 1);
+        EXPECT_TRUE(stage.dialogControlPanel->active_self());
     }
 }
 
