@@ -125,6 +125,15 @@ void BossFrog::StartAttackJump() {
     validate = true;
 }
 
+void BossFrog::OnContinue(const ContinueEvent& event) {
+    if (!event.enemiesBack || !alive || !attackJump) return;
+    attackJump = false;
+    damage = true;
+    backPosition = true;
+    SetAttackEffect(false);
+    SetAnim(kCalling, true);
+}
+
 // --- timed sequences ----------------------------------------------------------------
 
 Sequence BossFrog::StartAttack() {

@@ -42,7 +42,9 @@ void WaterFrogArmy::awake() {
 }
 
 void WaterFrogArmy::OnContinue(const ContinueEvent& event) {
-    if (!event.enemiesBack || dead) return;
+    if (!event.enemiesBack) return;
+    continuedAt = engine().time.time;
+    if (dead) return;
     Object& frog = object();
     frog.set_position(startSpot);
     frog.set_rotation(startTurn);
@@ -100,6 +102,8 @@ void WaterFrogArmy::on_particle_collision(Object& other) {
 
 Sequence WaterFrogArmy::BossAttack() {
     co_await wait(kLeapOrderDelay);
+    // The boss leaps faster than the hero runs: after a continue it waits its turn.
+    while (engine().time.time < continuedAt + kContinueGrace) co_await next_frame();
     if (BossFrog* boss = optional(BossFrog::current, "the kill orders no leap")) boss->StartAttackJump();
 }
 

@@ -13,7 +13,9 @@
 //
 // It hears the stage's continue: where the stage sends its enemies back, a
 // living frog goes back to where it stood at its first activation, creeping
-// again, as it was then; a tumbling one is put back by its own reset.
+// again, as it was then; a tumbling one is put back by its own reset. A leap
+// order still on its way (the 1.5 s after "monster1 (4)" was killed) waits
+// until the hero has stood 2 s again.
 #include "engine/anim/animator.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/current.h"
@@ -31,6 +33,7 @@ public:
     static constexpr float kCreepStep = 0.01f;      // units per frame towards the gathering spot
     static constexpr float kLeapOrderDelay = 1.5f;  // seconds from the kill to the boss's leap
     static constexpr float kResetDelay = 3.0f;      // seconds from the kill to the reset
+    static constexpr float kContinueGrace = 2.0f;   // seconds after a continue before a leap order goes out
 
     Handle<Object> targetFocus{"targetFocus"};       // the gathering spot
     Handle<Object> targetPlayer{"targetPlayer"};     // the hero
@@ -61,6 +64,7 @@ private:
     Vec3 startSpot;
     Quat startTurn = Quat::identity();
     bool startSolid = true;
+    double continuedAt = -1e9;  // scaled time of the last continue that sent the enemies back
 
     // Timed sequences, in scaled game time.
     Sequence FrogDead();

@@ -11,6 +11,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "game/enemies/boss_frog.h"
 #include "game/enemies/water_frog_army.h"
 #include "game/flow/game_control.h"
 #include "game/names.h"
@@ -107,6 +108,44 @@ TEST_F(StageFairness, AContinueInTheBossStagePutsTheArmyBackWhereItStartedCreepi
         EXPECT_FALSE(frog->focus) << "the rush is over";
     }
 }
+
+struct LeapCase {
+    const char* name;
+    bool fellByTheBoss;  // else another touch fells the hero while the leap order is on its way
+};
+
+void PrintTo(const LeapCase& c, std::ostream* os) { *os << c.name; }
+
+class TheLeapAfterAContinue : public StageFairness, public ::testing::WithParamInterface<LeapCase> {};
+
+// The hero's sparks kill "monster1 (4)" as it rushes; 1.5 s later the boss leaps.
+TEST_P(TheLeapAfterAContinue, NeverFellsTheHeroWithin2sAndTheBossStillLeapsLater) {
+    PlayerFullController& hero = open("Game_4");
+    ASSERT_FALSE(play_until_dead(hero, 4.125f));
+    hero.Attack();
+    if (GetParam().fellByTheBoss) {
+        ASSERT_TRUE(play_until_dead(hero, 6)) << "the leaping boss fells a hero that does not strike again";
+        ASSERT_TRUE(BossFrog::current->leaping());
+    } else {
+        frames(kFramesPerSecond * 6 / 5);  // just before the leap order goes out
+        ASSERT_FALSE(hero.IsDead());
+        kill(hero);
+    }
+    GameControl::current->Continue();
+    EXPECT_FALSE(BossFrog::current->leaping());
+    bool leapt = false;
+    for (int n = 0; n < 6 * kFramesPerSecond; ++n) {
+        frames(1);
+        if (n < 2 * kFramesPerSecond) ASSERT_FALSE(hero.IsDead()) << n << " frames after the continue";
+        leapt = leapt || BossFrog::current->leaping();
+    }
+    if (!GetParam().fellByTheBoss) EXPECT_TRUE(leapt) << "the leap order still goes out, later";
+}
+
+INSTANTIATE_TEST_SUITE_P(Game4, TheLeapAfterAContinue,
+                         ::testing::Values(LeapCase{"FellByTheLeapingBoss", true},
+                                           LeapCase{"FellWhileTheLeapOrderIsOnItsWay", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- the pause over the dialog box ---------------------------------------------------------
 
