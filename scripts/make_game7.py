@@ -117,7 +117,10 @@ def wolf(name, x, z, comment):
 
 def main():
     objects = [
-        {"prefab": "stage_controller", "name": "GameController", "position": [0, 0, 0]},
+        {"prefab": "stage_controller", "name": "GameController", "position": [0, 0, 0],
+         "comment": "Continue brings back every barrel and sends the wolves back behind the hero.",
+         "overrides": {".": {"set": {"GameControl": {"continueRestoresBarrels": True,
+                                                     "continueSendsEnemiesBack": True}}}}},
         {"prefab": "stage_ui", "name": "Canvas", "position": [0, 0, 0]},
         {"prefab": "main_camera", "name": "Main Camera", "position": [0, 5, 7],
          "overrides": {".": {"set": {"Camera": {"background": SKY}}}}},

@@ -53,9 +53,13 @@ def patrol(name, pos, offset, comment):
             "overrides": {"Frog": {"position": [0, 0, offset]}}}
 
 
-def common_head(sky, camera_z=3.5):
+def common_head(sky, camera_z=3.5, rules=None):
+    # rules: the stage controller's fields for what this stage does differently.
+    controller = {"prefab": "stage_controller", "name": "GameController", "position": [0, 0, 0]}
+    if rules:
+        controller["overrides"] = {".": {"set": {"GameControl": rules}}}
     return [
-        {"prefab": "stage_controller", "name": "GameController", "position": [0, 0, 0]},
+        controller,
         {"prefab": "stage_ui", "name": "Canvas", "position": [0, 0, 0]},
         {"prefab": "main_camera", "name": "Main Camera", "position": [0, 3, camera_z],
          "overrides": {".": {"set": {"Camera": {"background": sky}}}}},
@@ -312,7 +316,7 @@ game6 = {
                 "the ledge left of the floes, MouseLife_new1 on the high rock right of the bank. The drums under "
                 "the \"BarrelParent\" objects come back when the hero continues from the checkpoint. "
                 "Written by scripts/make_game_stages.py."),
-    "objects": common_head(NIGHT) + [
+    "objects": common_head(NIGHT, rules={"continueRestoresBounceBarrels": True}) + [
         {"name": "Level", "children": [
             ground("StartGround", 0, 4, -14, 8, 0, SNOW, SNOW_DARK, ICE),
             fall_zone("CrackFall", [0, -1.1, -14.5], [8, 1.8, 1.0], "Under the crack in the ice (z -14 .. -15)."),

@@ -24,7 +24,7 @@ names the stage, the errors and where it left the script so far.
 A stage whose scene is not in content/scenes/ ends the run: its Next leads to
 the loading screen, which falls back to the main menu. The script then ends
 there, expecting the menu and the unlock written, and the generator says so.
-Once the scene and its script (`STAGES` below) exist, a rerun plays it.
+Once the scene is in the stage list and its script in `SCRIPTS` below, a rerun plays it.
 
 With --check it only tells whether the committed script is up to date.
 """
@@ -44,21 +44,38 @@ CONTENT = os.path.join(ROOT, "content")
 OUT = os.path.join(CONTENT, "scripts", "playthrough.txt")
 FAILED = os.path.join(ROOT, "build", "playthrough-failed.txt")
 
-# The stages in the order a new game plays them: the scene, its bundled script
-# and the key its Next unlocks (the table of GameControl::NextGame). The last
-# stage unlocks nothing: its Next shows the end message.
-STAGES = [
-    ("Game_1", "game1_finish.txt", "Stage2"),
-    ("LearnSkill", "learnskill_finish.txt", "Stage2"),
-    ("Game_2", "game2_finish.txt", "Stage3"),
-    ("Game_3", "game3_finish.txt", "Stage4"),
-    ("Game_4", "game4_win.txt", "Stage5"),
-    ("Game_5", "game5_finish.txt", "Stage6"),
-    ("Game_6", "game6_finish.txt", "Stage7"),
-    ("Game_7", "game7_finish.txt", "Stage8"),
-    ("Game_8", "game8_survive.txt", "Stage9"),
-    ("Game_9", "game9_win.txt", None),
-]
+# The bundled script that plays each stage of a new game through to its Next.
+SCRIPTS = {
+    "Game_1": "game1_finish.txt",
+    "LearnSkill": "learnskill_finish.txt",
+    "Game_2": "game2_finish.txt",
+    "Game_3": "game3_finish.txt",
+    "Game_4": "game4_win.txt",
+    "Game_5": "game5_finish.txt",
+    "Game_6": "game6_finish.txt",
+    "Game_7": "game7_finish.txt",
+    "Game_8": "game8_survive.txt",
+    "Game_9": "game9_win.txt",
+}
+
+
+def stages_in_order():
+    """The stages in the order a new game plays them, from the game's stage list
+    (content/prefabs/stage_list.json): the scene, its bundled script and the key
+    its Next unlocks. The chain starts at "Game_1" and follows each stage's next
+    scene; the last stage unlocks nothing: its Next shows the end message."""
+    with open(os.path.join(CONTENT, "prefabs", "stage_list.json")) as f:
+        doc = json.load(f)
+    entries = {e["scene"]: e for c in doc["components"] if c["type"] == "StageList" for e in c["stages"]}
+    order, scene = [], "Game_1"
+    while scene and scene not in [s for s, _, _ in order]:
+        entry = entries[scene]
+        order.append((scene, SCRIPTS[scene], entry.get("unlocks") or None))
+        scene = entry.get("next", "")
+    return order
+
+
+STAGES = stages_in_order()
 START_LIVES = 3  # what the first start of the menu grants
 NEXT = "click Canvas/StageCompletePanel/Next"
 WAIT_FRAMES = 30  # half a second before pressing a button that has just shown

@@ -127,6 +127,13 @@ void BossFrog::StartAttackJump() {
     phase = Phase::Leaping;
 }
 
+void BossFrog::OnContinue(const ContinueEvent& event) {
+    if (!event.enemiesBack || phase != Phase::Leaping) return;
+    phase = Phase::Returning;
+    SetAttackEffect(false);
+    SetAnim(kCalling, true);
+}
+
 // --- timed sequences ----------------------------------------------------------------
 
 Sequence BossFrog::StartAttack() {

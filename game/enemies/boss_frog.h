@@ -16,10 +16,11 @@
 #include "engine/core/current.h"
 #include "engine/particles/particle_system.h"
 #include "engine/ui/widgets.h"
+#include "game/flow/stage_events.h"
 
 namespace tamburo {
 
-class BossFrog : public Behaviour {
+class BossFrog : public Behaviour, public StageListener {
     TAMBURO_COMPONENT(BossFrog)
     TAMBURO_CURRENT(BossFrog)
 public:
@@ -46,6 +47,10 @@ public:
 
     // The army frog "monster1 (4)" was killed: leap at the hero.
     void StartAttackJump();
+    // A continue that sends the enemies back ends a leap: the boss walks home
+    // (and calls its army from there, as after a hit) instead of falling on
+    // the hero where it stands up again.
+    void OnContinue(const ContinueEvent& event) override;
 
     // Where the boss is in its cycle. A leap order may come in the middle of a
     // reaction to a hit; the reaction is then held (heldReaction) and a hit

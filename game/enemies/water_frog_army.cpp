@@ -36,6 +36,20 @@ void WaterFrogArmy::awake() {
     if (frogCollider.empty()) warn_once("the army frog has no collider: nothing can touch it");
     focus = false;
     dead = false;
+    startSpot = object().position();
+    startTurn = object().rotation();
+    startSolid = IsSolid();
+}
+
+void WaterFrogArmy::OnContinue(const ContinueEvent& event) {
+    if (!event.enemiesBack) return;
+    continuedAt = engine().time.time;
+    if (dead) return;
+    Object& frog = object();
+    frog.set_position(startSpot);
+    frog.set_rotation(startTurn);
+    focus = false;
+    SetSolid(startSolid);
 }
 
 void WaterFrogArmy::update() {
@@ -88,6 +102,8 @@ void WaterFrogArmy::on_particle_collision(Object& other) {
 
 Sequence WaterFrogArmy::BossAttack() {
     co_await wait(kLeapOrderDelay);
+    // The boss leaps faster than the hero runs: after a continue it waits its turn.
+    while (engine().time.time < continuedAt + kContinueGrace) co_await next_frame();
     if (BossFrog* boss = optional(BossFrog::current, "the kill orders no leap")) boss->StartAttackJump();
 }
 
@@ -104,6 +120,11 @@ Sequence WaterFrogArmy::FrogDead() {
 
 void WaterFrogArmy::SetSolid(bool solid) {
     if (Collider* c = frogCollider.get()) c->set_trigger(!solid);
+}
+
+bool WaterFrogArmy::IsSolid() const {
+    const Collider* c = frogCollider.get();
+    return !c || !c->is_trigger();
 }
 
 void WaterFrogArmy::Fire(const char* trigger) {

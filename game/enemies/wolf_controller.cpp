@@ -87,6 +87,11 @@ void WolfController::ChaseAgainFrom(Vec3 respawn) {
     run(StartRun());
 }
 
+void WolfController::OnContinue(const ContinueEvent& event) {
+    if (event.enemiesBack) ChaseAgainFrom(event.heroAt);
+    isStop = true;
+}
+
 void WolfController::on_trigger_enter(Collider& other) {
     if (other.object().tag != names::tag::SoundActive) return;
     AudioSource* s = Sound();

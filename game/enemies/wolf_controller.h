@@ -13,19 +13,21 @@
 // wolf named "wolf_02" at the saved music volume of that moment, and silences
 // any other wolf.
 //
-// The stage controller halts it on a death and on a won stage, and on a
-// continue brings it back behind the respawn point at the distance from the
-// hero it started at, walking again (ChaseAgainFrom): where the hero died the
-// wolf would kill again at once.
+// It hears the stage's events: a death, a game over and the finish halt it; a
+// continue lets it chase again, and where the stage sends its enemies back it
+// starts again behind the respawn point at the distance from the hero it
+// started at, walking (ChaseAgainFrom): where the hero died the wolf, faster
+// than the hero, would catch it again at once.
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/current.h"
 #include "engine/core/math.h"
+#include "game/flow/stage_events.h"
 
 namespace tamburo {
 
-class WolfController : public Behaviour {
+class WolfController : public Behaviour, public StageListener {
     TAMBURO_COMPONENT(WolfController)
     TAMBURO_CURRENT(WolfController)
 public:
@@ -33,8 +35,8 @@ public:
     bool playWalk = true;                         // still the slow walk; false once it runs
     Handle<Animator> anim{"anim"};                // the wolf's own animator, taken at scene start
     Handle<AudioSource> audioSource{"audioSource"};
-    // true: the wolf chases; false: it stands idle and silent. The stage
-    // controller halts it on a death and lets it go on a continue.
+    // true: the wolf chases; false: it stands idle and silent. The stage's
+    // events halt it on a death and let it go on a continue.
     bool isStop = true;
 
     static constexpr float kWalkStep = 0.04f;  // units per frame while walking
@@ -45,6 +47,12 @@ public:
     // A continue: the wolf stands behind `respawn` as far from it as it stood
     // from the hero at scene start, and walks again (the run 4 s later).
     void ChaseAgainFrom(Vec3 respawn);
+
+    // The stage's events.
+    void OnHeroDied() override { isStop = false; }
+    void OnGameOver() override { isStop = false; }
+    void OnContinue(const ContinueEvent& event) override;
+    void OnStageFinished() override { isStop = false; }
 
     void reflect(Reflector& r) override;
 

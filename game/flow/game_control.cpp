@@ -9,9 +9,10 @@
 #include "engine/core/scene.h"
 #include "engine/physics/physics.h"
 #include "engine/store/store.h"
-#include "game/enemies/wolf_controller.h"
 #include "game/flow/boss_health.h"
 #include "game/flow/main_menu.h"
+#include "game/flow/stage_events.h"
+#include "game/flow/stage_list.h"
 #include "game/loot/barrel_check_point.h"
 #include "game/names.h"
 #include "game/player/hero.h"
@@ -23,20 +24,6 @@ namespace {
 
 namespace key = names::key;
 namespace scene = names::scene;
-
-// Where a won stage leads and which stage it unlocks.
-struct NextStage {
-    const char* from;
-    const char* to;
-    const char* unlocks;
-};
-constexpr NextStage kNextStages[] = {
-    {scene::Game_1, scene::LearnSkill, key::Stage2}, {scene::LearnSkill, scene::Game_2, key::Stage2},
-    {scene::Game_2, scene::Game_3, key::Stage3},     {scene::Game_3, scene::Game_4, key::Stage4},
-    {scene::Game_4, scene::Game_5, key::Stage5},     {scene::Game_5, scene::Game_6, key::Stage6},
-    {scene::Game_6, scene::Game_7, key::Stage7},     {scene::Game_7, scene::Game_8, key::Stage8},
-    {scene::Game_8, scene::Game_9, key::Stage9},
-};
 
 // The element of the checkpoint barrel's list where the hero comes back.
 constexpr std::size_t kRespawnPoint = BarrelCheckPoint::kRespawnIndex;
@@ -69,6 +56,15 @@ void GameControl::reflect(Reflector& r) {
     r.field("gameFinishClip", gameFinishClip);
     r.field("barrellClip", barrellClip);
     r.field("googlePlayID", googlePlayID);
+    r.field("runsCountdown", runsCountdown);
+    r.field("continueRestoresBarrels", continueRestoresBarrels);
+    r.field("continueRestoresBounceBarrels", continueRestoresBounceBarrels);
+    r.field("continueSendsEnemiesBack", continueSendsEnemiesBack);
+    r.field("gameOverLocks", gameOverLocks);
+    r.field("gameOverLockSparedBy", gameOverLockSparedBy);
+    r.field("gameOverLocksOnlyIfOpen", gameOverLocksOnlyIfOpen);
+    r.field("gameOverRefillsBoss", gameOverRefillsBoss);
+    r.field("winShowsPromotion", winShowsPromotion);
 
     r.op("AddScore", &GameControl::AddScore);
     r.op("AddLife", &GameControl::AddLife);
@@ -88,7 +84,10 @@ void GameControl::reflect(Reflector& r) {
     r.op("Resume", &GameControl::Resume);
 }
 
-bool GameControl::InScene(const char* name) const { return engine().active_scene_name() == name; }
+template <class Tell>
+void GameControl::TellListeners(Tell tell) {
+    for (StageListener* listener : scene().find_components<StageListener>()) tell(*listener);
+}
 
 // The counter shows the stored count, which a game over may leave apart from
 // `life` in memory (a retry after a skipped advert stores 0 or -1).
@@ -108,7 +107,7 @@ void GameControl::start() {
     int saved = engine().store().get_int(key::life);
     if (saved > 0) life = saved;
     ShowLife();
-    if (InScene(scene::Game_8)) ResetCountdown();
+    if (runsCountdown) ResetCountdown();
 }
 
 void GameControl::ResetCountdown() {
@@ -137,7 +136,7 @@ void GameControl::update() {
     timeLeft += e.time.delta_time;
     timeTxt->text = std::to_string(static_cast<int>(timeLeft));
 
-    if (!InScene(scene::Game_8)) return;
+    if (!runsCountdown) return;
     // The countdown runs from the scene load, but is looked at only while the clock runs.
     time = gameTime - static_cast<float>(e.time.time_since_level_load);
     if (time <= 0) {
@@ -199,7 +198,7 @@ void GameControl::MinLife(int newLife) {
         }
         btnContinue->object().set_active(store.get_int(key::checkpoint) == 1 && HeroCanContinue());
         gameControlPanel->set_active(true);
-        if (InScene(scene::Game_7)) guarded("MinLife", [] { WolfController::current->isStop = false; });
+        TellListeners([](StageListener& l) { l.OnHeroDied(); });
     }
 
     store.set_int(key::life, life);
@@ -210,7 +209,7 @@ void GameControl::MinLife(int newLife) {
 
 void GameControl::GameOver() {
     ProgressStore& store = engine().store();
-    if (InScene(scene::Game_7)) guarded("GameOver", [] { WolfController::current->isStop = false; });
+    TellListeners([](StageListener& l) { l.OnGameOver(); });
     gameOverPanel->set_active(true);
     stopAfterDie = true;
 
@@ -226,22 +225,7 @@ void GameControl::GameOver() {
         store.set_int(key::life, 1);
         store.set_int(key::checkpoint, 0);
         ShowLife();
-        if (InScene(scene::Game_4)) {
-            if (store.get_int(key::Stage5) == 1) {
-                boss_health::Refill(store);
-                store.save();
-            } else {
-                // The first boss was never beaten: its stage locks again.
-                store.set_int(key::Stage4, 0);
-                store.save();
-                ToMainMenu();
-            }
-        }
-        if (InScene(scene::Game_9) && store.get_int(key::Stage9) == 1) {
-            store.set_int(key::Stage9, 0);
-            store.save();
-            ToMainMenu();
-        }
+        LockAfterSpentReward(store);
         store.set_int(key::checkpoint, 0);
         store.save();
         return;
@@ -263,6 +247,25 @@ void GameControl::GameOver() {
     life = 1;
     store.set_int(key::gameOver, 1);
     store.save();
+}
+
+void GameControl::LockAfterSpentReward(ProgressStore& store) {
+    bool locked = false;
+    if (!gameOverLocks.empty()) {
+        const bool spared = !gameOverLockSparedBy.empty() && store.get_int(gameOverLockSparedBy) == 1;
+        const bool open = store.get_int(gameOverLocks) == 1;
+        if (!spared && (open || !gameOverLocksOnlyIfOpen)) {
+            // A boss never beaten: its stage locks again.
+            store.set_int(gameOverLocks, 0);
+            store.save();
+            ToMainMenu();
+            locked = true;
+        }
+    }
+    if (!locked && gameOverRefillsBoss) {
+        boss_health::Refill(store);
+        store.save();
+    }
 }
 
 // --- adverts ---------------------------------------------------------------------
@@ -333,7 +336,7 @@ void GameControl::HandleShowResult(AdResult result) {
 // --- the end of a stage -------------------------------------------------------------
 
 void GameControl::Finished() {
-    if (InScene(scene::Game_8)) {
+    if (runsCountdown) {
         guarded("Finished", [this] {
             objSphere->set_active(false);
             objSphere1->set_active(false);
@@ -350,11 +353,9 @@ void GameControl::Finished() {
     stageCompletePanel->set_active(true);
     stopAfterDie = true;
     stageWon = true;
-    // The chase is over: the wolves stand where they are.
-    if (InScene(scene::Game_7))
-        for (WolfController* wolf : scene().find_components<WolfController>()) wolf->isStop = false;
+    TellListeners([](StageListener& l) { l.OnStageFinished(); });
     // Past the last stage the menu's promotion panel tells of the next update.
-    if (InScene(scene::Game_9)) MainMenu::ShowPromotionAtNextStart();
+    if (winShowsPromotion) MainMenu::ShowPromotionAtNextStart();
 }
 
 void GameControl::NextGame() {
@@ -371,20 +372,18 @@ void GameControl::NextGame() {
         ShowPlainAd();
     }
 
-    const std::string here = e.active_scene_name();
-    bool leaves = false;
-    for (const NextStage& next : kNextStages) {
-        if (here != next.from) continue;
-        store.set_int(next.unlocks, 1);
-        store.set_string(key::NameScene, next.to);
+    const StageList* list = optional(StageList::current, "Next cannot tell where this stage leads");
+    const StageEntry* here = list ? list->find(e.active_scene_name()) : nullptr;
+    if (list && !here) error_once("\"" + e.active_scene_name() + "\" is not in the stage list; Next leads nowhere");
+    if (here && !here->next.empty()) {
+        if (!here->unlocks.empty()) store.set_int(here->unlocks, 1);
+        store.set_string(key::NameScene, here->next);
         store.save();
         e.load_scene(scene::LoadScenes);
-        leaves = true;
-        break;
-    }
-    // No stage follows: the stage stays, and its end message says why.
-    if (!leaves)
+    } else if (here) {
+        // No stage follows: the stage stays, and its end message says why.
         if (Object* message = endMessage.get()) message->set_active(true);
+    }
 
     life = store.get_int(key::life);
     ShowLife();
@@ -403,7 +402,7 @@ void GameControl::RetryGame() {
     life = e.store().get_int(key::life);
     ShowLife();
     stopAfterDie = false;
-    if (InScene(scene::Game_8)) ResetCountdown();
+    if (runsCountdown) ResetCountdown();
 }
 
 void GameControl::ToMainMenu() {
@@ -433,16 +432,10 @@ void GameControl::Continue() {
     stopAfterDie = false;
     gameControlPanel->set_active(false);
 
-    Scene& s = scene();
-    const bool chase = InScene(scene::Game_7);
-    if (chase) {
-        for (Object* parent : s.find_all_with_tag(names::tag::BarrelParent))
-            for (Object* barrel : parent->children()) barrel->set_active(true);
-    } else if (InScene(scene::Game_6)) {
-        for (Object* parent : s.find_all_with_tag(names::tag::BarrelParent))
+    if (continueRestoresBarrels || continueRestoresBounceBarrels)
+        for (Object* parent : scene().find_all_with_tag(names::tag::BarrelParent))
             for (Object* barrel : parent->children())
-                if (barrel->tag == names::tag::barrel_01) barrel->set_active(true);
-    }
+                if (continueRestoresBarrels || barrel->tag == names::tag::barrel_01) barrel->set_active(true);
 
     // Without a respawn point the hero still gets up, where it fell: a dead
     // hero behind a closed panel with the clock running would be worse.
@@ -456,14 +449,8 @@ void GameControl::Continue() {
     const Vec3 at = respawn ? respawn->position() : Vec3::zero();
     hero->ContinueAt(respawn ? &at : nullptr);
 
-    if (chase) {
-        // Where the hero died the wolves stand between the respawn point and the
-        // finish and, faster than the hero, would catch it again at once: every
-        // wolf starts again behind the respawn point, walking.
-        const Vec3 back = hero->object().position();
-        for (WolfController* wolf : s.find_components<WolfController>()) wolf->ChaseAgainFrom(back);
-        guarded("Continue", [] { WolfController::current->isStop = true; });
-    }
+    const ContinueEvent event{hero->object().position(), continueSendsEnemiesBack};
+    TellListeners([&event](StageListener& l) { l.OnContinue(event); });
 }
 
 void GameControl::PlayAgain() {
@@ -496,9 +483,9 @@ bool GameControl::Showing(const Handle<Object>& panel) const {
 void GameControl::OnApplicationPause(bool pause) {
     GameServices& e = engine();
     if (pause) {
-        // Pause opens only over play: over another panel it does nothing.
-        for (const Handle<Object>* panel :
-             {&stageCompletePanel, &gameOverPanel, &gameControlPanel, &dialogControlPanel, &connectionPanel})
+        // Pause opens over play and over the dialog box (the world runs on
+        // behind a dialog); over another panel it does nothing.
+        for (const Handle<Object>* panel : {&stageCompletePanel, &gameOverPanel, &gameControlPanel, &connectionPanel})
             if (Showing(*panel)) return;
         pausePnl->set_active(true);
         e.time.time_scale = 0;

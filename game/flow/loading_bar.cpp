@@ -1,26 +1,20 @@
 #include "game/flow/loading_bar.h"
 
-#include <cstdlib>
-
 #include "engine/core/game_services.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/store/store.h"
 #include "engine/ui/widgets.h"
 #include "game/flow/main_menu.h"
+#include "game/flow/stage_list.h"
 #include "game/names.h"
 #include "game/text/player_message.h"
 
 namespace tamburo {
 
-int LoadingBar::picture_for(const std::string& scene) {
-    if (scene == names::scene::LearnSkill) return 0;
-    if (scene == names::scene::GameBonus) return 1;
-    // "Game_5" -> 5: stages 1 to 4 share the first picture, 5 to 9 the second.
-    auto underscore = scene.find('_');
-    int stage = 0;
-    if (underscore != std::string::npos) stage = std::atoi(scene.c_str() + underscore + 1);
-    return stage > 4 ? 1 : 0;
+int LoadingBar::picture_for(const StageList& list, const std::string& scene) {
+    const StageEntry* stage = list.find(scene);
+    return stage ? stage->picture : -1;
 }
 
 std::string LoadingBar::progress_text(float shown) {
@@ -42,10 +36,12 @@ void LoadingBar::start() {
     loadSceneName = engine().store().get_string(names::key::NameScene);
     if (!images.empty()) {
         // A missing picture is a content fault, but the stage must still load.
-        guarded("start", [this] {
-            std::size_t pick = static_cast<std::size_t>(picture_for(loadSceneName));
-            if (pick < images.size()) newImage->sprite = images[pick]->sprite;
-        });
+        // A scene outside the stage list (none is sent here) keeps the screen's own picture.
+        const StageList* list = optional(StageList::current, "the loading screen keeps its own picture");
+        if (const int pick = list ? picture_for(*list, loadSceneName) : -1; pick >= 0)
+            guarded("start", [this, pick] {
+                if (static_cast<std::size_t>(pick) < images.size()) newImage->sprite = images[pick]->sprite;
+            });
     }
     isActive = true;
     current = this;

@@ -1,6 +1,7 @@
 #pragma once
 // The loading screen of "LoadScenes": reads the scene to open from the saved
-// "NameScene", shows its picture and a progress bar, and loads it asynchronously.
+// "NameScene", shows its picture (the stage list says which) and a progress
+// bar, and loads it asynchronously.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ class Text;
 class Slider;
 class Image;
 struct AsyncLoad;
+class StageList;
 
 class LoadingBar : public Behaviour {
     TAMBURO_COMPONENT(LoadingBar)
@@ -23,14 +25,15 @@ public:
     Handle<Slider> sliderBar;
     Handle<Image> newImage;
     bool isActive = false;
-    std::vector<Handle<Image>> images;  // 0: the early stages and training; 1: the later stages and the bonus
+    std::vector<Handle<Image>> images;  // the pictures the stage list names by number (0 day, 1 night)
 
     // Not called by the game itself; kept for scenes that start a load by hand.
     void LoadScene(const std::string& sceneName, bool active);
     Sequence LoadNewScene(std::string sceneName);
 
-    // Which entry of `images` a scene shows: 0 or 1.
-    static int picture_for(const std::string& scene);
+    // Which entry of `images` a scene shows, as the stage list gives it; -1
+    // for a scene outside the list.
+    static int picture_for(const StageList& list, const std::string& scene);
     // The progress text for a shown progress of 0..1+: the whole percentage and "%", at most "100%".
     static std::string progress_text(float shown);
     // One frame of the shown progress: it rises by a twentieth of the engine's

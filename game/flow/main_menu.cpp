@@ -17,6 +17,7 @@
 #include "game/flow/boss_health.h"
 #include "game/flow/game_control.h"
 #include "game/flow/skin_shop.h"
+#include "game/flow/stage_list.h"
 #include "game/names.h"
 #include "game/player/hero_skin.h"
 #include "game/player/hero_skins.h"
@@ -33,17 +34,6 @@ constexpr int kVideoBurgers = 100;     // burgers for a finished menu video
 constexpr float kVideosForBonus = 5.0f;
 constexpr int kVideoAttempts = 10;
 constexpr int kOfferVideoAbove = 9;  // lives above which starting a stage offers the video
-
-const char* const kStageScenes[] = {"",
-                                    names::scene::Game_1,
-                                    names::scene::Game_2,
-                                    names::scene::Game_3,
-                                    names::scene::Game_4,
-                                    names::scene::Game_5,
-                                    names::scene::Game_6,
-                                    names::scene::Game_7,
-                                    names::scene::Game_8,
-                                    names::scene::Game_9};
 
 // The store side of a finished menu video: 100 burgers and one more video
 // towards the bonus stage.
@@ -388,11 +378,20 @@ void MainMenu::StartStage(int stage) {
     ProgressStore& store = e.store();
     // The video is offered even when the stage turns out to be locked.
     guarded("StartGame", [this] { OfferVideoOnStart(); });
-    if (stage >= 2 && store.get_int(names::stage_key(stage)) != 1) return;
+    // The button's stage, and the key that opens it, come from the stage list.
+    const StageList* list = optional(StageList::current, "the level select starts no stage");
+    const StageEntry* entry = list ? list->at_level(stage) : nullptr;
+    if (!entry) {
+        if (list) error_once("the stage list has no stage for level button " + std::to_string(stage));
+        return;
+    }
+    // The first stage has no key: it is always open.
+    const std::string opener = list->opened_by(entry->scene);
+    if (!opener.empty() && store.get_int(opener) != 1) return;
     ProgressStore::Batch start(store);
     store.set_int(key::checkpoint, 0);
-    store.set_string(key::NameScene, kStageScenes[stage]);
-    if (stage == 4 || stage == 9) boss_health::Refill(store);
+    store.set_string(key::NameScene, entry->scene);
+    if (entry->freshBoss) boss_health::Refill(store);
     store.save();
     e.load_scene(names::scene::LoadScenes);
 }

@@ -101,7 +101,9 @@ void PlayerFullController::update() {
         // finish report itself is made once (FinishedRoutine checks finishLoop).
         animator->set_bool(param::attack, true);
         SetAttackBurst(true);
-        run(AttackRoutine());
+        // One more attack a frame, each ending 1.5 s later: while time stands
+        // still none would end, and they would pile up without bound.
+        if (engine().time.time_scale != 0) run(AttackRoutine());
         attackBool = false;
         RiseToFinish();
         return;

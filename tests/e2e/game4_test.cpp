@@ -67,13 +67,13 @@ TEST(Game4, TheBundledScriptBeatsTheBossAndWinsTheStageFromAFreshStore) {
 // comes back with what the hits left of its health, and the next hit kills it.
 TEST(Game4, ARetryAfterFiveHitsMeetsTheDamagedBoss) {
     TempDir dir;
-    constexpr double kStopDefending = 67.5;  // just after the fifth counted hit
-    constexpr double kRetry = 78.0;          // the next rusher has killed the hero by then
+    constexpr double kStopDefending = 69.1;  // just after the fifth counted hit
+    constexpr double kRetry = 79.6;          // the next rusher has killed the hero by then
     std::string script = win_script_lines(kStopDefending);
     script += std::to_string(kRetry) + " click Canvas/DeathPanel/Retry\n";
     // The retried stage opens the same way: "monster1 (4)", then the leaping boss.
-    script += win_script_lines(5.0, kRetry + 1.0 / 60);
-    script += std::to_string(kRetry + 8.0) + " quit\n";
+    script += win_script_lines(7.0, kRetry + 1.0 / 60);
+    script += std::to_string(kRetry + 10.0) + " quit\n";
     const auto file = dir.write("retry.txt", script);
 
     Playthrough run = play_headless({"--scene", "Game_4", "--script", file.string()},

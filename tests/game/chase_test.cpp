@@ -24,6 +24,12 @@ namespace param = names::param;
 class ChaseStageTest : public HeroStageTest {
 protected:
     const char* stage_name() const override { return "Game_7"; }
+    void SetUp() override {
+        HeroStageTest::SetUp();
+        // As the chase stage's scene sets its stage controller.
+        stage.control->continueRestoresBarrels = true;
+        stage.control->continueSendsEnemiesBack = true;
+    }
 
     PlayerFullControllerRun* spawn_chaser(Vec3 at = {0, 0, 0}) {
         chaser = spawn_hero<PlayerFullControllerRun>(at);

@@ -33,7 +33,7 @@ class EndlessRunTest : public GameTest {
 protected:
     void SetUp() override {
         store().set_int(key::life, 3);
-        build_stage("Game_8");
+        build_stage("Game_8").control->runsCountdown = true;  // as the stage's scene sets it
         Object* floor = stage.scene->create("Floor");
         floor->set_position({0, -0.5f, 0});
         floor->add_component<BoxCollider>()->size = {20, 1, 40};

@@ -18,6 +18,7 @@
 #include "engine/physics/physics.h"
 #include "game/enemies/wolf_controller.h"
 #include "game/flow/player_control_stage_completed.h"
+#include "game/flow/stage_events.h"
 #include "game/loot/barrel_check_point.h"
 #include "game/names.h"
 #include "game/player/player_controller_endless_run.h"
@@ -60,6 +61,23 @@ protected:
     void OnContinue() override { ++continues; }
 };
 
+// Hears what the stage controller tells its listeners, and counts it.
+class EarToTheStage : public Behaviour, public StageListener {
+    TAMBURO_COMPONENT(EarToTheStage)
+public:
+    int died = 0, overs = 0, continues = 0, finishes = 0;
+    bool enemiesBack = false;
+    Vec3 heroAt;
+    void OnHeroDied() override { ++died; }
+    void OnGameOver() override { ++overs; }
+    void OnContinue(const ContinueEvent& e) override {
+        ++continues;
+        enemiesBack = e.enemiesBack;
+        heroAt = e.heroAt;
+    }
+    void OnStageFinished() override { ++finishes; }
+};
+
 namespace test {
 namespace {
 
@@ -68,11 +86,14 @@ using Answer = ScriptedAdverts::Answer;
 
 class GameControlTest : public GameTest {
 protected:
-    // A stage whose controller has started, with these saved values.
-    GameControl& start_stage(const std::string& scene, int life, int gameOver = 0) {
+    // A stage whose controller has started, with these saved values and the
+    // rules (the stage controller's fields) that `rules` gives it.
+    template <class Rules = void (*)(GameControl&)>
+    GameControl& start_stage(
+        const std::string& scene, int life, int gameOver = 0, Rules rules = [](GameControl&) {}) {
         store().set_int(key::life, life);
         store().set_int(key::gameOver, gameOver);
-        build_stage(scene);
+        rules(*build_stage(scene).control);
         frames(1);
         return *stage.control;
     }
@@ -385,7 +406,7 @@ TEST_F(GameControlTest, ContinueWithoutARespawnPointRevivesTheHeroWhereItFell) {
 
 TEST_F(GameControlTest, ContinueInGame6RestoresOnlyTheBounceBarrels) {
     store().set_int(key::life, 3);
-    build_stage("Game_6");
+    build_stage("Game_6").control->continueRestoresBounceBarrels = true;
     add_checkpoint({0, 0, 0});
     add_hero<PlayerFullController>();
     Object* parent = stage.scene->create("Barrels");
@@ -407,6 +428,8 @@ TEST_F(GameControlTest, ContinueInGame6RestoresOnlyTheBounceBarrels) {
 TEST_F(GameControlTest, ChaseStageHaltsTheWolfOnADeathAndLetsItGoOnContinue) {
     store().set_int(key::life, 3);
     build_stage("Game_7");
+    stage.control->continueRestoresBarrels = true;
+    stage.control->continueSendsEnemiesBack = true;
     add_checkpoint({2, 0, 5});
     auto& hero = add_hero<ChaseHeroStandIn>();
     hero.animator = hero.object().get_component<Animator>();
@@ -555,6 +578,38 @@ TEST_F(GameControlTest, ChaseStageDeathWithoutAWolfStillCostsTheLife) {
     EXPECT_TRUE(gc.clock_stopped());
 }
 
+// --- the stage events ------------------------------------------------------------------------------
+
+TEST_F(GameControlTest, EveryListenerHearsTheDeathTheContinueTheGameOverAndTheFinishOnce) {
+    for (bool back : {false, true}) {
+        SCOPED_TRACE(back ? "the stage sends its enemies back" : "the enemies stay");
+        store().set_int(names::key::life, 2);
+        store().set_int(names::key::checkpoint, 1);
+        build_stage("Game_2").control->continueSendsEnemiesBack = back;
+        Scene& s = *stage.scene;
+        add_checkpoint({1, 0, -4});
+        add_hero<PlayerFullController>();
+        EarToTheStage* ears[] = {s.create("Ear1")->add_component<EarToTheStage>(),
+                                 s.create("Ear2")->add_component<EarToTheStage>()};
+        frames(1);
+        GameControl& gc = *stage.control;
+
+        gc.MinLife(1);
+        gc.Continue();
+        gc.MinLife(1);  // the last life: game over
+        for (EarToTheStage* ear : ears) {
+            EXPECT_EQ(ear->died, 1);
+            EXPECT_EQ(ear->continues, 1);
+            EXPECT_EQ(ear->enemiesBack, back);
+            EXPECT_LT(distance(ear->heroAt, Vec3{1, 0, -4}), 1e-4f) << "where the hero stands up again";
+            EXPECT_EQ(ear->overs, 1);
+            EXPECT_EQ(ear->finishes, 0);
+        }
+        gc.Finished();
+        for (EarToTheStage* ear : ears) EXPECT_EQ(ear->finishes, 1);
+    }
+}
+
 // --- the boss stages' game-over rules ---------------------------------------------------
 
 struct BossCase {
@@ -571,6 +626,19 @@ void PrintTo(const BossCase& c, std::ostream* os) {
 
 class BossStageGameOver : public GameControlTest, public ::testing::WithParamInterface<BossCase> {};
 
+// The game-over lock as the boss stages' scenes set it (StageRulesTable holds the scenes to it).
+void BossStageRules(GameControl& gc) {
+    const std::string here = gc.scene().name();
+    if (here == "Game_4") {
+        gc.gameOverLocks = key::Stage4;
+        gc.gameOverLockSparedBy = key::Stage5;
+        gc.gameOverRefillsBoss = true;
+    } else if (here == "Game_9") {
+        gc.gameOverLocks = key::Stage9;
+        gc.gameOverLocksOnlyIfOpen = true;
+    }
+}
+
 TEST_P(BossStageGameOver, RewardBranchLocksOrRefillsTheBossStage) {
     const BossCase& c = GetParam();
     store().set_int(key::Stage4, 1);
@@ -578,7 +646,7 @@ TEST_P(BossStageGameOver, RewardBranchLocksOrRefillsTheBossStage) {
     store().set_int(key::Stage9, c.stage9);
     store().set_float(key::healthBoss, 0.4f);
     store().set_int(key::checkpoint, 1);
-    start_stage(c.scene, 1, /*gameOver*/ 1).MinLife(1);
+    start_stage(c.scene, 1, /*gameOver*/ 1, BossStageRules).MinLife(1);
 
     EXPECT_EQ(store().get_int(key::life), 1);
     EXPECT_EQ(store().get_int(key::gameOver), 0);
@@ -803,9 +871,9 @@ TEST_F(GameControlTest, OptionsOpenedFromPauseCloseOnResume) {
 
 // Escape (the application's pause) over a panel other than the pause panel
 // does nothing: the pause panel opens only over play.
-TEST_F(GameControlTest, PauseOpensOnlyOverPlay) {
-    enum class Open { death, game_over, stage_complete, dialog };
-    for (Open open : {Open::death, Open::game_over, Open::stage_complete, Open::dialog}) {
+TEST_F(GameControlTest, PauseOpensOnlyOverPlayAndTheDialogBox) {
+    enum class Open { death, game_over, stage_complete };
+    for (Open open : {Open::death, Open::game_over, Open::stage_complete}) {
         SCOPED_TRACE(static_cast<int>(open));
         GameControl& gc = start_stage("Game_1", open == Open::game_over ? 1 : 3);
         Object* panel = nullptr;
@@ -822,10 +890,6 @@ TEST_F(GameControlTest, PauseOpensOnlyOverPlay) {
                 gc.Finished();
                 panel = stage.stageCompletePanel;
                 break;
-            case Open::dialog:
-                gc.DialogStart();
-                panel = stage.dialogControlPanel;
-                break;
         }
         ASSERT_TRUE(panel->active_self());
         engine.app().set_paused(true);  // Escape
@@ -837,6 +901,27 @@ TEST_F(GameControlTest, PauseOpensOnlyOverPlay) {
         EXPECT_EQ(engine.time.time_scale, 1);
         EXPECT_TRUE(panel->active_self());
         engine.app().set_paused(false);
+    }
+
+    // Behind the dialog box the world runs on: the pause stops it there too,
+    // and the dialog is still open when play resumes.
+    for (bool by_button : {false, true}) {
+        SCOPED_TRACE(by_button ? "the pause button" : "Escape");
+        GameControl& gc = start_stage("Game_1", 3);
+        gc.DialogStart();
+        if (by_button)
+            press("Pause");
+        else
+            engine.app().set_paused(true);
+        EXPECT_TRUE(stage.pausePnl->active_self());
+        EXPECT_EQ(engine.time.time_scale, 0);
+        if (by_button)
+            press("Resume");
+        else
+            engine.app().set_paused(false);
+        EXPECT_FALSE(stage.pausePnl->active_self());
+        EXPECT_EQ(engine.time.time_scale, 1);
+        EXPECT_TRUE(stage.dialogControlPanel->active_self());
     }
 }
 
@@ -902,7 +987,7 @@ TEST_F(GameControlTest, LostConnectionHaltsTheStageEveryFrame) {
 
 TEST_F(GameControlTest, CountdownSwitchesTheTimedObjectsOnAndFinishesOnce) {
     store().set_int(key::life, 3);
-    build_stage("Game_8");
+    build_stage("Game_8").control->runsCountdown = true;
     auto* runner = stage.scene->create("Runner")->add_component<RunnerStandIn>();
     PlayerControllerEndlessRun::current = runner;
     stage.control->score = 4;
@@ -938,7 +1023,8 @@ TEST_F(GameControlTest, CountdownSwitchesTheTimedObjectsOnAndFinishesOnce) {
 }
 
 TEST_F(GameControlTest, CountdownRunOutBehindTheDeathPanelFinishesWhenPlayResumes) {
-    GameControl& gc = start_stage("Game_8", 3);  // no endless-run hero: its flag is only logged
+    // No endless-run hero: its flag is only logged.
+    GameControl& gc = start_stage("Game_8", 3, 0, [](GameControl& c) { c.runsCountdown = true; });
     frames(10, 1.0f);
     gc.MinLife(1);
     frames(60, 1.0f);

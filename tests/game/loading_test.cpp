@@ -10,10 +10,12 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/scene/scene_file.h"
 #include "engine/ui/screen_messages.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widgets.h"
 #include "game/flow/loading_bar.h"
+#include "game/flow/stage_list.h"
 #include "game/names.h"
 #include "support/game_fixture.h"
 #include "support/log_capture.h"
@@ -31,7 +33,14 @@ TEST(LoadingPicture, EarlyStagesAndTrainingShowTheFirstLaterStagesAndTheBonusThe
     };
     const Case cases[] = {{"Game_1", 0}, {"Game_2", 0}, {"Game_3", 0}, {"Game_4", 0}, {"LearnSkill", 0}, {"Game_5", 1},
                           {"Game_6", 1}, {"Game_7", 1}, {"Game_8", 1}, {"Game_9", 1}, {"GameBonus", 1}};
-    for (const Case& c : cases) EXPECT_EQ(LoadingBar::picture_for(c.scene), c.picture) << c.scene;
+    // The game's own list, as the loading scene holds it.
+    Engine engine({TAMBURO_CONTENT_DIR, "", 1, true});
+    Scene& scene = engine.start_empty_scene("LoadScenes");
+    Object* holder = instantiate_prefab(scene, "stage_list");
+    ASSERT_NE(holder, nullptr);
+    const StageList& list = *holder->get_component<StageList>();
+    for (const Case& c : cases) EXPECT_EQ(LoadingBar::picture_for(list, c.scene), c.picture) << c.scene;
+    EXPECT_EQ(LoadingBar::picture_for(list, "MainMenu"), -1) << "a scene outside the list keeps the screen's picture";
 }
 
 TEST(LoadingProgress, TheBarTakesAtLeast23FramesToFillHoweverFastTheLoad) {
@@ -67,6 +76,7 @@ protected:
     LoadingBar& build(const std::string& target, bool with_pictures = true) {
         store().set_string(key::NameScene, target);
         Scene& s = engine.start_empty_scene(names::scene::LoadScenes);
+        instantiate_prefab(s, "stage_list");  // the game's list, as the loading scene holds it
         bar = s.create("Loading")->add_component<LoadingBar>();
         text = s.create("Text")->add_component<Text>();
         slider = s.create("Bar")->add_component<Slider>();

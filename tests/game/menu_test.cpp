@@ -18,6 +18,7 @@
 #include "engine/core/scene.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/camera.h"
+#include "engine/scene/scene_file.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widgets.h"
 #include "game/flow/banner_ads.h"
@@ -53,6 +54,7 @@ protected:
     Menu& build_menu() {
         m = Menu{};
         Scene& s = engine.start_empty_scene(names::scene::MainMenu);
+        instantiate_prefab(s, "stage_list");  // the game's list, as the menu scene holds it
         m.camera = s.create("Main Camera");
         m.camera->tag = names::tag::MainCamera;
         m.camera->set_position({0, 2, 0});
@@ -814,7 +816,7 @@ TEST_F(MenuSceneTest, ANewPlayerIsNotThankedForPlaying) {
 
 TEST_F(MenuSceneTest, ThePromotionShowsAfterTheLastStageIsWonThenOnce) {
     store().set_int(key::life, 3);
-    build_stage(names::scene::Game_9);
+    build_stage(names::scene::Game_9).control->winShowsPromotion = true;  // as the last stage's scene sets it
     frames(1);
     stage.control->Finished();
     stage.control->ToMainMenu();

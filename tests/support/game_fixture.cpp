@@ -1,6 +1,7 @@
 #include "support/game_fixture.h"
 
 #include "engine/core/current.h"
+#include "engine/scene/scene_file.h"
 #include "game/flow/main_menu.h"
 
 namespace tamburo::test {
@@ -38,6 +39,8 @@ Stage& GameTest::build_stage(const std::string& scene_name) {
     stage = Stage{};
     Scene& s = engine.start_empty_scene(scene_name);
     stage.scene = &s;
+    // The game's list of stages, which the stage's prefab holds: where Next leads.
+    instantiate_prefab(s, "stage_list");
 
     Object* canvas = s.create("Canvas");
     auto panel = [&](const char* name) {
