@@ -87,7 +87,8 @@ class Browser:
         self.call("Emulation.setTouchEmulationEnabled", session=True, enabled=mobile, maxTouchPoints=5)
 
     def touch(self, kind, points):
-        """Fingers on the page: kind touchStart, touchMove, touchEnd; points [(x, y, id)] in CSS pixels."""
+        """Fingers on the page: touchStart and touchMove list the fingers down (a new one
+        goes down), touchEnd those that lift (none: all); points [(x, y, id)] in CSS pixels."""
         self.call("Input.dispatchTouchEvent", session=True, type=kind,
                   touchPoints=[{"x": x, "y": y, "id": i, "radiusX": 4, "radiusY": 4, "force": 1} for x, y, i in points])
 

@@ -115,17 +115,22 @@ def play_stage(browser, problems):
         # A second finger while the first holds the joystick.
         browser.touch("touchStart", [(forward[0], forward[1], 1), (point[0], point[1], finger)])
         time.sleep(0.12)
-        # The touch points listed are those still down: the second finger lifts, the first holds on.
-        browser.touch("touchMove", [(forward[0], forward[1], 1)])
+        # A touchEnd lifts the fingers it lists: the second one, while the first holds on.
+        browser.touch("touchEnd", [(point[0], point[1], finger)])
 
     # What the bundled script does by the clock, done here by where the hero is.
     deeds = [(-9.3, "jump", jump), (-13.8, "attack", attack), (-38.5, "attack", attack)]
     deadline = time.time() + 420
     done = []
+    path = []  # (seconds, hero position) along the way, for the failure's message
+    began = time.time()
     while time.time() < deadline and not browser.widget("Canvas/StageCompletePanel/Next"):
         p = browser.position("Player")
         if p is None:
             raise Failure("the hero is gone from the stage")
+        path.append("%.1f s %s" % (time.time() - began, p))
+        if p[1] < -3:
+            raise Failure("the hero fell (%s); on the way: %s" % (done, path[-30:]))
         if deeds and p[2] <= deeds[0][0]:
             z, what, point = deeds.pop(0)
             y_before = p[1]
@@ -133,9 +138,10 @@ def play_stage(browser, problems):
             if what == "jump":
                 time.sleep(0.3)
                 heights.append(browser.position("Player")[1] - y_before)
+                path.append("jumped %.2f" % heights[-1])
             done.append("%s at z %.1f" % (what, p[2]))
         if browser.widget("Canvas/DeathPanel/Continue") or browser.widget("Canvas/GameOverPanel/Retry"):
-            raise Failure("the hero died on the way (%s); hero at %s" % (done, p))
+            raise Failure("the hero died on the way (%s); on the way: %s" % (done, path[-30:]))
         time.sleep(0.05)
     browser.touch("touchEnd", [])
     end = browser.position("Player")

@@ -52,6 +52,7 @@ struct WebRun {
     bool follow_network = false;  // the URL forced no network state: navigator.onLine is it
     bool away = false;            // the page is hidden or has lost the focus
     bool away_in_play = false;    // ... over play (not over a menu)
+    std::string paused_scene;     // the scene the page paused last
     int language = -1;            // the saved language last told to the page
     // The frame-time benchmark: how many frames to time (0: none), and the times.
     int bench_frames = 0;
@@ -87,12 +88,20 @@ void page_away(Engine& engine) {
     WebRun& w = *g_run;
     if (w.away) return;
     w.away = true;
-    w.away_in_play = engine.scene() && !UiFocus::navigating(*engine.scene());
     Log::info("the page is hidden: the game pauses");
-    // Paused afresh: a game resumed by its own button is still paused for the application.
-    engine.app().set_paused(false);
-    engine.app().set_paused(true);
     web_page::flush_trace();
+    Application& app = engine.app();
+    const std::string scene = engine.active_scene_name();
+    const bool menu = engine.scene() && UiFocus::navigating(*engine.scene());
+    // The page's being hidden and its losing the focus come one after the
+    // other (the focus with the next frame): the second finds the game still
+    // paused by the first, its pause panel up, and leaves it so.
+    if (app.paused() && menu && scene == w.paused_scene) return;
+    w.away_in_play = !menu;
+    w.paused_scene = scene;
+    // Paused afresh: a game resumed by its own button is still paused for the application.
+    app.set_paused(false);
+    app.set_paused(true);
 }
 
 void page_back(Engine& engine) {
