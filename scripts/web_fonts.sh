@@ -18,7 +18,7 @@ web_fonts() {
   [ -n "$python" ] || { echo "no fonttools (apt-get install python3-fonttools)" >&2; return 1; }
   for face in DejaVuSans DejaVuSans-Bold; do
     "$python" -m fontTools.subset "$from/$face.ttf" --unicodes="$WEB_FONT_LETTERS" \
-      --layout-features='*' --output-file="$to/$face.ttf.new" || return 1
+      --layout-features='*' --drop-tables+=FFTM --output-file="$to/$face.ttf.new" || return 1
     # Kept as it was when nothing changed: the link that packs it need not run again.
     if cmp -s "$to/$face.ttf.new" "$to/$face.ttf"; then rm "$to/$face.ttf.new"; else mv "$to/$face.ttf.new" "$to/$face.ttf"; fi
   done
