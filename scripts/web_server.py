@@ -89,6 +89,11 @@ class SiteServer(http.server.ThreadingHTTPServer):
         super().__init__(("127.0.0.1", port), handler)
         self.site = site  # may be switched to another build while it runs
 
+    def handle_error(self, request, client_address):
+        # A browser that goes away mid-answer (closed, or a page left) is no fault of the site.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
     @property
     def base(self):
         return "http://127.0.0.1:%d/" % self.server_address[1]
