@@ -19,7 +19,7 @@
         the page load to the first frame of "MainMenu" on the loopback and on
         an emulated mobile link (4 Mbit/s down, 70 ms round trip, an empty
         cache), and the sizes of the site and of the menu's first download as
-        served (gzipped); each checked against its target.
+        served (compressed); each checked against its target.
 
 Chromium is driven over its DevTools pipe (--remote-debugging-pipe): only the
 standard library is needed. WebGL 2 is drawn on the CPU (SwiftShader).
@@ -297,15 +297,16 @@ FIRST_DOWNLOAD = ["index.html", "tamburo.js", "tamburo.wasm", "tamburo.data"]
 
 
 def served_bytes(site, names):
-    """Bytes as served (the .gz copy where there is one), by file; the whole site's total when names is None."""
+    """Bytes as served (the .br or .gz copy where there is one), by file; the site's total when names is None."""
     sizes = {}
     for folder, _, files in os.walk(site):
         for name in files:
             path = os.path.relpath(os.path.join(folder, name), site)
-            if name.endswith(".gz") or (names is not None and path not in names):
+            if name.endswith((".gz", ".br")) or (names is not None and path not in names):
                 continue
             full = os.path.join(folder, name)
-            sizes[path] = os.path.getsize(full + ".gz" if os.path.isfile(full + ".gz") else full)
+            copies = [c for c in (full + ".br", full + ".gz") if os.path.isfile(c)]
+            sizes[path] = os.path.getsize(copies[0] if copies else full)
     if names is None:
         return sum(sizes.values())
     return {n: sizes.get(n, 0) for n in names}

@@ -117,7 +117,14 @@ class CutHandler(SiteHandler):
 
 def make_build_b(site, folder):
     """Build B: the same site with one bundled script changed, sealed as a build of its own."""
-    shutil.copytree(site, folder, ignore=shutil.ignore_patterns("*.gz", "sw.js"))
+    # The compressed copies come along with their times: only the changed files are compressed again.
+    shutil.copytree(site, folder, ignore=shutil.ignore_patterns("sw.js"))
+    # B's WebAssembly is new to the server (a new time, so a new ETag): the browser downloads
+    # it again rather than keeping A's, and so the download that breaks off is a real one.
+    now = time.time()
+    for name in ("tamburo.wasm", "tamburo.wasm.gz", "tamburo.wasm.br"):
+        if os.path.isfile(os.path.join(folder, name)):
+            os.utime(os.path.join(folder, name), (now, now))
     with open(os.path.join(folder, GAME1), "a") as f:
         f.write("# build B\n")
     return web_site.seal(folder)

@@ -3,9 +3,9 @@
 
     scripts/web_server.py SITE [--port N]      (default 8080)
 
-A file that has a pre-compressed copy beside it (NAME.gz, written by
-scripts/web_site.py) is sent as that copy with "Content-Encoding: gzip" to a
-browser that accepts gzip; every answer may be kept by the browser but is
+A file that has a pre-compressed copy beside it (NAME.br, NAME.gz, written by
+scripts/web_site.py) is sent as that copy with its "Content-Encoding" (br, else
+gzip) to a browser that accepts it; every answer may be kept by the browser but is
 checked again first ("Cache-Control: no-cache" with an ETag), and the
 WebAssembly goes out as application/wasm so that it compiles while it
 downloads. The tests use the same server (serve()).
@@ -47,10 +47,13 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
         if not os.path.isfile(local):
             return self.fail(404)
         sent, encoding = local, None
-        if "gzip" in self.headers.get("Accept-Encoding", "") and os.path.isfile(local + ".gz"):
-            sent, encoding = local + ".gz", "gzip"
+        accepted = [e.split(";")[0].strip() for e in self.headers.get("Accept-Encoding", "").split(",")]
+        for name, suffix in (("br", ".br"), ("gzip", ".gz")):  # the smaller first
+            if name in accepted and os.path.isfile(local + suffix):
+                sent, encoding = local + suffix, name
+                break
         stat = os.stat(sent)
-        etag = '"%x-%x%s"' % (stat.st_size, int(stat.st_mtime_ns), "-gz" if encoding else "")
+        etag = '"%x-%x-%s"' % (stat.st_size, int(stat.st_mtime_ns), encoding or "identity")
         if self.headers.get("If-None-Match") == etag:
             self.send_response(304)
             self.send_header("ETag", etag)

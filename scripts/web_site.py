@@ -12,8 +12,9 @@ bundled input scripts (content/scripts/), and then seals the site as one build:
   "tamburo-build" meta tag), at the head of tamburo.js and into the service
   worker (sw.js, from app/web/sw.js), which keeps exactly these files, each
   with its own hash to check what it downloads;
-- every file that shrinks is also written gzipped beside itself (NAME.gz), as
-  static hosts serve pre-compressed files (scripts/web_server.py does).
+- every file that shrinks is also written compressed beside itself, gzipped
+  (NAME.gz) and, with Debian's brotli, as Brotli (NAME.br), as static hosts
+  serve pre-compressed files (scripts/web_server.py does).
 """
 import base64
 import gzip
@@ -21,6 +22,7 @@ import hashlib
 import json
 import os
 import shutil
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -37,12 +39,12 @@ JS_STAMP = 'var tamburoBuild = "%s";\n'
 
 
 def site_files(site):
-    """Every file of the site (relative paths, '/'-separated, sorted), but the worker and the .gz copies."""
+    """Every file of the site (relative paths, '/'-separated, sorted), but the worker and the compressed copies."""
     out = []
     for folder, _, files in os.walk(site):
         for name in files:
             path = os.path.relpath(os.path.join(folder, name), site).replace(os.sep, "/")
-            if path != "sw.js" and not path.endswith(".gz"):
+            if path != "sw.js" and not path.endswith((".gz", ".br")):
                 out.append(path)
     return sorted(out)
 
@@ -88,17 +90,39 @@ def seal(site):
     worker = worker.replace("@BUILD@", build).replace("@FILES@", json.dumps(kept, indent=0))
     write(site, "sw.js", worker.encode())
 
+    compress(site, files + ["sw.js"])
+    return build
+
+
+def compress(site, files):
+    """NAME.gz (and NAME.br, with Debian's brotli) beside each file that shrinks; stale copies go."""
+    brotli = shutil.which("brotli")
+    wanted = set()
+    for path in files:
+        if not path.endswith(COMPRESSED):
+            continue
+        full = os.path.join(site, path)
+        for suffix, pack in ((".gz", lambda data: gzip.compress(data, 9, mtime=0)),
+                             (".br", brotli and (lambda data: subprocess.run(
+                                 [brotli, "-q", "11", "-c"], input=data, stdout=subprocess.PIPE,
+                                 check=True).stdout))):
+            if not pack:
+                continue
+            wanted.add(path + suffix)
+            # A copy newer than its file is of this very file (brotli's best takes seconds).
+            if os.path.isfile(full + suffix) and os.path.getmtime(full + suffix) >= os.path.getmtime(full):
+                continue
+            data = read(site, path)
+            packed = pack(data)
+            if len(packed) < len(data):
+                write(site, path + suffix, packed)
+            else:
+                wanted.discard(path + suffix)
     for folder, _, names in os.walk(site):
         for name in names:
-            if name.endswith(".gz"):
+            path = os.path.relpath(os.path.join(folder, name), site).replace(os.sep, "/")
+            if name.endswith((".gz", ".br")) and path not in wanted:
                 os.remove(os.path.join(folder, name))
-    for path in files + ["sw.js"]:
-        if path.endswith(COMPRESSED):
-            data = read(site, path)
-            packed = gzip.compress(data, 9, mtime=0)
-            if len(packed) < len(data):
-                write(site, path + ".gz", packed)
-    return build
 
 
 def assemble(site):
