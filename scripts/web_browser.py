@@ -362,7 +362,7 @@ def bench(site):
         shutil.rmtree(profile, ignore_errors=True)
     size = served_bytes(site, None)
     first = served_bytes(site, FIRST_DOWNLOAD)
-    results.append("web_size site gzip_kib=%d menu_first_download_kib=%d (%s)" %
+    results.append("web_size site served_kib=%d menu_first_download_kib=%d (%s)" %
                    (size // 1024, sum(first.values()) // 1024,
                     ", ".join("%s %d" % (k, v // 1024) for k, v in first.items())))
     for r in results:
@@ -373,7 +373,7 @@ def bench(site):
     verdict(first_ms < 3000, "web_first_frame MainMenu %.0f ms < 3 s after the page load" % first_ms)
     verdict(mobile_ms < 4000, "web_first_frame_mobile MainMenu %.0f ms < 4 s on 4 Mbit/s and 70 ms, empty cache"
             % mobile_ms)
-    verdict(size < 10 * 1024 * 1024, "web_size %.1f MiB gzipped < 10 MB" % (size / 1048576.0))
+    verdict(size < 10 * 1024 * 1024, "web_size %.1f MiB as served (compressed) < 10 MB" % (size / 1048576.0))
     print("  info   web_frame Game_1 median %.1f ms (software WebGL; no target)" % (median / 1000.0))
     return 1 if missed else 0
 
