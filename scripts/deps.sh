@@ -23,7 +23,7 @@ tamburo_install_deps() {
 
 # The browser build's tools: emscripten, the host's tools that generate SQLite's
 # single source file, dpkg-source, and Debian's source packages enabled.
-TAMBURO_WEB_PACKAGES="emscripten nodejs tcl dpkg-dev python3 libstb-dev libglm-dev nlohmann-json3-dev fonts-dejavu-core"
+TAMBURO_WEB_PACKAGES="emscripten nodejs tcl dpkg-dev python3 python3-fonttools brotli libstb-dev libglm-dev nlohmann-json3-dev fonts-dejavu-core"
 # The browser test also needs a browser.
 TAMBURO_WEB_TEST_PACKAGES="chromium"
 

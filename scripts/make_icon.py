@@ -2,7 +2,10 @@
 """Draws the game's application icon (the hero's face on a round badge) as a
 PNG, with the sprite generator's own drawing code.
 
-    scripts/make_icon.py OUT.png [SIZE]     # SIZE defaults to 256
+    scripts/make_icon.py OUT.png [SIZE] [--maskable]    # SIZE defaults to 256
+
+--maskable draws the badge on a full square of the site's dark background,
+inside the middle 80% that a phone's launcher keeps whatever shape it cuts.
 """
 import os
 import sys
@@ -11,7 +14,16 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_sprites as sprites  # noqa: E402
 
 
-def icon(size):
+def icon(size, maskable=False):
+    if maskable:
+        c = sprites.Canvas(size, size, (20, 20, 26, 255))
+        badge = icon(int(size * 0.8))
+        offset = (size - badge.w) // 2
+        for y in range(badge.h):
+            for x in range(badge.w):
+                i = (y * badge.w + x) * 4
+                c.put(x + offset, y + offset, tuple(badge.px[i:i + 4]))
+        return c
     c = sprites.Canvas(size, size)
     half = size / 2
     c.circle(half, half + size * 0.015, half - size * 0.02, (0, 0, 0, 90))      # shadow
@@ -23,13 +35,15 @@ def icon(size):
 
 
 def main(argv):
+    maskable = "--maskable" in argv
+    argv = [a for a in argv if a != "--maskable"]
     if not argv or len(argv) > 2:
         print(__doc__.strip(), file=sys.stderr)
         return 2
     size = int(argv[1]) if len(argv) > 1 else 256
     os.makedirs(os.path.dirname(os.path.abspath(argv[0])), exist_ok=True)
     with open(argv[0], "wb") as f:
-        f.write(icon(size).png())
+        f.write(icon(size, maskable).png())
     return 0
 
 

@@ -9,47 +9,38 @@
         the page behind another tab and back (the game pauses and resumes), and
         takes a screenshot of the stage (DIR/web_game1.png). With --native, the
         native runner plays the same script and both must save the same progress.
+        Then the site as an installed, offline game (scripts/web_offline.py:
+        installable, an offline second visit, an update from one build to the
+        next, ?script= limited to the site's own scripts) and on a phone
+        (scripts/web_touch.py: a phone's viewport driven by touch events alone;
+        screenshots DIR/web_phone_*.png).
     scripts/web_browser.py bench SITE
         web_frame: the median frame time of "Game_1" in the page, the time from
-        the page load to the first frame of "MainMenu", and the site's size
-        gzipped; each checked against its target.
+        the page load to the first frame of "MainMenu" on the loopback and on
+        an emulated mobile link (4 Mbit/s down, 70 ms round trip, an empty
+        cache), and the sizes of the site and of the menu's first download as
+        served (compressed); each checked against its target.
 
 Chromium is driven over its DevTools pipe (--remote-debugging-pipe): only the
 standard library is needed. WebGL 2 is drawn on the CPU (SwiftShader).
 """
 import base64
-import functools
-import gzip
-import http.server
 import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from web_server import serve, stop  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 
 class Failure(Exception):
     pass
-
-
-def serve(site):
-    """Serves the folder on 127.0.0.1 on a free port; returns (server, base URL)."""
-    handler = functools.partial(QuietHandler, directory=site)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server, "http://127.0.0.1:%d/" % server.server_address[1]
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{".wasm": "application/wasm"})
-
-    def log_message(self, *args):
-        pass
 
 
 class Browser:
@@ -66,8 +57,10 @@ class Browser:
         chromium = shutil.which("chromium") or shutil.which("chromium-browser")
         if not chromium:
             raise Failure("no chromium (apt-get install chromium)")
+        # Chromium's sandbox refuses to run as root; anyone else keeps it.
+        sandbox = ["--no-sandbox"] if os.geteuid() == 0 else []
         self.proc = subprocess.Popen(
-            [chromium, "--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+            [chromium, "--headless=new"] + sandbox + ["--use-angle=swiftshader", "--enable-unsafe-swiftshader",
              "--remote-debugging-pipe", "--user-data-dir=" + profile, "--window-size=%d,%d" % (width, height),
              "--no-first-run", "--no-default-browser-check", "--autoplay-policy=user-gesture-required",
              "about:blank"],
@@ -82,8 +75,58 @@ class Browser:
         self.session = self.call("Target.attachToTarget", targetId=page["targetId"], flatten=True)["sessionId"]
         self.call("Page.enable", session=True)
         self.call("Runtime.enable", session=True)
-        self.call("Emulation.setDeviceMetricsOverride", session=True, width=width, height=height,
-                  deviceScaleFactor=1, mobile=False)
+        self.metrics(width, height)
+
+    def metrics(self, width, height, scale=1, mobile=False):
+        """The viewport in CSS pixels; a phone's is mobile, with touch and a device scale."""
+        params = dict(width=width, height=height, deviceScaleFactor=scale, mobile=mobile)
+        if mobile:
+            params["screenOrientation"] = {"type": "portraitPrimary" if height > width else "landscapePrimary",
+                                           "angle": 0 if height > width else 90}
+        self.call("Emulation.setDeviceMetricsOverride", session=True, **params)
+        self.call("Emulation.setTouchEmulationEnabled", session=True, enabled=mobile, maxTouchPoints=5)
+
+    def touch(self, kind, points):
+        """Fingers on the page: touchStart and touchMove list the fingers down (a new one
+        goes down), touchEnd those that lift (none: all); points [(x, y, id)] in CSS pixels."""
+        self.call("Input.dispatchTouchEvent", session=True, type=kind,
+                  touchPoints=[{"x": x, "y": y, "id": i, "radiusX": 4, "radiusY": 4, "force": 1} for x, y, i in points])
+
+    def game(self, function, argument):
+        """One of the page's exported look-ups (tamburo_widget_rect, tamburo_object_position), parsed."""
+        text = self.evaluate("window.Module && Module.ccall ? Module.ccall(%s, 'string', ['string'], [%s]) : ''" %
+                             (json.dumps(function), json.dumps(argument)))
+        return json.loads(text) if text else None
+
+    def widget(self, path):
+        return self.game("tamburo_widget_rect", path)
+
+    def position(self, path):
+        return self.game("tamburo_object_position", path)
+
+    def tap(self, path, finger=1, timeout=60):
+        """Waits until the widget at the path is live, then taps its middle."""
+        rect = self.wait_until(lambda: self.widget(path), "the widget " + path, timeout)
+        x, y = rect["left"] + rect["width"] / 2, rect["top"] + rect["height"] / 2
+        self.touch("touchStart", [(x, y, finger)])
+        time.sleep(0.15)
+        self.touch("touchEnd", [])
+        time.sleep(0.15)
+        return rect
+
+    def wait_until(self, look, what, timeout, errors_fail=True):
+        """Waits until look() gives something; an error the page reports fails at once."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            value = look()
+            if value:
+                return value
+            error = self.body_fact("error") if errors_fail else None
+            if error:
+                raise Failure("the page reports: " + error)
+            time.sleep(0.1)
+        raise Failure("%s did not come within %d s; the page's console:\n  %s" %
+                      (what, timeout, "\n  ".join(self.console[-20:])))
 
     def close(self):
         try:
@@ -138,17 +181,7 @@ class Browser:
 
     def wait_for(self, name, timeout):
         """Waits until <body> has the fact (data-NAME); returns its value."""
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            value = self.body_fact(name)
-            if value is not None:
-                return value
-            error = self.body_fact("error")
-            if error:
-                raise Failure("the page reports: " + error)
-            time.sleep(0.1)
-        raise Failure("no data-%s on the page after %d s; its console:\n  %s" %
-                      (name, timeout, "\n  ".join(self.console[-20:])))
+        return self.wait_until(lambda: self.body_fact(name), "data-" + name, timeout)
 
     def wait_saved(self, timeout=20):
         """Waits until no copy of the saves to IndexedDB is running or due."""
@@ -190,13 +223,14 @@ def native_store(tamburo, script):
 
 def check(site, native, shots):
     script = "scripts/game1_finish.txt"
-    server, base = serve(site)
+    server = serve(site)
+    base = server.base
     profile = tempfile.mkdtemp(prefix="tamburo-web-profile-")
     browser = Browser(profile)
     try:
-        # 1. The bundled script plays the first stage to its end.
+        # 1. The bundled script plays the first stage to its end, on the player's own save.
         started = time.time()
-        browser.open(base + "?scene=Game_1&script=" + script + "&trace=1")
+        browser.open(base + "?scene=Game_1&script=" + script + "&save=player&trace=1")
         ended = browser.wait_for("ended", timeout=600)
         played_s = time.time() - started
         browser.wait_saved()
@@ -231,7 +265,8 @@ def check(site, native, shots):
         print("web: after a reload the page read back all %d saved keys" % len(store))
 
         # 3. Another tab in front hides the page: the game pauses, and resumes when
-        #    the page is back. Then a screenshot of the stage being played.
+        #    the page is back (over the guide's dialog, not over play). Then a
+        #    screenshot of the stage being played.
         os.makedirs(shots, exist_ok=True)
         shot = os.path.join(shots, "web_game1.png")
         browser.open(base + "?scene=Game_1&script=" + script + "&frames=200&trace=1")
@@ -251,21 +286,35 @@ def check(site, native, shots):
               "screenshot of Game_1 at frame 200: " + shot)
     finally:
         browser.close()
-        server.shutdown()
+        stop(server)
         shutil.rmtree(profile, ignore_errors=True)
 
 
-def site_gzip_bytes(site):
-    total = 0
+# The emulated mobile link of the benchmark.
+MOBILE_DOWN_BITS, MOBILE_UP_BITS, MOBILE_RTT_MS = 4e6, 1e6, 70
+# What the page downloads before the menu's first frame.
+FIRST_DOWNLOAD = ["index.html", "tamburo.js", "tamburo.wasm", "tamburo.data"]
+
+
+def served_bytes(site, names):
+    """Bytes as served (the .br or .gz copy where there is one), by file; the site's total when names is None."""
+    sizes = {}
     for folder, _, files in os.walk(site):
         for name in files:
-            with open(os.path.join(folder, name), "rb") as f:
-                total += len(gzip.compress(f.read(), 9))
-    return total
+            path = os.path.relpath(os.path.join(folder, name), site)
+            if name.endswith((".gz", ".br")) or (names is not None and path not in names):
+                continue
+            full = os.path.join(folder, name)
+            copies = [c for c in (full + ".br", full + ".gz") if os.path.isfile(c)]
+            sizes[path] = os.path.getsize(copies[0] if copies else full)
+    if names is None:
+        return sum(sizes.values())
+    return {n: sizes.get(n, 0) for n in names}
 
 
 def bench(site):
-    server, base = serve(site)
+    server = serve(site)
+    base = server.base
     missed = []
 
     def verdict(ok, text):
@@ -274,6 +323,24 @@ def bench(site):
             missed.append(text)
 
     results = []
+    # The menu's first frame on a phone's mobile link, from an empty cache.
+    profile = tempfile.mkdtemp(prefix="tamburo-web-profile-")
+    browser = Browser(profile)
+    try:
+        browser.call("Network.enable", session=True)
+        browser.call("Network.emulateNetworkConditions", session=True, offline=False, latency=MOBILE_RTT_MS,
+                     downloadThroughput=MOBILE_DOWN_BITS / 8, uploadThroughput=MOBILE_UP_BITS / 8,
+                     connectionType="cellular4g")
+        browser.open(base + "?scene=MainMenu&frames=10")
+        mobile_ms = float(browser.wait_for("first-frame-ms", timeout=300))
+        browser.wait_for("ended", timeout=120)
+        streaming = not any("falling back to ArrayBuffer" in line for line in browser.console)
+    finally:
+        browser.close()
+        shutil.rmtree(profile, ignore_errors=True)
+    results.append("web_first_frame_mobile MainMenu ms=%.0f (4 Mbit/s, 70 ms; wasm compiled while downloading: %s)" %
+                   (mobile_ms, "yes" if streaming else "no"))
+
     profile = tempfile.mkdtemp(prefix="tamburo-web-profile-")
     browser = Browser(profile)
     try:
@@ -291,17 +358,22 @@ def bench(site):
         browser.wait_for("ended", timeout=120)
     finally:
         browser.close()
-        server.shutdown()
+        stop(server)
         shutil.rmtree(profile, ignore_errors=True)
-    size = site_gzip_bytes(site)
-    results.append("web_size site gzip_kib=%d" % (size // 1024))
+    size = served_bytes(site, None)
+    first = served_bytes(site, FIRST_DOWNLOAD)
+    results.append("web_size site served_kib=%d menu_first_download_kib=%d (%s)" %
+                   (size // 1024, sum(first.values()) // 1024,
+                    ", ".join("%s %d" % (k, v // 1024) for k, v in first.items())))
     for r in results:
         print(r)
     print()
     print("targets (headless Chromium, WebGL 2 on the CPU):")
-    median = float(results[1].split("median_us=")[1].split()[0])
+    median = float(results[2].split("median_us=")[1].split()[0])
     verdict(first_ms < 3000, "web_first_frame MainMenu %.0f ms < 3 s after the page load" % first_ms)
-    verdict(size < 10 * 1024 * 1024, "web_size %.1f MiB gzipped < 10 MB" % (size / 1048576.0))
+    verdict(mobile_ms < 4000, "web_first_frame_mobile MainMenu %.0f ms < 4 s on 4 Mbit/s and 70 ms, empty cache"
+            % mobile_ms)
+    verdict(size < 10 * 1024 * 1024, "web_size %.1f MiB as served (compressed) < 10 MB" % (size / 1048576.0))
     print("  info   web_frame Game_1 median %.1f ms (software WebGL; no target)" % (median / 1000.0))
     return 1 if missed else 0
 
@@ -328,7 +400,12 @@ def main(argv):
             else:
                 print("unknown option " + flag, file=sys.stderr)
                 return 2
-        check(site, native, shots or os.path.join(ROOT, "build-web", "shots"))
+        shots = shots or os.path.join(ROOT, "build-web", "shots")
+        check(site, native, shots)
+        web_offline.check_scripts(site)
+        web_offline.check_offline(site)
+        web_offline.check_update(site)
+        web_touch.check_phone(site, shots)
         print("web: browser test passed")
         return 0
     except Failure as e:
@@ -336,5 +413,10 @@ def main(argv):
         return 1
 
 
+import web_offline  # noqa: E402  (they use Browser above)
+import web_touch  # noqa: E402
+
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    # Run as the module the checks import, so that their Failure is the one caught.
+    import web_browser
+    sys.exit(web_browser.main(sys.argv[1:]))

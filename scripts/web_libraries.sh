@@ -1,9 +1,14 @@
 # Sourced by scripts/web: builds the libraries of the browser build with
 # emscripten from Debian's source packages (Bullet, SQLite, SDL2, Dear ImGui),
-# each installed into its own prefix under build-web/libs/ named after the
-# source version, the emscripten version and the recipe's version. A prefix
-# that is complete (its ".done" stamp is there) is used as it is; nothing is
-# rebuilt unless one of those versions changes.
+# each installed into its own prefix named after the source version, the
+# emscripten version and the recipe's version. A prefix that is complete (its
+# ".done" stamp is there) is used as it is; nothing is rebuilt unless one of
+# those versions changes.
+#
+# They are kept outside the work tree, in one cache for the machine, so that a
+# fresh clone (or a cleaned tree) reuses what any earlier build made:
+# $TAMBURO_WEB_CACHE, else $XDG_CACHE_HOME/tamburo-web, else ~/.cache/tamburo-web.
+# Two builds at once wait for each other on a lock per library.
 #
 #   web_build_libraries JOBS   sets WEB_PREFIXES (a ';'-separated list for CMAKE_PREFIX_PATH)
 
@@ -15,17 +20,21 @@ web_source_version() {  # NAME -> the version apt-get source would fetch, from i
     sed -e "s|^/${1}_||" -e "s|\.dsc'$||" -e "s|%2[bB]|+|g" -e "s|%7[eE]|~|g"
 }
 
-# Unpacks the Debian source package NAME into build-web/src/ (once) and prints its folder.
+web_cache_dir() { echo "${TAMBURO_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tamburo-web}"; }
+
+# Unpacks the Debian source package NAME into the cache's src/ (once) and prints its folder.
 web_unpack_source() {
-  local name="$1" version="$2" dir="build-web/src/$1-$2"
+  local name="$1" version="$2" cache
+  cache="$(web_cache_dir)"
+  local dir="$cache/src/$1-$2" dl="$cache/src/dl-$1"
   if [ ! -f "$dir/.unpacked" ]; then
-    rm -rf "$dir" "build-web/src/dl-$name"
-    mkdir -p "build-web/src/dl-$name"
-    (cd "build-web/src/dl-$name" && apt-get source --download-only "$name" >/dev/null 2>&1) ||
+    rm -rf "$dir" "$dl"
+    mkdir -p "$dl"
+    (cd "$dl" && apt-get source --download-only "$name" >/dev/null 2>&1) ||
       { echo "apt-get source $name failed" >&2; return 1; }
-    dpkg-source -x --no-check "build-web/src/dl-$name/${name}_${version}.dsc" "$dir" >/dev/null ||
+    dpkg-source -x --no-check "$dl/${name}_${version}.dsc" "$dir" >/dev/null ||
       { echo "unpacking $name failed" >&2; return 1; }
-    rm -rf "build-web/src/dl-$name"
+    rm -rf "$dl"
     touch "$dir/.unpacked"
   fi
   echo "$dir"
@@ -79,19 +88,27 @@ web_build_imgui() {  # SRC PREFIX JOBS SDL2-PREFIX
 
 # Builds (or finds in the cache) one library: NAME RECIPE JOBS [EXTRA]; prints its prefix.
 web_library() {
-  local name="$1" recipe="$2" jobs="$3" extra="${4:-}"
+  local name="$1" recipe="$2" jobs="$3" extra="${4:-}" lock
   local version
   version="$(web_source_version "$name")"
   [ -n "$version" ] || { echo "no Debian source package $name (is deb-src in the apt sources?)" >&2; return 1; }
-  local prefix="$PWD/build-web/libs/$name-$version-em$(web_emscripten_version)-r$WEB_RECIPE"
+  local cache
+  cache="$(web_cache_dir)"
+  local prefix="$cache/libs/$name-$version-em$(web_emscripten_version)-r$WEB_RECIPE"
+  mkdir -p "$cache/libs" "$cache/src"
+  # One build of a library at a time on the machine; the second finds it done.
+  exec {lock}>"$cache/libs/.$name.lock"
+  flock "$lock"
   if [ ! -f "$prefix/.done" ]; then
     echo "building $name $version with emscripten" >&2
     local src
     src="$(web_unpack_source "$name" "$version")" || return 1
     rm -rf "$prefix"
-    "$recipe" "$src" "$prefix" "$jobs" $extra >&2 || { echo "building $name failed" >&2; return 1; }
+    "$recipe" "$src" "$prefix" "$jobs" $extra >&2 ||
+      { echo "building $name failed" >&2; exec {lock}>&-; return 1; }
     touch "$prefix/.done"
   fi
+  exec {lock}>&-
   echo "$prefix"
 }
 
@@ -99,8 +116,6 @@ web_emscripten_version() { emcc -dumpversion 2>/dev/null || echo unknown; }
 
 web_build_libraries() {
   local jobs="$1" sqlite bullet sdl2 imgui
-  mkdir -p build-web/src build-web/libs
-  # Run side by side; each one uses the machine's cores for its own build.
   sqlite="$(web_library sqlite3 web_build_sqlite "$jobs")" || return 1
   bullet="$(web_library bullet web_build_bullet "$jobs")" || return 1
   sdl2="$(web_library libsdl2 web_build_sdl2 "$jobs")" || return 1

@@ -1,7 +1,9 @@
 // tamburo in a browser: the page (index.html) turns its URL parameters into
 // the runner's flags; the game draws into the page's canvas with WebGL 2,
 // hears touch, mouse and keyboard through SDL, sounds through Web Audio, and
-// runs one frame per display frame from the browser's own main loop.
+// runs one frame per display frame from the browser's own main loop. The page
+// can hold the game still (a phone held upright, the closing screen), and the
+// game's network is the browser's own view of it unless the URL forces one.
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -27,6 +29,8 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_audio.h"
 #include "engine/store/store.h"
+#include "engine/ui/focus.h"
+#include "engine/ui/widgets.h"
 
 namespace tamburo {
 namespace {
@@ -45,6 +49,11 @@ struct WebRun {
     double last_ms = 0, behind = 0;
     bool saves_dirty = false;
     bool first_frame_reported = false;
+    bool follow_network = false;  // the URL forced no network state: navigator.onLine is it
+    bool away = false;            // the page is hidden or has lost the focus
+    bool away_in_play = false;    // ... over play (not over a menu)
+    std::string paused_scene;     // the scene the page paused last
+    int language = -1;            // the saved language last told to the page
     // The frame-time benchmark: how many frames to time (0: none), and the times.
     int bench_frames = 0;
     std::vector<double> frame_us;
@@ -71,8 +80,57 @@ void report_benchmark(WebRun& w) {
     web_page::report("web-frame", line);
 }
 
+// A hidden page (another tab, a locked phone, the focus elsewhere) is an app
+// sent to the background: the game pauses. Back over play it waits on its
+// pause panel for the player (as after the desktop's Escape); back over a menu
+// it goes on.
+void page_away(Engine& engine) {
+    WebRun& w = *g_run;
+    if (w.away) return;
+    w.away = true;
+    Log::info("the page is hidden: the game pauses");
+    web_page::flush_trace();
+    Application& app = engine.app();
+    const std::string scene = engine.active_scene_name();
+    const bool menu = engine.scene() && UiFocus::navigating(*engine.scene());
+    // The page's being hidden and its losing the focus come one after the
+    // other (the focus with the next frame): the second finds the game still
+    // paused by the first, its pause panel up, and leaves it so.
+    if (app.paused() && menu && scene == w.paused_scene) return;
+    w.away_in_play = !menu;
+    w.paused_scene = scene;
+    // Paused afresh: a game resumed by its own button is still paused for the application.
+    app.set_paused(false);
+    app.set_paused(true);
+}
+
+void page_back(Engine& engine) {
+    WebRun& w = *g_run;
+    if (!w.away) return;
+    w.away = false;
+    if (w.away_in_play) {
+        Log::info("the page is shown again: the game waits on its pause panel");
+    } else {
+        Log::info("the page is shown again: the game resumes");
+        engine.app().set_paused(false);
+    }
+    web_page::flush_trace();
+}
+
+// The page speaks the game's language on its own screens (the saved
+// "language": 0 English, 1 Indonesian; English until one is saved).
+void tell_language(WebRun& w, Engine& engine) {
+    const ProgressStore& store = engine.store();
+    const int language = store.has_key("language") ? store.get_int("language") : 0;
+    if (language == w.language) return;
+    w.language = language;
+    web_page::report("language", language == 1 ? "id" : "en");
+}
+
 void end_run(WebRun& w) {
     emscripten_cancel_main_loop();
+    // The player's Exit: a page cannot close itself, so it shows its closing screen.
+    if (w.run->engine().app().quit_requested()) web_page::report("closed", "exit");
     w.run->finish();
     web_page::flush_trace();
     if (w.saves_dirty) web_page::sync_saves();
@@ -84,6 +142,10 @@ void end_run(WebRun& w) {
 void frame() {
     WebRun& w = *g_run;
     const double now = web_page::now_ms();
+    if (web_page::waiting()) {  // no game time passes while the page holds the game
+        w.last_ms = now;
+        return;
+    }
     w.behind += std::min(now - w.last_ms, 250.0) / 1000.0;
     w.last_ms = now;
     if (w.behind < w.dt * 0.9) return;
@@ -159,18 +221,33 @@ int run_web(const RunOptions& options, int bench_frames) {
             if (previous) previous(key, v);
             g_run->saves_dirty = true;
         };
-        // A hidden tab is an app sent to the background: the game pauses, and resumes when it is back.
         web_page::watch_visibility([&engine](bool hidden) {
-            Log::info(hidden ? "the page is hidden: the game pauses" : "the page is shown again: the game resumes");
-            engine.app().set_paused(hidden);
-            web_page::flush_trace();
+            if (hidden)
+                page_away(engine);
+            else
+                page_back(engine);
         });
+        g_run->follow_network = !g_run->options.network.has_value();
+        tell_language(*g_run, engine);
         engine.on_input = [&engine] {
             WebRun& w = *g_run;
             const auto s = screen(w);
+            if (w.follow_network) {
+                const bool online = web_page::online();
+                if (engine.network().forced() != online) {
+                    Log::info(online ? "the browser is online" : "the browser lost its network");
+                    engine.network().force(online);
+                }
+            }
             w.controls->set_blocked(w.adverts->state().showing(), engine);
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
+                // The page losing the focus is its being hidden; the focus back is the page shown again.
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    page_back(engine);
+                    continue;
+                }
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) page_away(engine);
                 ImGui_ImplSDL2_ProcessEvent(&e);
                 w.controls->handle(e, engine, s);
             }
@@ -195,9 +272,10 @@ int run_web(const RunOptions& options, int bench_frames) {
             }
         };
     };
-    o.after_frame = [](Engine&) {
+    o.after_frame = [](Engine& engine) {
         WebRun& w = *g_run;
         if (w.audio) w.audio->pump();
+        tell_language(w, engine);
         if (w.saves_dirty) {
             w.saves_dirty = false;
             web_page::sync_saves();
@@ -220,6 +298,45 @@ int run_web(const RunOptions& options, int bench_frames) {
 
 }  // namespace
 }  // namespace tamburo
+
+// For the page and its tests: where the live widget at an object path
+// ("Canvas/Controls/JumpButton") is on the page, as JSON in CSS pixels from
+// the top left ({"left":..,"top":..,"width":..,"height":..}); "" when there is
+// no such live widget.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tamburo_widget_rect(const char* path) {
+    static std::string out;
+    out.clear();
+    tamburo::WebRun* w = tamburo::g_run;
+    tamburo::Scene* scene = w && w->run ? w->run->engine().scene() : nullptr;
+    tamburo::Object* o = scene ? scene->find_path(path) : nullptr;
+    const tamburo::Widget* widget = o ? o->get_component<tamburo::Widget>() : nullptr;
+    if (!widget || !widget->is_live()) return out.c_str();
+    const auto s = tamburo::screen(*w);
+    float x0, y0, x1, y1;
+    widget->rect(static_cast<float>(s.width), static_cast<float>(s.height), x0, y0, x1, y1);
+    const double css = s.window_width > 0 ? static_cast<double>(s.width) / s.window_width : 1.0;
+    char json[160];
+    std::snprintf(json, sizeof json, "{\"left\":%.1f,\"top\":%.1f,\"width\":%.1f,\"height\":%.1f}", x0 / css,
+                  (s.height - y1) / css, (x1 - x0) / css, (y1 - y0) / css);
+    out = json;
+    return out.c_str();
+}
+
+// For the page's tests: where the object at a path is in the world, as JSON
+// ([x, y, z]); "" when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tamburo_object_position(const char* path) {
+    static std::string out;
+    out.clear();
+    tamburo::WebRun* w = tamburo::g_run;
+    tamburo::Scene* scene = w && w->run ? w->run->engine().scene() : nullptr;
+    tamburo::Object* o = scene ? scene->find_path(path) : nullptr;
+    if (!o) return out.c_str();
+    const tamburo::Vec3 p = o->position();
+    char json[96];
+    std::snprintf(json, sizeof json, "[%.3f,%.3f,%.3f]", p.x, p.y, p.z);
+    out = json;
+    return out.c_str();
+}
 
 int main(int argc, char** argv) {
     tamburo::RunOptions options;

@@ -31,6 +31,14 @@ void watch_visibility(std::function<void(bool hidden)> on_change) {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, on_visibility);
 }
 
+bool online() {
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+}
+
+bool waiting() {
+    return EM_ASM_INT({ return Module.tamburoWaiting ? 1 : 0; }) != 0;
+}
+
 void flush_trace() { std::fflush(nullptr); }
 
 double now_ms() { return emscripten_get_now(); }

@@ -1,7 +1,8 @@
 #pragma once
 // What the page around the game does for it (app/web/index.html): saved
 // progress on the browser's persistent storage, the trace shown in the page,
-// the tab's visibility, the first frame's time and the frame-time benchmark.
+// the tab's visibility, the network's state, the first frame's time and the
+// frame-time benchmark.
 // Everything in a browser goes through here, so the runner stays plain C++.
 #include <functional>
 
@@ -22,6 +23,11 @@ constexpr const char* kTraceFile = "/dev/trace";
 void sync_saves();
 // Calls `on_change(hidden)` whenever the tab is hidden or shown again.
 void watch_visibility(std::function<void(bool hidden)> on_change);
+// Whether the browser says it is online (navigator.onLine).
+bool online();
+// Whether the page holds the game still: it is asking to turn the phone, or
+// its closing screen shows.
+bool waiting();
 // Flushes the trace lines written so far into the page.
 void flush_trace();
 // The page's clock in milliseconds since it started loading.
