@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -88,16 +89,68 @@ bool is_prefab_name(const std::string& name) {
     return !name.empty() && name.find("..") == std::string::npos && name.front() != '/';
 }
 
-// The objects an entry becomes: its own (or its prefab's, as far as `prefabs`
-// holds them) and its children's. For the progress of a load only.
-std::size_t count_objects(const json& entry, const std::map<std::string, json>& prefabs, int depth) {
-    if (depth > 64 || !entry.is_object()) return 1;
-    std::size_t n = 1;
-    if (auto p = entry.find("prefab"); p != entry.end() && p->is_string())
-        if (auto it = prefabs.find(p->get<std::string>()); it != prefabs.end())
-            n = count_objects(it->second, prefabs, depth + 1);
+// The prefabs an object entry names itself and through its children (not
+// those its prefabs name in turn).
+void prefabs_of_entry(const json& entry, std::vector<std::string>& out, int depth = 0) {
+    if (depth > 1000 || !entry.is_object()) return;
+    if (auto p = entry.find("prefab"); p != entry.end() && p->is_string()) out.push_back(p->get<std::string>());
     if (auto ch = entry.find("children"); ch != entry.end() && ch->is_array())
-        for (auto& c : *ch) n += count_objects(c, prefabs, depth + 1);
+        for (auto& c : *ch) prefabs_of_entry(c, out, depth + 1);
+}
+
+// A chain of prefabs that comes back to where it started ("loop > loop",
+// "a > b > a"), or "" when none does. Such a prefab could only ever be built
+// to the nesting limit, doubling its work at every level, so it is refused
+// at once.
+std::string prefab_cycle(const std::map<std::string, json>& prefabs) {
+    enum class Mark { open, done };
+    std::map<std::string, Mark> marks;
+    std::vector<std::string> chain;
+    std::string found;
+    std::function<void(const std::string&)> visit = [&](const std::string& name) {
+        auto it = prefabs.find(name);
+        if (it == prefabs.end() || !found.empty()) return;  // a missing prefab is the build's error
+        if (auto m = marks.find(name); m != marks.end()) {
+            if (m->second == Mark::open) {
+                auto from = std::find(chain.begin(), chain.end(), name);
+                for (auto c = from; c != chain.end(); ++c) found += *c + " > ";
+                found += name;
+            }
+            return;
+        }
+        marks[name] = Mark::open;
+        chain.push_back(name);
+        std::vector<std::string> named;
+        prefabs_of_entry(it->second, named);
+        for (const auto& n : named) visit(n);
+        chain.pop_back();
+        marks[name] = Mark::done;
+    };
+    for (const auto& [name, doc] : prefabs) visit(name);
+    return found;
+}
+
+std::size_t add_saturated(std::size_t a, std::size_t b) { return a > SIZE_MAX - b ? SIZE_MAX : a + b; }
+
+// The objects an entry becomes: its own (or its prefab's, as far as `prefabs`
+// holds them) and its children's. Each prefab is counted once (`counted`), so
+// prefabs that name each other many times over cost no more than their files.
+// For the progress of a load and the scene's budget of objects.
+std::size_t count_objects(const json& entry, const std::map<std::string, json>& prefabs,
+                          std::map<std::string, std::size_t>& counted, int depth) {
+    if (depth > 1000 || !entry.is_object()) return 1;
+    std::size_t n = 1;
+    if (auto p = entry.find("prefab"); p != entry.end() && p->is_string()) {
+        const std::string name = p->get<std::string>();
+        if (auto c = counted.find(name); c != counted.end()) {
+            n = c->second;
+        } else if (auto it = prefabs.find(name); it != prefabs.end()) {
+            counted[name] = 1;  // a prefab that reaches itself is refused before counting; this only ends the walk
+            n = counted[name] = count_objects(it->second, prefabs, counted, depth + 1);
+        }
+    }
+    if (auto ch = entry.find("children"); ch != entry.end() && ch->is_array())
+        for (auto& c : *ch) n = add_saturated(n, count_objects(c, prefabs, counted, depth + 1));
     return n;
 }
 
@@ -243,6 +296,7 @@ private:
         bool finish = false;
         std::size_t out = kNoSlot;  // where the object the entry becomes goes (a prefab root for its instance)
         std::size_t in = kNoSlot;   // finish: the prefab root it completes
+        int within = -1;            // the prefab being built (an index of prefab_chain_), -1 for the scene file
     };
 
     // Fields that are fine one by one but not together: the component says so.
@@ -288,14 +342,17 @@ private:
         if (auto p = entry.find("prefab"); p != entry.end()) {
             if (!p->is_string()) fail(t.file, where, "prefab", "must be a prefab name");
             std::string name = p->get<std::string>();
+            refuse_nesting_in_itself(name, t, where);
             const json& doc = prefab_doc(name, t.file, where);
+            prefab_chain_.push_back({name, t.within});
+            const int within = static_cast<int>(prefab_chain_.size()) - 1;
             // The prefab's own tree first (relative references resolved against
             // its root), then what the instance changes and adds.
             roots_.push_back(nullptr);
             const std::size_t root = roots_.size() - 1;
-            tasks_.push_back({&entry, t.file, t.parent, t.base, t.depth, t.tree_depth, true, t.out, root});
-            tasks_.push_back(
-                {&doc, "prefabs/" + name + ".json", t.parent, nullptr, t.depth + 1, t.tree_depth, false, root});
+            tasks_.push_back({&entry, t.file, t.parent, t.base, t.depth, t.tree_depth, true, t.out, root, t.within});
+            tasks_.push_back({&doc, "prefabs/" + name + ".json", t.parent, nullptr, t.depth + 1, t.tree_depth, false,
+                              root, kNoSlot, within});
             return;
         }
         Object* o = scene_.create(own == "?" ? "Object" : own, t.parent);
@@ -304,6 +361,17 @@ private:
         apply_header(o, entry, t.file, false);
         if (t.out != kNoSlot) roots_[t.out] = o;
         add_parts(o, t, t.base ? t.base : o);
+    }
+
+    // A prefab met again inside itself (run-time instances, and prefabs the
+    // read-ahead did not reach) is refused where it is met.
+    void refuse_nesting_in_itself(const std::string& name, const Task& t, const std::string& where) const {
+        std::string chain = name;
+        for (int at = t.within; at >= 0; at = prefab_chain_[static_cast<std::size_t>(at)].second) {
+            chain = prefab_chain_[static_cast<std::size_t>(at)].first + " > " + chain;
+            if (prefab_chain_[static_cast<std::size_t>(at)].first == name)
+                fail(t.file, where, "prefab", "prefab \"" + name + "\" includes itself (" + chain + ")");
+        }
     }
 
     void finish_instance(const Task& t) {
@@ -324,7 +392,7 @@ private:
         if (auto ch = entry.find("children"); ch != entry.end()) {
             if (!ch->is_array()) fail(t.file, o->path(), "children", "must be a list");
             for (auto c = ch->rbegin(); c != ch->rend(); ++c)
-                tasks_.push_back({&*c, t.file, o, base, t.depth, t.tree_depth + 1});
+                tasks_.push_back({&*c, t.file, o, base, t.depth, t.tree_depth + 1, false, kNoSlot, kNoSlot, t.within});
         }
     }
 
@@ -765,11 +833,12 @@ private:
     // Limits that keep a broken file from exhausting the stack.
     static constexpr int kMaxPrefabDepth = 32;
     static constexpr int kMaxTreeDepth = 1000;
-    std::vector<Task> tasks_;                       // a stack: the next object to build is at the back
-    std::vector<Object*> roots_;                    // prefab roots, for the instance parts waiting on them
-    std::size_t built_ = 0;                         // objects made so far
-    std::string slot_;                              // the field being assigned, for the references it queues
-    std::unordered_set<std::string> queued_slots_;  // fields with queued references
+    std::vector<Task> tasks_;                                // a stack: the next object to build is at the back
+    std::vector<Object*> roots_;                             // prefab roots, for the instance parts waiting on them
+    std::vector<std::pair<std::string, int>> prefab_chain_;  // prefabs met: name, and the prefab it is in (-1: none)
+    std::size_t built_ = 0;                                  // objects made so far
+    std::string slot_;                                       // the field being assigned, for the references it queues
+    std::unordered_set<std::string> queued_slots_;           // fields with queued references
 };
 
 }  // namespace
@@ -790,9 +859,16 @@ std::shared_ptr<SceneSource> read_scene_source(const std::filesystem::path& cont
     if (!source->error.empty()) return source;
     std::set<std::string> tried;
     read_prefabs_named(source->doc, content_dir, source->prefabs, tried, 0);
+    if (std::string cycle = prefab_cycle(source->prefabs); !cycle.empty()) {
+        const std::string first = cycle.substr(0, cycle.find(" > "));
+        source->error = {"prefabs/" + first + ".json", "", "prefab",
+                         "prefab \"" + first + "\" includes itself (" + cycle + ")"};
+        return source;
+    }
     std::size_t objects = 0;
+    std::map<std::string, std::size_t> counted;
     if (auto it = source->doc.find("objects"); it != source->doc.end() && it->is_array())
-        for (auto& e : *it) objects += count_objects(e, source->prefabs, 0);
+        for (auto& e : *it) objects = add_saturated(objects, count_objects(e, source->prefabs, counted, 0));
     source->objects = std::max<std::size_t>(objects, 1);
     return source;
 }
