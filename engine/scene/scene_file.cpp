@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <tuple>
 #include <unordered_set>
 
 #include "engine/core/binding.h"
@@ -84,6 +85,10 @@ std::string number_text(double v) {
     return buf;
 }
 
+std::string count_text(double v) {
+    return v >= 9.2e18 ? "more than 9e18" : std::to_string(static_cast<long long>(std::ceil(v)));
+}
+
 // A prefab name is a file name under content/prefabs/ (sub-folders allowed, no way out).
 bool is_prefab_name(const std::string& name) {
     return !name.empty() && name.find("..") == std::string::npos && name.front() != '/';
@@ -154,7 +159,47 @@ std::size_t count_objects(const json& entry, const std::map<std::string, json>& 
     return n;
 }
 
+// Every share of a budget that an object's components take: `add(part,
+// amount, what, object, field)`.
+template <class Add>
+void for_each_budget_share(const Object& o, Add&& add) {
+    struct Shares : Reflector {
+        std::vector<std::tuple<Budget, double, const char*>> found;
+        void visit(const char*, FieldRef) override {}
+        void uses(Budget kind, double amount, const char* field) override { found.emplace_back(kind, amount, field); }
+    };
+    for (auto& c : o.components()) {
+        const std::string type = c->type_name();
+        Shares shares;
+        c->reflect(shares);
+        for (const auto& [kind, amount, field] : shares.found) {
+            const std::string name = type + "." + field;
+            if (kind == Budget::particles) add(&SceneBudgets::particles, amount, "particles", o, name);
+            if (kind == Budget::spheres) add(&SceneBudgets::spheres, amount, "spheres", o, name);
+            if (kind == Budget::bodies) add(&SceneBudgets::bodies, amount, "bodies", o, name);
+        }
+    }
+}
+
 }  // namespace
+
+const SceneBudgets& scene_budgets() {
+    // The game's own scenes use at most 806 particles (the story), 648 spheres
+    // ("Game_8") and 696 objects ("Game_3"), and hold 86 colliders ("Game_3");
+    // the content check prints them and holds each scene to half of every budget.
+    static const SceneBudgets budgets{.particles = 10000, .spheres = 2000, .bodies = 2000, .objects = 20000};
+    return budgets;
+}
+
+SceneBudgets budget_use(const Scene& scene) {
+    SceneBudgets sum;
+    for (const Object* o : scene.walk_all()) {
+        ++sum.objects;
+        for_each_budget_share(*o, [&](double SceneBudgets::*part, double amount, const char*, const Object&,
+                                      const std::string&) { sum.*part += amount; });
+    }
+    return sum;
+}
 
 // A scene file read and parsed, with the prefabs it names read ahead.
 struct SceneSource {
@@ -249,6 +294,22 @@ public:
     // Once every object exists and every reference is linked: the fit of every component.
     void check_fit_all(const std::string& file) {
         for (Object* o : scene_.walk_all()) check_fit(*o, file);
+    }
+
+    // What the scene may keep alive at once, held to the budgets; the error
+    // names the component whose share takes the scene over.
+    void check_budgets(const std::string& file) {
+        const SceneBudgets& most = scene_budgets();
+        SceneBudgets sum;
+        auto add = [&](double SceneBudgets::*part, double amount, const char* what, const Object& o,
+                       const std::string& field) {
+            sum.*part += amount;
+            if (sum.*part > most.*part)
+                fail(file, o.path(), field,
+                     std::string("the scene's ") + what + " alive at once would reach " + count_text(sum.*part) +
+                         ", over the budget of " + count_text(most.*part));
+        };
+        for (Object* o : scene_.walk_all()) for_each_budget_share(*o, add);
     }
 
     // Builds under a dormant holder so that no hook runs before every field is set.
@@ -356,7 +417,10 @@ private:
             return;
         }
         Object* o = scene_.create(own == "?" ? "Object" : own, t.parent);
-        ++built_;
+        // A file built without the read-ahead (from text, or a prefab at run time) meets its budget here.
+        if (++built_ > scene_budgets().objects)
+            fail(t.file, where, "objects",
+                 "the scene would make more than " + count_text(scene_budgets().objects) + " objects");
         o->set_active(false);  // dormant until the header says otherwise; the scene is not started
         apply_header(o, entry, t.file, false);
         if (t.out != kNoSlot) roots_[t.out] = o;
@@ -870,6 +934,10 @@ std::shared_ptr<SceneSource> read_scene_source(const std::filesystem::path& cont
     if (auto it = source->doc.find("objects"); it != source->doc.end() && it->is_array())
         for (auto& e : *it) objects = add_saturated(objects, count_objects(e, source->prefabs, counted, 0));
     source->objects = std::max<std::size_t>(objects, 1);
+    if (static_cast<double>(objects) > scene_budgets().objects)
+        source->error = {source->file, "", "objects",
+                         "the scene would make " + count_text(static_cast<double>(objects)) +
+                             " objects, over the budget of " + count_text(scene_budgets().objects)};
     return source;
 }
 
@@ -917,6 +985,7 @@ SceneBuild::Step SceneBuild::step(std::size_t objects, ContentError& error) {
         if (w.builder.link(objects > SIZE_MAX / kReferencesPerObject ? SIZE_MAX : objects * kReferencesPerObject))
             return Step::more;
         w.builder.check_fit_all(w.source->file);
+        w.builder.check_budgets(w.source->file);
         w.done = true;
         return Step::done;
     } catch (const LoadFailure& f) {
