@@ -704,8 +704,10 @@ bool ProgressStore::clear_odd_entries() {
                    "the save is not a regular file (" + found + ") and could not be moved aside (" + problem + ")");
         return false;
     }
-    Log::error("progress store: " + file_.string() + ": the save is not a regular file (" + found + "); moved it to " +
-               aside.filename().string() + " and starting fresh");
+    const bool save_itself = found.rfind(file_.filename().string() + " is", 0) == 0;
+    Log::error("progress store: " + file_.string() + ": the save is not a regular file (" + found + "); moved " +
+               (save_itself ? "it to " + aside.filename().string() + " and starting fresh"
+                            : "that aside (" + aside.filename().string() + "...)"));
     return true;
 }
 
