@@ -757,6 +757,9 @@ void ProgressStore::open_owned() {
 }
 
 ProgressStore::~ProgressStore() {
+    // Whoever listened may be gone already (the engine's messages are freed before its store).
+    on_write = nullptr;
+    on_saving = nullptr;
     if (db_ && saving_ == Saving::failing && !unsaved_.empty()) {
         // The disk may have room again by now.
         commit({});
