@@ -8,6 +8,9 @@
 #define TAMBURO_LOAD_THREAD 0
 #else
 #define TAMBURO_LOAD_THREAD 1
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #endif
 
@@ -34,47 +37,66 @@ namespace {
 // An asynchronous load reads and parses the scene's files on a worker thread
 // while the loading screen goes on; the frame that takes the result waits for
 // it if need be, so nothing the player sees depends on the worker's speed.
+// A run that is being stopped stops waiting: the worker is left to finish on
+// its own (what it shares lives as long as either side needs it).
 // Without threads (or when one cannot start) the work is done on taking.
 class SourceReader {
 public:
-    SourceReader(std::filesystem::path content_dir, std::string name)
-        : content_dir_(std::move(content_dir)), name_(std::move(name)) {
+    SourceReader(std::filesystem::path content_dir, std::string name) : shared_(std::make_shared<Shared>()) {
+        shared_->content_dir = std::move(content_dir);
+        shared_->name = std::move(name);
 #if TAMBURO_LOAD_THREAD
         try {
-            worker_ = std::thread([this] {
+            std::thread([shared = shared_] {
+                std::shared_ptr<SceneSource> source;
                 try {
-                    source_ = read_scene_source(content_dir_, name_);
+                    source = read_scene_source(shared->content_dir, shared->name);
                 } catch (...) {
-                    source_.reset();  // out of memory, say: take() tries again and reports it
+                    // out of memory, say: take() tries again and reports it
                 }
-            });
+                std::lock_guard lock(shared->mutex);
+                shared->source = std::move(source);
+                shared->done = true;
+                shared->changed.notify_all();
+            }).detach();
+            started_ = true;
         } catch (const std::system_error&) {
             // No thread to be had: take() reads.
         }
 #endif
     }
-    ~SourceReader() { wait(); }
     SourceReader(const SourceReader&) = delete;
 
-    std::shared_ptr<SceneSource> take() {
-        wait();
-        if (!source_) source_ = read_scene_source(content_dir_, name_);
-        return std::move(source_);
+    // The source, or nullptr when `stopping` said so before the worker was done.
+    std::shared_ptr<SceneSource> take(const std::function<bool()>& stopping) {
+        std::shared_ptr<SceneSource> source;
+#if TAMBURO_LOAD_THREAD
+        if (started_) {
+            std::unique_lock lock(shared_->mutex);
+            while (!shared_->done) {
+                if (stopping && stopping()) return nullptr;
+                shared_->changed.wait_for(lock, std::chrono::milliseconds(20));
+            }
+            source = std::move(shared_->source);
+        }
+#endif
+        if (!source) source = read_scene_source(shared_->content_dir, shared_->name);
+        return source;
     }
 
 private:
-    void wait() {
+    struct Shared {
+        std::filesystem::path content_dir;
+        std::string name;
 #if TAMBURO_LOAD_THREAD
-        if (worker_.joinable()) worker_.join();
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool done = false;
 #endif
-    }
-
-    const std::filesystem::path content_dir_;
-    const std::string name_;
-    std::shared_ptr<SceneSource> source_;  // written by the worker, read after joining it
-#if TAMBURO_LOAD_THREAD
-    std::thread worker_;
-#endif
+        std::shared_ptr<SceneSource> source;  // the worker's, once done
+    };
+    std::shared_ptr<Shared> shared_;
+    [[maybe_unused]] bool started_ = false;
 };
 
 // The frames of an asynchronous load: the files are read from its first frame
@@ -213,8 +235,9 @@ void Engine::advance_async() {
         return;
     }
     if (!st.build) {
-        auto source = st.reader->take();
+        auto source = st.reader->take(stopping);
         st.reader.reset();
+        if (!source) return fail({"scenes/" + async_->scene + ".json", "", "", "the run stopped while it was read"});
         st.scene = std::make_unique<Scene>(*this, async_->scene);
         st.build = std::make_unique<SceneBuild>(*this, *st.scene, std::move(source));
     }

@@ -80,6 +80,9 @@ public:
     void tick(float dt);
     // Frame step 2 for whoever feeds input (the script player, the desktop).
     std::function<void()> on_input;
+    // Whether the run is being stopped (a stop signal): the wait for an
+    // asynchronous load's files gives up when it says so. Empty: never.
+    std::function<bool()> stopping;
     // Called when a scene becomes active.
     std::function<void(const std::string&)> on_scene_active;
     // Called at the end of frame step 6, before destruction (the renderer draws here).

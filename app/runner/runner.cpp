@@ -86,7 +86,8 @@ const char* usage_text() {
         "  --record FILE              in the window only: write what the player did to FILE as an input script\n"
         "  --help                     print this, and the scenes there are\n"
         "exit status: 0 done, 2 usage error, 3 content error, 4 an expectation of the script failed,\n"
-        "             5 no display, window or OpenGL, 130 / 143 stopped by Ctrl-C / SIGTERM\n";
+        "             5 no display, window or OpenGL, 128 + the signal when stopped by one (130 Ctrl-C,\n"
+        "             143 SIGTERM, 129 SIGHUP, 131 SIGQUIT)\n";
     return text.c_str();
 }
 
@@ -244,6 +245,8 @@ Run::~Run() = default;
 Engine& Run::engine() { return *s_->engine; }
 
 std::unique_ptr<Run> Run::start(const RunOptions& o, int& code) {
+    // Before anything opens: a stop signal from here on ends the run at its first frame boundary.
+    catch_stop_signals();
     code = check_options(o);
     if (code != kExitOk) return nullptr;
     EngineConfig config;
@@ -277,15 +280,18 @@ std::unique_ptr<Run> Run::start(const RunOptions& o, int& code) {
 
     auto state = std::make_unique<State>();
     state->options = o;
-    state->engine = std::make_unique<Engine>(config);
-    Engine& engine = *state->engine;
+    // The trace before the engine: what the saved progress says as it opens is in it.
     if (!o.trace_file.empty()) {
-        state->trace = std::make_unique<Trace>(engine, o.trace_file);
+        state->trace = std::make_unique<Trace>(o.trace_file);
         if (!state->trace->ok()) {
             code = kExitUsage;
             return nullptr;
         }
     }
+    state->engine = std::make_unique<Engine>(config);
+    Engine& engine = *state->engine;
+    engine.stopping = [] { return stop_signal() != 0; };
+    if (state->trace) state->trace->attach(engine);
     if (o.on_engine) o.on_engine(engine);
 
     const std::string scene_of_script = script.scene;
@@ -320,14 +326,13 @@ std::unique_ptr<Run> Run::start(const RunOptions& o, int& code) {
     // Without --frames a run ends at the script's quit, or after ten minutes of frames.
     constexpr long kDefaultFrameLimit = 36000;
     state->limit = o.frames >= 0 ? o.frames : kDefaultFrameLimit;
-    catch_stop_signals();
     return std::unique_ptr<Run>(new Run(std::move(state)));
 }
 
 bool Run::step() {
     State& s = *s_;
     if (s.frame >= s.limit) return false;
-    // Ctrl-C and SIGTERM end the run here, between two frames.
+    // A stop signal ends the run here, between two frames.
     if (const int signal = stop_signal()) {
         Log::info("stopped by signal " + std::to_string(signal));
         s.exit_code = stop_exit_code(signal);

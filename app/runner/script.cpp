@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <sstream>
+#include <string_view>
 
 #include "engine/core/current.h"
 #include "engine/core/log.h"
@@ -464,7 +465,9 @@ std::vector<std::string> script_command_names() {
 bool parse_script(const std::string& text, Script& out, std::string& error) {
     out.commands.clear();
     out.scene.clear();
-    std::istringstream in(text);
+    // A byte-order mark that some editors put at the start of a UTF-8 file is no part of the first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.rfind(kByteOrderMark, 0) == 0 ? text.substr(kByteOrderMark.size()) : text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {

@@ -28,7 +28,7 @@ const char* store_type(const ProgressStore::Value& v) {
 }
 }  // namespace
 
-Trace::Trace(Engine& engine, const std::string& file) : engine_(engine) {
+Trace::Trace(const std::string& file) {
     out_ = std::fopen(file.c_str(), "w");
     if (!out_) {
         Log::error("cannot write the trace file \"" + file + "\"");
@@ -37,19 +37,26 @@ Trace::Trace(Engine& engine, const std::string& file) : engine_(engine) {
     log_sink_ = Log::add_sink([this](LogLevel level, const std::string& text) {
         write(dump(json{{"event", "log"}, {"level", to_string(level)}, {"text", text}}));
     });
-    engine_.store().on_write = [this](const std::string& key, const ProgressStore::Value& v) {
+}
+
+Trace::Trace(Engine& engine, const std::string& file) : Trace(file) { attach(engine); }
+
+void Trace::attach(Engine& engine) {
+    if (!out_ || engine_) return;
+    engine_ = &engine;
+    engine.store().on_write = [this](const std::string& key, const ProgressStore::Value& v) {
         write(dump(json{{"event", "store"}, {"key", key}, {"type", store_type(v)}, {"value", store_value(v)}}));
     };
-    previous_on_scene_active_ = engine_.on_scene_active;
-    engine_.on_scene_active = [this, previous = previous_on_scene_active_](const std::string& name) {
+    previous_on_scene_active_ = engine.on_scene_active;
+    engine.on_scene_active = [this, previous = previous_on_scene_active_](const std::string& name) {
         if (previous) previous(name);
         write(dump(json{{"event", "scene"}, {"name", name}}));
         // The new scene's camera and panels are written once its first frame has run its start code.
-        scene_frame_ = engine_.time.frame_count;
+        scene_frame_ = engine_->time.frame_count;
         camera_.clear();
         panels_.clear();
     };
-    engine_.adverts().on_shown = [this](const std::string& placement) {
+    engine.adverts().on_shown = [this](const std::string& placement) {
         write(dump(json{{"event", "ad"}, {"placement", placement}}));
     };
 }
@@ -57,20 +64,25 @@ Trace::Trace(Engine& engine, const std::string& file) : engine_(engine) {
 Trace::~Trace() {
     if (!out_) return;
     Log::remove_sink(log_sink_);
-    engine_.store().on_write = nullptr;
-    engine_.adverts().on_shown = nullptr;
-    engine_.on_scene_active = previous_on_scene_active_;
+    if (engine_) {
+        engine_->store().on_write = nullptr;
+        engine_->adverts().on_shown = nullptr;
+        engine_->on_scene_active = previous_on_scene_active_;
+    }
     std::fclose(out_);
 }
 
 void Trace::write(const std::string& event) {
     if (!out_) return;
     // "frame" and "t" first, then the event's own fields.
-    json head = {{"frame", engine_.time.frame_count}, {"t", engine_.time.unscaled_time}};
+    // Before the engine exists: frame 0 at time 0, as the engine starts.
+    json head = {{"frame", engine_ ? engine_->time.frame_count : 0L},
+                 {"t", engine_ ? engine_->time.unscaled_time : 0.0}};
     std::string line = dump(head);
     line.pop_back();  // the closing brace
     line += "," + event.substr(1) + "\n";
     std::fputs(line.c_str(), out_);
+    unflushed_ = true;
 }
 
 namespace {
@@ -87,13 +99,22 @@ std::vector<std::pair<std::string, bool>> canvas_panels(Scene& scene) {
 }  // namespace
 
 void Trace::after_frame() {
-    if (!out_) return;
-    if (engine_.time.time_scale != time_scale_) {
-        time_scale_ = engine_.time.time_scale;
+    if (!out_ || !engine_) return;
+    struct FlushAtTheEnd {
+        Trace& trace;
+        ~FlushAtTheEnd() {
+            if (!trace.unflushed_) return;
+            std::fflush(trace.out_);
+            trace.unflushed_ = false;
+        }
+    } flush{*this};
+    Engine& engine = *engine_;
+    if (engine.time.time_scale != time_scale_) {
+        time_scale_ = engine.time.time_scale;
         write(dump(json{{"event", "timescale"}, {"value", time_scale_}}));
     }
-    Scene* scene = engine_.scene();
-    if (!scene || engine_.time.frame_count <= scene_frame_) return;
+    Scene* scene = engine.scene();
+    if (!scene || engine.time.frame_count <= scene_frame_) return;
     const Camera* camera = Camera::showing(*scene);
     const std::string camera_path = camera ? camera->object().path() : "";
     if (camera_path != camera_) {
@@ -121,13 +142,16 @@ void Trace::after_frame() {
 void Trace::expect(int line, bool ok) { write(dump(json{{"event", "expect"}, {"line", line}, {"ok", ok}})); }
 
 void Trace::end() {
+    if (!out_) return;
     json store = json::object();
-    for (auto& [k, v] : engine_.store().values()) store[k] = store_value(v);
+    if (engine_)
+        for (auto& [k, v] : engine_->store().values()) store[k] = store_value(v);
     write(dump(json{{"event", "end"},
-                    {"scene", engine_.active_scene_name()},
-                    {"frames", engine_.time.frame_count},
+                    {"scene", engine_ ? engine_->active_scene_name() : std::string()},
+                    {"frames", engine_ ? engine_->time.frame_count : 0L},
                     {"store", store}}));
     std::fflush(out_);
+    unflushed_ = false;
 }
 
 }  // namespace tamburo

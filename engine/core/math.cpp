@@ -266,6 +266,12 @@ int add_clamped(int a, int b) {
         std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+int subtract_clamped(int a, int b) {
+    const long long difference = static_cast<long long>(a) - b;
+    return static_cast<int>(
+        std::clamp<long long>(difference, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 int round_to_int(float v) {
     if (std::isnan(v)) return 0;
     // In double, v - floor(v) is exact for every float, so halves are found exactly.

@@ -133,6 +133,8 @@ float delta_angle(float current, float target);
 int round_to_int(float v);
 // a + b, held at the ends of int's range instead of wrapping round (saved counts).
 int add_clamped(int a, int b);
+// a - b, held the same way (a life taken from the lowest count stays there).
+int subtract_clamped(int a, int b);
 bool approximately(float a, float b);
 
 }  // namespace tamburo

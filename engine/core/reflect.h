@@ -74,6 +74,11 @@ inline constexpr Range time{0, 1e5f};    // seconds
 inline constexpr Range count{0, 1e6f};   // particles, fragments, rates
 }  // namespace ranges
 
+// What a scene may hold alive at once, summed over its components; the scene
+// loader refuses a scene over a budget (see scene_file.h for the sizes).
+// A collider is one body.
+enum class Budget { particles, spheres, bodies };
+
 // The argument of a bound operation (a button's binding, a script's call).
 using OpArg = std::variant<std::monostate, int, float, bool, std::string, Object*>;
 
@@ -104,6 +109,10 @@ public:
         state_next(name);
         field(name, value);
     }
+
+    // Says how much of a scene budget the component may use at once with the
+    // values its fields hold now, and the field that decides it most.
+    virtual void uses(Budget, double /*amount*/, const char* /*field*/) {}
 
     // A number field with the range of values it may take.
     template <class T>

@@ -183,6 +183,13 @@ void ParticleSystem::on_disable() {
     if (auto* world = scene().find_system<ParticleWorld>()) world->remove(*this);
 }
 
+double ParticleSystem::peak_alive() const {
+    // A burst per cycle that its particles outlive, and the rate's share of one lifetime; never above the cap.
+    const double cycles = looping ? std::ceil(lifetime / std::max(duration, 1e-3f)) + 1 : 1;
+    const double emitted = std::max(0, burst) * cycles + std::max(0.0f, rate) * lifetime;
+    return std::min<double>(std::max(0, max_particles), std::ceil(emitted));
+}
+
 void ParticleSystem::reflect(Reflector& r) {
     r.field("rate", rate, ranges::count);
     r.field("burst", burst, ranges::count);
@@ -199,6 +206,7 @@ void ParticleSystem::reflect(Reflector& r) {
     r.field("collision", collision);
     r.field("collisionRadius", collision_radius, ranges::length);
     r.field("killOnCollision", kill_on_collision);
+    r.uses(Budget::particles, peak_alive(), "maxParticles");
     r.op("Play", &ParticleSystem::play);
     r.op("Stop", &ParticleSystem::stop);
 }

@@ -54,6 +54,8 @@ public:
     void play();
     // Ends emission; the particles out live on.
     void stop();
+    // The most particles these fields can keep alive at once (for the scene's budget).
+    double peak_alive() const;
     // True from play() until stop(), or until a non-looping cycle has ended and its particles died.
     bool is_playing() const { return playing_; }
     // Playing and still inside an emission cycle.

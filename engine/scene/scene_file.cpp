@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <tuple>
 #include <unordered_set>
 
 #include "engine/core/binding.h"
@@ -86,25 +88,121 @@ std::string number_text(double v) {
     return buf;
 }
 
+std::string count_text(double v) {
+    return v >= 9.2e18 ? "more than 9e18" : std::to_string(static_cast<long long>(std::ceil(v)));
+}
+
 // A prefab name is a file name under content/prefabs/ (sub-folders allowed, no way out).
 bool is_prefab_name(const std::string& name) {
     return !name.empty() && name.find("..") == std::string::npos && name.front() != '/';
 }
 
-// The objects an entry becomes: its own (or its prefab's, as far as `prefabs`
-// holds them) and its children's. For the progress of a load only.
-std::size_t count_objects(const json& entry, const std::map<std::string, json>& prefabs, int depth) {
-    if (depth > 64 || !entry.is_object()) return 1;
-    std::size_t n = 1;
-    if (auto p = entry.find("prefab"); p != entry.end() && p->is_string())
-        if (auto it = prefabs.find(p->get<std::string>()); it != prefabs.end())
-            n = count_objects(it->second, prefabs, depth + 1);
+// The prefabs an object entry names itself and through its children (not
+// those its prefabs name in turn).
+void prefabs_of_entry(const json& entry, std::vector<std::string>& out, int depth = 0) {
+    if (depth > 1000 || !entry.is_object()) return;
+    if (auto p = entry.find("prefab"); p != entry.end() && p->is_string()) out.push_back(p->get<std::string>());
     if (auto ch = entry.find("children"); ch != entry.end() && ch->is_array())
-        for (auto& c : *ch) n += count_objects(c, prefabs, depth + 1);
+        for (auto& c : *ch) prefabs_of_entry(c, out, depth + 1);
+}
+
+// A chain of prefabs that comes back to where it started ("loop > loop",
+// "a > b > a"), or "" when none does. Such a prefab could only ever be built
+// to the nesting limit, doubling its work at every level, so it is refused
+// at once.
+std::string prefab_cycle(const std::map<std::string, json>& prefabs) {
+    enum class Mark { open, done };
+    std::map<std::string, Mark> marks;
+    std::vector<std::string> chain;
+    std::string found;
+    std::function<void(const std::string&)> visit = [&](const std::string& name) {
+        auto it = prefabs.find(name);
+        if (it == prefabs.end() || !found.empty()) return;  // a missing prefab is the build's error
+        if (auto m = marks.find(name); m != marks.end()) {
+            if (m->second == Mark::open) {
+                auto from = std::find(chain.begin(), chain.end(), name);
+                for (auto c = from; c != chain.end(); ++c) found += *c + " > ";
+                found += name;
+            }
+            return;
+        }
+        marks[name] = Mark::open;
+        chain.push_back(name);
+        std::vector<std::string> named;
+        prefabs_of_entry(it->second, named);
+        for (const auto& n : named) visit(n);
+        chain.pop_back();
+        marks[name] = Mark::done;
+    };
+    for (const auto& [name, doc] : prefabs) visit(name);
+    return found;
+}
+
+std::size_t add_saturated(std::size_t a, std::size_t b) { return a > SIZE_MAX - b ? SIZE_MAX : a + b; }
+
+// The objects an entry becomes: its own (or its prefab's, as far as `prefabs`
+// holds them) and its children's. Each prefab is counted once (`counted`), so
+// prefabs that name each other many times over cost no more than their files.
+// For the progress of a load and the scene's budget of objects.
+std::size_t count_objects(const json& entry, const std::map<std::string, json>& prefabs,
+                          std::map<std::string, std::size_t>& counted, int depth) {
+    if (depth > 1000 || !entry.is_object()) return 1;
+    std::size_t n = 1;
+    if (auto p = entry.find("prefab"); p != entry.end() && p->is_string()) {
+        const std::string name = p->get<std::string>();
+        if (auto c = counted.find(name); c != counted.end()) {
+            n = c->second;
+        } else if (auto it = prefabs.find(name); it != prefabs.end()) {
+            counted[name] = 1;  // a prefab that reaches itself is refused before counting; this only ends the walk
+            n = counted[name] = count_objects(it->second, prefabs, counted, depth + 1);
+        }
+    }
+    if (auto ch = entry.find("children"); ch != entry.end() && ch->is_array())
+        for (auto& c : *ch) n = add_saturated(n, count_objects(c, prefabs, counted, depth + 1));
     return n;
 }
 
+// Every share of a budget that an object's components take: `add(part,
+// amount, what, object, field)`.
+template <class Add>
+void for_each_budget_share(const Object& o, Add&& add) {
+    struct Shares : Reflector {
+        std::vector<std::tuple<Budget, double, const char*>> found;
+        void visit(const char*, FieldRef) override {}
+        void uses(Budget kind, double amount, const char* field) override { found.emplace_back(kind, amount, field); }
+    };
+    for (auto& c : o.components()) {
+        const std::string type = c->type_name();
+        Shares shares;
+        c->reflect(shares);
+        for (const auto& [kind, amount, field] : shares.found) {
+            const std::string name = type + "." + field;
+            if (kind == Budget::particles) add(&SceneBudgets::particles, amount, "particles", o, name);
+            if (kind == Budget::spheres) add(&SceneBudgets::spheres, amount, "spheres", o, name);
+            if (kind == Budget::bodies) add(&SceneBudgets::bodies, amount, "bodies", o, name);
+        }
+    }
+}
+
 }  // namespace
+
+const SceneBudgets& scene_budgets() {
+    // The game's own scenes use at most 806 particles (the story), 648 spheres
+    // ("Game_8") and 696 objects ("Game_3"), and hold 86 colliders ("Game_3");
+    // the content check prints them and holds each scene to half of every budget.
+    static const SceneBudgets budgets{.particles = 10000, .spheres = 2000, .bodies = 2000, .objects = 20000};
+    return budgets;
+}
+
+SceneBudgets budget_use(const Scene& scene) {
+    SceneBudgets sum;
+    for (const Object* o : scene.walk_all()) {
+        ++sum.objects;
+        for_each_budget_share(*o, [&](double SceneBudgets::*part, double amount, const char*, const Object&,
+                                      const std::string&) { sum.*part += amount; });
+    }
+    return sum;
+}
 
 // A scene file read and parsed, with the prefabs it names read ahead.
 struct SceneSource {
@@ -201,6 +299,22 @@ public:
         for (Object* o : scene_.walk_all()) check_fit(*o, file);
     }
 
+    // What the scene may keep alive at once, held to the budgets; the error
+    // names the component whose share takes the scene over.
+    void check_budgets(const std::string& file) {
+        const SceneBudgets& most = scene_budgets();
+        SceneBudgets sum;
+        auto add = [&](double SceneBudgets::*part, double amount, const char* what, const Object& o,
+                       const std::string& field) {
+            sum.*part += amount;
+            if (sum.*part > most.*part)
+                fail(file, o.path(), field,
+                     std::string("the scene's ") + what + " alive at once would reach " + count_text(sum.*part) +
+                         ", over the budget of " + count_text(most.*part));
+        };
+        for (Object* o : scene_.walk_all()) for_each_budget_share(*o, add);
+    }
+
     // Builds under a dormant holder so that no hook runs before every field is set.
     Object* build_prefab_instance(const std::string& prefab, Object* parent) {
         Object* holder = scene_.create("<loading>", nullptr);
@@ -246,6 +360,7 @@ private:
         bool finish = false;
         std::size_t out = kNoSlot;  // where the object the entry becomes goes (a prefab root for its instance)
         std::size_t in = kNoSlot;   // finish: the prefab root it completes
+        int within = -1;            // the prefab being built (an index of prefab_chain_), -1 for the scene file
     };
 
     // Fields that are fine one by one but not together: the component says so.
@@ -291,22 +406,39 @@ private:
         if (auto p = entry.find("prefab"); p != entry.end()) {
             if (!p->is_string()) fail(t.file, where, "prefab", "must be a prefab name");
             std::string name = p->get<std::string>();
+            refuse_nesting_in_itself(name, t, where);
             const json& doc = prefab_doc(name, t.file, where);
+            prefab_chain_.push_back({name, t.within});
+            const int within = static_cast<int>(prefab_chain_.size()) - 1;
             // The prefab's own tree first (relative references resolved against
             // its root), then what the instance changes and adds.
             roots_.push_back(nullptr);
             const std::size_t root = roots_.size() - 1;
-            tasks_.push_back({&entry, t.file, t.parent, t.base, t.depth, t.tree_depth, true, t.out, root});
-            tasks_.push_back(
-                {&doc, "prefabs/" + name + ".json", t.parent, nullptr, t.depth + 1, t.tree_depth, false, root});
+            tasks_.push_back({&entry, t.file, t.parent, t.base, t.depth, t.tree_depth, true, t.out, root, t.within});
+            tasks_.push_back({&doc, "prefabs/" + name + ".json", t.parent, nullptr, t.depth + 1, t.tree_depth, false,
+                              root, kNoSlot, within});
             return;
         }
         Object* o = scene_.create(own == "?" ? "Object" : own, t.parent);
-        ++built_;
+        // A file built without the read-ahead (from text, or a prefab at run time) meets its budget here.
+        if (++built_ > scene_budgets().objects)
+            fail(t.file, where, "objects",
+                 "the scene would make more than " + count_text(scene_budgets().objects) + " objects");
         o->set_active(false);  // dormant until the header says otherwise; the scene is not started
         apply_header(o, entry, t.file, false);
         if (t.out != kNoSlot) roots_[t.out] = o;
         add_parts(o, t, t.base ? t.base : o);
+    }
+
+    // A prefab met again inside itself (run-time instances, and prefabs the
+    // read-ahead did not reach) is refused where it is met.
+    void refuse_nesting_in_itself(const std::string& name, const Task& t, const std::string& where) const {
+        std::string chain = name;
+        for (int at = t.within; at >= 0; at = prefab_chain_[static_cast<std::size_t>(at)].second) {
+            chain = prefab_chain_[static_cast<std::size_t>(at)].first + " > " + chain;
+            if (prefab_chain_[static_cast<std::size_t>(at)].first == name)
+                fail(t.file, where, "prefab", "prefab \"" + name + "\" includes itself (" + chain + ")");
+        }
     }
 
     void finish_instance(const Task& t) {
@@ -327,7 +459,7 @@ private:
         if (auto ch = entry.find("children"); ch != entry.end()) {
             if (!ch->is_array()) fail(t.file, o->path(), "children", "must be a list");
             for (auto c = ch->rbegin(); c != ch->rend(); ++c)
-                tasks_.push_back({&*c, t.file, o, base, t.depth, t.tree_depth + 1});
+                tasks_.push_back({&*c, t.file, o, base, t.depth, t.tree_depth + 1, false, kNoSlot, kNoSlot, t.within});
         }
     }
 
@@ -772,11 +904,12 @@ private:
     // Limits that keep a broken file from exhausting the stack.
     static constexpr int kMaxPrefabDepth = 32;
     static constexpr int kMaxTreeDepth = 1000;
-    std::vector<Task> tasks_;                       // a stack: the next object to build is at the back
-    std::vector<Object*> roots_;                    // prefab roots, for the instance parts waiting on them
-    std::size_t built_ = 0;                         // objects made so far
-    std::string slot_;                              // the field being assigned, for the references it queues
-    std::unordered_set<std::string> queued_slots_;  // fields with queued references
+    std::vector<Task> tasks_;                                // a stack: the next object to build is at the back
+    std::vector<Object*> roots_;                             // prefab roots, for the instance parts waiting on them
+    std::vector<std::pair<std::string, int>> prefab_chain_;  // prefabs met: name, and the prefab it is in (-1: none)
+    std::size_t built_ = 0;                                  // objects made so far
+    std::string slot_;                                       // the field being assigned, for the references it queues
+    std::unordered_set<std::string> queued_slots_;           // fields with queued references
 };
 
 }  // namespace
@@ -797,10 +930,21 @@ std::shared_ptr<SceneSource> read_scene_source(const std::filesystem::path& cont
     if (!source->error.empty()) return source;
     std::set<std::string> tried;
     read_prefabs_named(source->doc, content_dir, source->prefabs, tried, 0);
+    if (std::string cycle = prefab_cycle(source->prefabs); !cycle.empty()) {
+        const std::string first = cycle.substr(0, cycle.find(" > "));
+        source->error = {"prefabs/" + first + ".json", "", "prefab",
+                         "prefab \"" + first + "\" includes itself (" + cycle + ")"};
+        return source;
+    }
     std::size_t objects = 0;
+    std::map<std::string, std::size_t> counted;
     if (auto it = source->doc.find("objects"); it != source->doc.end() && it->is_array())
-        for (auto& e : *it) objects += count_objects(e, source->prefabs, 0);
+        for (auto& e : *it) objects = add_saturated(objects, count_objects(e, source->prefabs, counted, 0));
     source->objects = std::max<std::size_t>(objects, 1);
+    if (static_cast<double>(objects) > scene_budgets().objects)
+        source->error = {source->file, "", "objects",
+                         "the scene would make " + count_text(static_cast<double>(objects)) +
+                             " objects, over the budget of " + count_text(scene_budgets().objects)};
     return source;
 }
 
@@ -848,6 +992,7 @@ SceneBuild::Step SceneBuild::step(std::size_t objects, ContentError& error) {
         if (w.builder.link(objects > SIZE_MAX / kReferencesPerObject ? SIZE_MAX : objects * kReferencesPerObject))
             return Step::more;
         w.builder.check_fit_all(w.source->file);
+        w.builder.check_budgets(w.source->file);
         w.done = true;
         return Step::done;
     } catch (const LoadFailure& f) {

@@ -75,6 +75,23 @@ private:
     std::unique_ptr<Work> work_;
 };
 
+// What a scene may keep alive at once, summed over its components (each says
+// its share through Reflector::uses), and the objects
+// its file makes. A scene file over any of the loader's budgets is refused,
+// naming the object and the field that take it over: content whose every
+// value lies in its declared range can still ask for more than a frame can do
+// (a million colliding particles, a storm of four thousand spheres).
+struct SceneBudgets {
+    double particles = 0;  // particles alive at once, all systems together
+    double spheres = 0;    // loose spheres of sphere bursts alive at once
+    double bodies = 0;     // physics bodies (the colliders' own share)
+    double objects = 0;    // objects the file makes, prefabs included
+};
+// The loader's budgets: several times what the game's own scenes use.
+const SceneBudgets& scene_budgets();
+// What a built scene uses of them.
+SceneBudgets budget_use(const Scene& scene);
+
 // Instantiates content/prefabs/<name>.json into a started scene at run time; nullptr with a log line on failure.
 class Object;
 Object* instantiate_prefab(Scene& scene, const std::string& prefab, Object* parent = nullptr);

@@ -1,7 +1,10 @@
 #include "engine/store/store.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +12,9 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -36,6 +42,21 @@ constexpr int kBusyTimeoutMs = 500;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS progress(key TEXT PRIMARY KEY, kind INTEGER, value) WITHOUT ROWID";
+// The table's definition as the file keeps it.
+constexpr std::string_view kStoredTable =
+    "CREATE TABLE progress(key TEXT PRIMARY KEY, kind INTEGER, value) WITHOUT ROWID";
+
+// The write-ahead log between checkpoints, in pages, and what it is cut back
+// to after one: a save is a few pages, and SQLite's default (a thousand pages)
+// let the log grow twenty times the save's size, enough to fill a small disk.
+constexpr int kCheckpointPages = 8;
+constexpr int kWalBytesKept = 32 * 1024;
+
+// Never follow a link in place of the save (a race with the checks below).
+constexpr int kNoFollow = SQLITE_OPEN_NOFOLLOW;
+
+// The folder's lock, beside the save.
+constexpr const char* kLockFile = "progress.lock";
 constexpr const char* kUpsert =
     "INSERT INTO progress(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
@@ -230,6 +251,25 @@ std::filesystem::path with_suffix(const std::filesystem::path& file, const std::
     return p;
 }
 
+// What lies at `path` without following a link: "" for a regular file or
+// nothing at all, else what it is ("a link", "a pipe", ...).
+std::string odd_kind(const std::filesystem::path& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? "" : std::string("unreadable: ") + std::strerror(errno);
+    if (S_ISREG(st.st_mode)) return "";
+    if (S_ISLNK(st.st_mode)) return "a link";
+    if (S_ISFIFO(st.st_mode)) return "a pipe";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "not a regular file";
+}
+
+bool entry_exists(const std::filesystem::path& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
 // Companion files SQLite may keep next to the database.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
@@ -237,26 +277,41 @@ constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 std::filesystem::path aside_name(const std::filesystem::path& file) {
     for (int n = 1;; ++n) {
         std::filesystem::path candidate = with_suffix(file, n == 1 ? ".damaged" : ".damaged-" + std::to_string(n));
-        std::error_code ec;
-        bool taken = std::filesystem::exists(candidate, ec);
-        for (const char* c : kCompanions) taken = taken || std::filesystem::exists(with_suffix(candidate, c), ec);
+        bool taken = entry_exists(candidate);
+        for (const char* c : kCompanions) taken = taken || entry_exists(with_suffix(candidate, c));
         if (!taken) return candidate;
     }
 }
 
-// Moves the damaged file and its companions aside. Returns an empty string on
-// success, otherwise what went wrong.
+// Moves the damaged file and its companions aside (links as links, never
+// what they point to). Returns an empty string on success, otherwise what went wrong.
 std::string move_aside(const std::filesystem::path& file, const std::filesystem::path& aside) {
     std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
+    if (entry_exists(file)) std::filesystem::rename(file, aside, ec);
     if (ec) return ec.message();
     for (const char* c : kCompanions) {
         std::filesystem::path from = with_suffix(file, c);
-        if (!std::filesystem::exists(from, ec)) continue;
+        if (!entry_exists(from)) continue;
         std::filesystem::rename(from, with_suffix(aside, c), ec);
         if (ec) return "moving " + from.filename().string() + ": " + ec.message();
     }
     return {};
+}
+
+// The file as the system knows it (device and inode), to notice it being
+// deleted or replaced under an open store; nullopt when there is none.
+std::optional<std::pair<dev_t, ino_t>> identity(const std::filesystem::path& file) {
+    struct stat st {};
+    if (lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return std::make_pair(st.st_dev, st.st_ino);
+}
+
+// Whether a table definition is ours but for a few damaged bytes (a flipped bit).
+bool near_our_table(const std::string& sql) {
+    if (sql.size() != kStoredTable.size()) return false;
+    int differ = 0;
+    for (std::size_t i = 0; i < sql.size(); ++i) differ += sql[i] != kStoredTable[i];
+    return differ > 0 && differ <= 4;
 }
 
 }  // namespace
@@ -264,6 +319,7 @@ std::string move_aside(const std::filesystem::path& file, const std::filesystem:
 struct ProgressStore::Db {
     sqlite3* db = nullptr;
     Stmt begin, upsert, commit;
+    std::optional<std::pair<dev_t, ino_t>> identity;  // of the file the writer opened
 
     ~Db() { close(); }
 
@@ -278,20 +334,26 @@ struct ProgressStore::Db {
     // Checks an existing file and loads every readable row into `values`; `fresh`
     // comes back true when there is nothing to read (no file, a blank database).
     // Bad rows are logged and skipped; anything worse is reported back.
-    static OpenResult read(const std::filesystem::path& file, std::map<std::string, Value>& values, bool& fresh) {
+    // `may_write` false: a guest's look, which must not even replay a journal.
+    static OpenResult read(const std::filesystem::path& file, std::map<std::string, Value>& values, bool& fresh,
+                           bool may_write = true) {
         std::error_code ec;
-        fresh = !std::filesystem::exists(file, ec);
+        fresh = !entry_exists(file);
         if (fresh) return {};
-        // SQLite would take a zero-byte file as a blank database (and drop a WAL
-        // lying next to it); for us it is a save that never got written.
-        if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0)
-            return damaged("the file is empty");
+        // A zero-byte file is one that a store has just created and not yet
+        // written: a fresh install. With a write-ahead log beside it that holds
+        // something, though, SQLite would drop the log; that is a save whose
+        // every value is in the log, to be moved aside whole.
+        if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0) {
+            if (!has_pending_changes(file)) return {};
+            return damaged("the file is empty but its write-ahead log is not");
+        }
         // Look with a read-only connection first: closing a writable one may
         // checkpoint or truncate the WAL, and a damaged file should be moved
         // aside exactly as it was found. A hot rollback journal (a crash while
         // the file was first switched to WAL) needs a writer to replay it.
         OpenResult result = inspect(file.string(), SQLITE_OPEN_READONLY, values, fresh);
-        if (result.status == OpenResult::Status::failed && (result.code & 0xff) == SQLITE_READONLY) {
+        if (may_write && result.status == OpenResult::Status::failed && (result.code & 0xff) == SQLITE_READONLY) {
             values.clear();
             result = inspect(file.string(), SQLITE_OPEN_READWRITE, values, fresh);
         }
@@ -335,7 +397,8 @@ struct ProgressStore::Db {
     }
 
     OpenResult try_open_writer(const std::filesystem::path& file) {
-        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const bool created = !entry_exists(file) || std::filesystem::file_size(file) == 0;
+        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kNoFollow, nullptr);
         if (rc != SQLITE_OK) {
             auto result = failed(std::string("cannot open: ") + (db ? sqlite3_errmsg(db) : "out of memory"));
             result.code = rc;
@@ -351,9 +414,16 @@ struct ProgressStore::Db {
         if (upper(mode) != "WAL") return failed("the file cannot be put in WAL mode (got '" + mode + "')");
         rc = exec(db, "PRAGMA synchronous=FULL");
         if (rc != SQLITE_OK) return sqlite_failure(db, rc, "setting synchronous");
+        rc = exec(db, ("PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages) +
+                       "; PRAGMA journal_size_limit=" + std::to_string(kWalBytesKept))
+                          .c_str());
+        if (rc != SQLITE_OK) return sqlite_failure(db, rc, "bounding the write-ahead log");
         // A no-op on a file that has it; its shape was checked when it was read.
         rc = exec(db, kCreateTable);
         if (rc != SQLITE_OK) return sqlite_failure(db, rc, "creating the progress table");
+        // A new file's first page goes into the file itself at once: until then
+        // the file has zero bytes, and a crash would leave a log that SQLite drops.
+        if (created) exec(db, "PRAGMA wal_checkpoint(TRUNCATE)");
 
         begin = Stmt(db, "BEGIN IMMEDIATE");
         upsert = Stmt(db, kUpsert);
@@ -372,7 +442,7 @@ struct ProgressStore::Db {
             sqlite3* db = nullptr;
             ~Connection() { sqlite3_close(db); }
         } c;
-        int rc = sqlite3_open_v2(name.c_str(), &c.db, flags, nullptr);
+        int rc = sqlite3_open_v2(name.c_str(), &c.db, flags | kNoFollow, nullptr);
         if (rc != SQLITE_OK) {
             auto result = failed(std::string("cannot open: ") + (c.db ? sqlite3_errmsg(c.db) : "out of memory"));
             result.code = rc;
@@ -469,7 +539,75 @@ struct ProgressStore::Db {
         }
         ok = ok && step(commit.s, "committing");
         if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+        // What a failed write left in the log is given back to the disk.
+        if (!ok) exec(db, "PRAGMA wal_checkpoint(TRUNCATE)");
         return ok;
+    }
+
+    // The rows of a file whose only fault is a damaged table definition
+    // (SQLite then refuses to read anything in it): a copy in memory gets our
+    // definition back and is read as usual. False when it is not that kind of
+    // damage. The file itself is not touched.
+    static bool salvage(const std::filesystem::path& file, std::map<std::string, Value>& values) {
+        if (has_pending_changes(file)) return false;  // the file alone is not the whole save
+        std::string bytes;
+        {
+            std::ifstream in(file, std::ios::binary);
+            if (!in) return false;
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        // A copy in memory cannot keep a write-ahead log: its header says "rollback journal" instead.
+        if (bytes.size() < 100) return false;
+        bytes[18] = bytes[19] = 1;
+        auto in_memory = [](const std::string& image) -> sqlite3* {
+            sqlite3* db = nullptr;
+            if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
+                sqlite3_close(db);
+                return nullptr;
+            }
+            auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(image.size()));
+            if (!buffer) {
+                sqlite3_close(db);
+                return nullptr;
+            }
+            std::memcpy(buffer, image.data(), image.size());
+            if (sqlite3_deserialize(db, "main", buffer, static_cast<sqlite3_int64>(image.size()),
+                                    static_cast<sqlite3_int64>(image.size()),
+                                    SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) != SQLITE_OK) {
+                sqlite3_close(db);
+                return nullptr;
+            }
+            return db;
+        };
+        struct Closer {
+            sqlite3* db;
+            ~Closer() { sqlite3_close(db); }
+        };
+        Closer first{in_memory(bytes)};
+        if (!first.db) return false;
+        // Reads the schema table without parsing it.
+        if (exec(first.db, "PRAGMA writable_schema=ON") != SQLITE_OK) return false;
+        std::string tables, sql;
+        if (query_text(first.db, "SELECT count(*) FROM sqlite_master", tables) != SQLITE_OK || tables != "1" ||
+            query_text(first.db, "SELECT sql FROM sqlite_master WHERE type = 'table'", sql) != SQLITE_OK ||
+            !near_our_table(sql))
+            return false;
+        Stmt fix(first.db, "UPDATE sqlite_master SET sql = ?1, name = 'progress', tbl_name = 'progress'");
+        if (!fix.s) return false;
+        sqlite3_bind_text(fix.s, 1, kStoredTable.data(), static_cast<int>(kStoredTable.size()), SQLITE_STATIC);
+        if (sqlite3_step(fix.s) != SQLITE_DONE) return false;
+        // A second connection parses the mended definition afresh.
+        sqlite3_int64 size = 0;
+        unsigned char* mended = sqlite3_serialize(first.db, "main", &size, 0);
+        if (!mended) return false;
+        std::string image(reinterpret_cast<const char*>(mended), static_cast<std::size_t>(size));
+        sqlite3_free(mended);
+        Closer second{in_memory(image)};
+        if (!second.db) return false;
+        std::string check;
+        if (query_text(second.db, "PRAGMA quick_check", check) != SQLITE_OK || check != "ok") return false;
+        if (!progress_table_has_our_shape(second.db)) return false;
+        return load(second.db, file, values) == SQLITE_OK;
     }
 };
 
@@ -484,21 +622,129 @@ ProgressStore::ProgressStore(const std::filesystem::path& dir) {
         set_saving(Saving::read_only, "cannot create " + dir.string() + ": " + ec.message());
         return;
     }
+    if (!take_folder(dir)) {
+        read_as_guest();
+        return;
+    }
+    if (!clear_odd_entries()) return;
+    open_owned();
+}
 
+bool ProgressStore::take_folder(const std::filesystem::path& dir) {
+    const std::filesystem::path lock = dir / kLockFile;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        struct stat st {};
+        if (fd >= 0 && fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+            close(fd);
+            fd = -1;
+            errno = ELOOP;
+        }
+        if (fd < 0) {
+            if (errno == ELOOP && attempt == 0) {
+                // Something else in the lock's place (a link, say): out of the way, as for the save.
+                std::filesystem::path aside = with_suffix(lock, ".damaged");
+                std::error_code ec;
+                std::filesystem::rename(lock, aside, ec);
+                if (!ec) continue;
+            }
+            // No lock can be had where nothing can be written: the file's own
+            // checks find the folder read-only.
+            return true;
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            lock_fd_ = fd;
+            // Who holds it, for the message of a second copy.
+            const std::string pid = std::to_string(getpid()) + "\n";
+            if (ftruncate(fd, 0) == 0 && pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+                // The number is only for the message; the lock is what counts.
+            }
+            return true;
+        }
+        const int err = errno;
+        std::string holder;
+        char buffer[32] = {};
+        const ssize_t n = pread(fd, buffer, sizeof buffer - 1, 0);
+        close(fd);
+        if (err != EWOULDBLOCK) return true;  // a file system without locks: as before there were any
+        if (n > 0) holder = std::string(buffer, static_cast<std::size_t>(n));
+        while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
+        Log::warning("progress store: " + dir.string() + " is in use by another copy of the game" +
+                     (holder.empty() ? std::string() : " (process " + holder + ")") +
+                     "; this one plays with what is saved there and saves nothing");
+        return false;
+    }
+    return true;
+}
+
+void ProgressStore::read_as_guest() {
+    // A guest only looks: whatever it finds, the owner deals with it.
+    saving_ = Saving::in_use;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        if (!odd_kind(with_suffix(file_, suffix)).empty()) {
+            if (on_saving) on_saving(saving_);
+            return;
+        }
+    bool fresh = false;
+    if (Db::read(file_, values_, fresh, /*may_write=*/false).status != OpenResult::Status::ok) values_.clear();
+    if (on_saving) on_saving(saving_);
+}
+
+bool ProgressStore::clear_odd_entries() {
+    std::string found;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::filesystem::path entry = with_suffix(file_, suffix);
+        const std::string kind = odd_kind(entry);
+        if (!kind.empty()) found += (found.empty() ? "" : ", ") + entry.filename().string() + " is " + kind;
+    }
+    if (found.empty()) return true;
+    // Whatever a link points to stays where it is: the save lives in this folder only.
+    auto aside = aside_name(file_);
+    std::string problem;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::filesystem::path entry = with_suffix(file_, suffix);
+        if (odd_kind(entry).empty()) continue;
+        std::error_code ec;
+        std::filesystem::rename(entry, with_suffix(aside, suffix), ec);
+        if (ec && problem.empty()) problem = ec.message();
+    }
+    if (!problem.empty()) {
+        set_saving(Saving::read_only,
+                   "the save is not a regular file (" + found + ") and could not be moved aside (" + problem + ")");
+        return false;
+    }
+    const bool save_itself = found.rfind(file_.filename().string() + " is", 0) == 0;
+    Log::error("progress store: " + file_.string() + ": the save is not a regular file (" + found + "); moved " +
+               (save_itself ? "it to " + aside.filename().string() + " and starting fresh"
+                            : "that aside (" + aside.filename().string() + "...)"));
+    return true;
+}
+
+void ProgressStore::open_owned() {
     bool fresh = false;
     OpenResult result = Db::read(file_, values_, fresh);
     if (result.status == OpenResult::Status::damaged) {
         values_.clear();
+        const bool salvaged = Db::salvage(file_, values_);
+        if (!salvaged) values_.clear();
         auto aside = aside_name(file_);
         std::string problem = move_aside(file_, aside);
         if (!problem.empty()) {
             // Starting fresh on top of it would destroy whatever can still be saved from it.
+            values_.clear();
             set_saving(Saving::read_only,
                        "the file is damaged (" + result.reason + ") and could not be moved aside (" + problem + ")");
             return;
         }
-        Log::error("progress store: " + file_.string() + " is damaged (" + result.reason + "); moved it to " +
-                   aside.filename().string() + " and starting fresh");
+        if (salvaged) {
+            Log::error("progress store: " + file_.string() + " is damaged (" + result.reason + ") but its " +
+                       std::to_string(values_.size()) + " keys could be read; moved it to " +
+                       aside.filename().string() + " and saving them in a new file");
+            for (const auto& [key, value] : values_) unsaved_.push_back(key);
+        } else {
+            Log::error("progress store: " + file_.string() + " is damaged (" + result.reason + "); moved it to " +
+                       aside.filename().string() + " and starting fresh");
+        }
         result = {};
     }
     if (result.status != OpenResult::Status::ok) {
@@ -513,9 +759,29 @@ ProgressStore::ProgressStore(const std::filesystem::path& dir) {
         set_saving(Saving::read_only, "the saved progress can be read but not written (" + result.reason + ")");
     else if (result.status != OpenResult::Status::ok)
         set_saving(Saving::failing, "cannot open the file for writing (" + result.reason + ")");
+    else
+        db_->identity = identity(file_);
+    // What was read from a damaged file goes into the new one now.
+    if (!unsaved_.empty() && saving_ == Saving::saved) commit({});
 }
 
-ProgressStore::~ProgressStore() = default;
+ProgressStore::~ProgressStore() {
+    // Whoever listened may be gone already (the engine's messages are freed before its store).
+    on_write = nullptr;
+    on_saving = nullptr;
+    if (db_ && saving_ == Saving::failing && !unsaved_.empty()) {
+        // The disk may have room again by now.
+        commit({});
+        if (!unsaved_.empty()) {
+            std::string names;
+            for (const auto& k : unsaved_) names += (names.empty() ? "" : ", ") + in_quotes(k);
+            Log::error("progress store: " + file_.string() + ": closing with " + std::to_string(unsaved_.size()) +
+                       (unsaved_.size() == 1 ? " key" : " keys") + " not saved: " + names);
+        }
+    }
+    db_.reset();  // the connection closes (and folds the log into the file) before the lock is let go
+    if (lock_fd_ >= 0) close(lock_fd_);
+}
 
 ProgressStore::Batch::Batch(ProgressStore& store) : store_(store) { ++store_.batch_depth_; }
 
@@ -535,6 +801,8 @@ void ProgressStore::set_saving(Saving s, const std::string& reason) {
         Log::error(where + reason + "; playing on with what was read, progress will not be saved this session");
     else if (s == Saving::failing)
         Log::error(where + reason + "; progress is kept for this session and saving is tried again at every write");
+    else if (s == Saving::gone)
+        Log::error(where + reason + "; progress from here on is kept for this session only");
     else if (was == Saving::failing)
         Log::info(where + "saving works again");
     if (on_saving) on_saving(s);
@@ -598,41 +866,67 @@ void ProgressStore::write(const std::string& key, Value value) {
 }
 
 void ProgressStore::commit(const std::vector<std::string>& keys) {
-    if (!file_.empty()) {
-        if (saving_ == Saving::read_only) return;
-        if (!db_->db) {
-            OpenResult result = db_->open_writer(file_);
-            if (result.status == OpenResult::Status::read_only) {
-                set_saving(Saving::read_only, "the file cannot be written (" + result.reason + ")");
-                return;
-            }
-            if (result.status != OpenResult::Status::ok) {
-                set_saving(Saving::failing, "cannot open the file for writing (" + result.reason + ")");
-                return;
-            }
-        }
-        std::string failure;
-        if (!db_->put_all(keys, values_, failure)) {
-            std::string names;
-            for (const auto& k : keys) names += (names.empty() ? "" : ", ") + in_quotes(k);
-            set_saving(Saving::failing,
-                       std::string("could not save key") + (keys.size() > 1 ? "s " : " ") + names + ": " + failure);
-            return;
-        }
-        set_saving(Saving::saved, "");
+    if (file_.empty()) {
+        if (on_write)
+            for (const auto& k : keys) on_write(k, values_.at(k));
+        return;
     }
+    // The keys of this write, then those that earlier writes could not save.
+    std::vector<std::string> all = keys;
+    for (const auto& k : unsaved_)
+        if (std::find(all.begin(), all.end(), k) == all.end()) all.push_back(k);
+    auto keep_unsaved = [&] { unsaved_ = all; };
+    if (saving_ == Saving::read_only || saving_ == Saving::in_use || saving_ == Saving::gone) return keep_unsaved();
+    if (!db_->db) {
+        OpenResult result = db_->open_writer(file_);
+        if (result.status == OpenResult::Status::read_only) {
+            keep_unsaved();
+            return set_saving(Saving::read_only, "the file cannot be written (" + result.reason + ")");
+        }
+        if (result.status != OpenResult::Status::ok) {
+            keep_unsaved();
+            return set_saving(Saving::failing, "cannot open the file for writing (" + result.reason + ")");
+        }
+        db_->identity = identity(file_);
+    }
+    if (db_->identity && identity(file_) != db_->identity) {
+        // Writing on would only fill a file that no one can open again.
+        keep_unsaved();
+        db_->close();
+        return set_saving(Saving::gone, "the save file (or its folder) was deleted or replaced while the game ran");
+    }
+    if (all.empty()) return;
+    std::string failure;
+    if (!db_->put_all(all, values_, failure)) {
+        keep_unsaved();
+        std::string names;
+        for (const auto& k : keys.empty() ? all : keys) names += (names.empty() ? "" : ", ") + in_quotes(k);
+        return set_saving(Saving::failing, std::string("could not save key") +
+                                               ((keys.empty() ? all : keys).size() > 1 ? "s " : " ") + names + ": " +
+                                               failure);
+    }
+    const std::size_t caught_up = all.size() - keys.size();
+    unsaved_.clear();
+    if (saving_ == Saving::failing && caught_up > 0)
+        Log::info("progress store: " + file_.string() + ": " + std::to_string(caught_up) +
+                  (caught_up == 1 ? " key" : " keys") + " that had not been saved are saved now");
+    set_saving(Saving::saved, "");
     if (on_write)
-        for (const auto& k : keys) on_write(k, values_.at(k));
+        for (const auto& k : all) on_write(k, values_.at(k));
 }
 
 void ProgressStore::clear() {
     TAMBURO_ASSERT(batch_depth_ == 0, "the store is cleared outside a batch");
     values_.clear();
     wrong_kind_logged_.clear();
-    if (file_.empty() || saving_ == Saving::read_only) return;
-    if (!db_->db && db_->open_writer(file_).status != OpenResult::Status::ok) {
-        set_saving(Saving::failing, "cannot open the file for writing to clear it");
-        return;
+    unsaved_.clear();
+    if (file_.empty() || saving_ == Saving::read_only || saving_ == Saving::in_use || saving_ == Saving::gone) return;
+    if (!db_->db) {
+        if (db_->open_writer(file_).status != OpenResult::Status::ok) {
+            set_saving(Saving::failing, "cannot open the file for writing to clear it");
+            return;
+        }
+        db_->identity = identity(file_);
     }
     std::string failure;
     if (!db_->erase_all(failure)) {

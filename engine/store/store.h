@@ -5,14 +5,30 @@
 //  - Every write is committed to the file before it returns; writes made while
 //    a Batch lives are committed together when it ends, all or none.
 //  - Nothing is deleted but by clear(), which forgets everything at once.
+//  - One store owns a data folder at a time (a lock on "progress.lock", held
+//    while the store lives, let go by the system if the process dies). A
+//    second one, in this process or another copy of the game, reads what the
+//    owner has saved so far and saves nothing (Saving::in_use); it never
+//    moves, repairs or creates a file there.
 //  - A file that can be read but not written (a read-only folder, a full disk)
 //    still gives its values; the session plays on with them in memory. One
 //    error line says when saving starts to fail, and `on_saving` is told; a
 //    failing disk is tried again at every write, and the line comes again only
-//    after a write has worked in between.
+//    after a write has worked in between. What did not reach the file goes
+//    with the next write that does; a store closed with values still unsaved
+//    tries once more and names them in one line if that fails too.
+//  - The write-ahead log is kept small (a few pages between checkpoints, cut
+//    back after a failed write), so that it is not what fills a small disk.
+//  - The save is a regular file: a link, a pipe, a device or a folder in its
+//    place (or in place of its companions) is moved aside, never followed.
 //  - A damaged or foreign file is renamed aside (suffix starting ".damaged"),
-//    one error line is logged, and the store starts empty as on a fresh install.
+//    one error line is logged, and the store starts empty as on a fresh install;
+//    a file whose only fault is a few flipped bytes in its table's definition
+//    gives its rows to the new file. A file of zero bytes (one that another
+//    store has only just created) is a fresh install, not damage.
 //    Values of an unexpected kind under a key are skipped with one log line.
+//  - A save file deleted or replaced under a running store is said once
+//    (Saving::gone); nothing more is written into the deleted file.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -34,6 +50,8 @@ public:
         saved,      // every write so far is in the file (or the store lives in memory only)
         read_only,  // the file or its folder cannot be written: nothing is saved this session
         failing,    // the last write did not reach the file (a full disk, say); the next one tries again
+        in_use,     // another store (another copy of the game) owns the data folder: nothing is saved
+        gone,       // the save file was deleted or replaced while the store had it: nothing more is saved
     };
 
     // Writes made while a Batch lives are one transaction: they reach the file
@@ -50,7 +68,7 @@ public:
         ProgressStore& store_;
     };
 
-    // Opens (or creates) <dir>/progress.db; creates dir if needed.
+    // Opens (or creates) <dir>/progress.db and takes the folder; creates dir if needed.
     // An empty dir keeps everything in memory (tests, benchmarks).
     explicit ProgressStore(const std::filesystem::path& dir);
     ~ProgressStore();
@@ -75,6 +93,8 @@ public:
     void save() {}
 
     const std::map<std::string, Value>& values() const { return values_; }
+    // Keys whose last value has not reached the file (saving failing or impossible).
+    const std::vector<std::string>& unsaved() const { return unsaved_; }
     const std::filesystem::path& file() const { return file_; }
 
     // Called after every write that reached the file (the trace records them).
@@ -88,6 +108,12 @@ public:
     static std::filesystem::path default_dir();
 
 private:
+    // The constructor's steps: the lock, what lies where the save should be,
+    // reading (and perhaps moving aside) the file, opening it for writing.
+    bool take_folder(const std::filesystem::path& dir);
+    bool clear_odd_entries();
+    void open_owned();
+    void read_as_guest();
     void write(const std::string& key, Value value);
     // Commits the keys to the file in one transaction, or none of them.
     void commit(const std::vector<std::string>& keys);
@@ -101,6 +127,8 @@ private:
     Saving saving_ = Saving::saved;
     int batch_depth_ = 0;
     std::vector<std::string> batched_;  // keys written in the open batch, in order, once each
+    std::vector<std::string> unsaved_;  // keys set in memory that the file does not hold yet, in order, once each
+    int lock_fd_ = -1;                  // the folder's lock while this store owns it
     mutable std::set<std::string> wrong_kind_logged_;
 };
 

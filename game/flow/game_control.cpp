@@ -160,13 +160,13 @@ void GameControl::update() {
 // --- score and lives ------------------------------------------------------------
 
 void GameControl::AddScore(int newScore) {
-    score += newScore;
+    score = add_clamped(score, newScore);
     scoreCountTxt->text = std::to_string(score);
 }
 
 void GameControl::AddLife(int newLife) {
     ProgressStore& store = engine().store();
-    life += newLife;
+    life = add_clamped(life, newLife);
     store.set_int(key::life, life);
     if (life > 2) store.set_int(key::gameOver, 0);
     store.save();
@@ -181,7 +181,7 @@ void GameControl::MinLife(int newLife) {
     }
     ProgressStore& store = engine().store();
     ChangeBGM(gameOverClip, false);
-    life -= newLife;
+    life = subtract_clamped(life, newLife);
     ShowLife();
 
     if (life <= 0) {

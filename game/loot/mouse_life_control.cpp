@@ -6,6 +6,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/physics/physics.h"
 #include "engine/store/store.h"
+#include "game/flow/game_control.h"
 #include "game/names.h"
 
 namespace tamburo {
@@ -31,12 +32,18 @@ void MouseLifeControl::start() {
 
 void MouseLifeControl::on_trigger_enter(Collider& other) {
     if (other.object().tag != names::tag::Player) return;
+    // Only the sparkles: the pickup is recorded when the life is given (TakeLife).
     if (ParticleSystem* p = mouseParticle.get()) p->play();
-    if (const char* k = RecordedKey()) {
-        auto& store = engine().store();
-        store.set_int(k, 1);
-        store.save();
-    }
+}
+
+void MouseLifeControl::TakeLife(Object& pickup) {
+    ProgressStore& store = pickup.scene().engine().store();
+    ProgressStore::Batch save(store);
+    pickup.destroy();
+    GameControl::current->AddLife(1);
+    if (auto* control = pickup.get_component<MouseLifeControl>())
+        if (const char* k = control->RecordedKey()) store.set_int(k, 1);
+    store.save();
 }
 
 const char* MouseLifeControl::RecordedKey() const {

@@ -1,13 +1,14 @@
 #pragma once
 // A hidden life pickup. When the hero enters its trigger volume, its sparkles
-// play and, in the stages with hidden lives, the pickup is recorded as taken
-// for good (the key depends on the stage and, outside "Game_1", on the
-// pickup's name). The life itself is granted by the hero's controller, which
-// destroys the pickup half a second later.
+// play. Half a second later the hero's controller takes the life (TakeLife):
+// the pickup goes, the life is given and, in the stages with hidden lives,
+// the pickup is recorded as taken for good (the key depends on the stage and,
+// outside "Game_1", on the pickup's name) in the same save as the life.
 #include "engine/core/behaviour.h"
 
 namespace tamburo {
 
+class Object;
 class ParticleSystem;
 
 class MouseLifeControl : public Behaviour {
@@ -17,6 +18,13 @@ public:
     Handle<ParticleSystem> mouseParticle{"mouseParticle"};
 
     void reflect(Reflector& r) override;
+
+    // The hero takes a life pickup (any object tagged "life"): it is destroyed,
+    // the stage controller gives one life and, if it is a hidden life, its key
+    // is set to 1, in one save. So a life is never recorded as taken without
+    // being given: leaving the stage, dying or the game being killed before
+    // this leaves the pickup there for the next visit.
+    static void TakeLife(Object& pickup);
 
 protected:
     void start() override;

@@ -6,6 +6,7 @@
 #include "engine/scene/camera.h"
 #include "engine/store/store.h"
 #include "game/flow/game_control.h"
+#include "game/loot/mouse_life_control.h"
 #include "game/names.h"
 
 namespace tamburo {
@@ -114,8 +115,8 @@ Sequence Hero::FinishedRoutine() {
 
 Sequence Hero::particleLife(Handle<Collider> collider) {
     co_await wait(0.5f);
-    collider->object().destroy();
-    GameControl::current->AddLife(1);
+    // The life and the pickup's record are saved together.
+    MouseLifeControl::TakeLife(collider->object());
     LifeTaken();
 }
 

@@ -12,6 +12,7 @@
 #include "game/flow/game_control.h"
 #include "game/loot/barrel_check_point.h"
 #include "game/loot/barrel_explosion.h"
+#include "game/loot/mouse_life_control.h"
 #include "game/names.h"
 #include "game/text/dialog_control.h"
 #include "game/text/stage_look_control.h"

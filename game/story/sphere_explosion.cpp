@@ -1,5 +1,6 @@
 #include "game/story/sphere_explosion.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/object.h"
@@ -22,6 +23,9 @@ void SphereExplosion::reflect(Reflector& r) {
     r.field("explosionForce", explosionForce, ranges::force);
     r.field("explosionRadius", explosionRadius, ranges::length);
     r.field("explosionUpWard", explosionUpWard, ranges::force);
+    // One cube at a time: the next comes after the last is cleared.
+    const double edge = std::min(std::max(sphereInRow, 0), kMaxSphereInRow);
+    r.uses(Budget::spheres, edge * edge * edge, "sphereInRow");
     r.op("Explode", &SphereExplosion::Explode);
 }
 

@@ -175,12 +175,44 @@ TEST(LootE2E, TheHiddenLifeOfTheFirstStageIsTakenOnceForGood) {
     EXPECT_EQ(states[0]["value"], 0) << "the first visit is remembered";
     EXPECT_EQ(states[1]["value"], 1) << "then the life is taken";
     EXPECT_EQ(first.last_int("life"), kStartLives + 1) << first.describe();
+    ASSERT_FALSE(first.writes("life").empty());
+    EXPECT_EQ(states[1]["frame"], first.writes("life").back()["frame"]) << "recorded in the save that gives the life";
 
     // The same walk again: the life is gone, nothing is written, no life is won.
     Playthrough second = play(dir.path(), "game1_hidden_life.txt");
     ASSERT_EQ(second.exit_code, 0) << second.describe();
     EXPECT_TRUE(second.writes("Stage1_Life1").empty()) << second.describe();
     EXPECT_FALSE(second.last_int("life")) << second.describe();
+}
+
+TEST(LootE2E, LeavingInTheHalfSecondBeforeTheHiddenLifeIsGivenLeavesItForTheNextVisit) {
+    TempDir dir("tamburo-life-left");
+    // The walk of game1_hidden_life.txt to the life (touched at 10.17 s), then the pause panel's way to the menu
+    // before the life comes half a second later.
+    std::string walk;
+    {
+        std::istringstream lines(read_file(content_script("game1_hidden_life.txt")));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("10.5 ", 0) == 0) break;
+            walk += line + "\n";
+        }
+    }
+    dir.write("left.txt", walk +
+                              "10.3 click Canvas/Controls/PauseButton\n"
+                              "10.4 click Canvas/PausePanel/Menu\n"
+                              "11 expect scene MainMenu\n"
+                              "11 quit\n");
+    PlaySetup setup{.data_dir = dir / "data", .prepare = [](ProgressStore& store) {
+                        if (!store.has_key("life")) store.set_int("life", kStartLives);
+                    }};
+    Playthrough left = play_headless({"--scene", "Game_1", "--script", (dir / "left.txt").string()}, setup);
+    ASSERT_EQ(left.exit_code, 0) << left.describe();
+    EXPECT_EQ(left.store()["Stage1_Life1"], 0) << "not recorded: the life was never given: " << left.describe();
+    EXPECT_EQ(left.store()["life"], kStartLives);
+
+    Playthrough again = play(dir / "data", "game1_hidden_life.txt");
+    ASSERT_EQ(again.exit_code, 0) << again.describe();
+    EXPECT_EQ(again.last_int("life"), kStartLives + 1) << "the life is still there to take: " << again.describe();
 }
 
 }  // namespace

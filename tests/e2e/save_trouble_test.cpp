@@ -126,7 +126,11 @@ TEST(SaveTrouble, ADiskFullAtTheStartStillGivesTheSaveAndSaysOnceThatItCannotBeK
     EXPECT_EQ(run.store()["life"], 8) << "the save was read and the purchase played: " << run.describe();
     EXPECT_EQ(run.store()["myBurger"], 300);
     EXPECT_EQ(lines_with(run, kCannotSave), 1) << run.describe();
-    EXPECT_EQ(lines_with(run, "progress store:"), 1) << run.describe();
+    // One line when saving fails, one at the end naming what was not kept.
+    EXPECT_EQ(lines_with(run, "progress store:"), 2) << run.describe();
+    EXPECT_EQ(lines_with(run, "closing with 2 keys not saved: 'myBurger', 'life'"), 1) << run.describe();
+    // The store's start-up line is in the trace too, not only on the console.
+    EXPECT_FALSE(run.errors().empty()) << run.describe();
 }
 
 }  // namespace

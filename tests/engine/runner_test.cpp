@@ -109,6 +109,23 @@ TEST(RunnerFlags, ValuesLandInTheOptionsAndDefaultsAreSet) {
 
 // --- input scripts -------------------------------------------------------------------------
 
+TEST(RunnerScript, AByteOrderMarkBeforeTheFirstLineIsNoPartOfIt) {
+    for (const char* first : {"0 quit", "# scene: Game_1"}) {
+        Script s;
+        std::string error;
+        ASSERT_TRUE(parse_script(std::string("\xEF\xBB\xBF") + first + "\n1 quit\n", s, error))
+            << first << ": " << error;
+        EXPECT_FALSE(s.commands.empty());
+    }
+    Script s;
+    std::string error;
+    EXPECT_FALSE(
+        parse_script("0 quit\n\xEF\xBB\xBF"
+                     "1 quit\n",
+                     s, error))
+        << "only at the very start";
+}
+
 TEST(RunnerScript, GoodLinesParseAndSortByTime) {
     Script s;
     std::string error;

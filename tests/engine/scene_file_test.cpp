@@ -429,8 +429,40 @@ TEST_F(SceneFileTest, DeepHierarchiesLoadButAPrefabInsideItselfIsAnError) {
 
     prefab("Mirror", R"({"name": "Mirror", "children": [{"prefab": "Mirror"}]})");
     std::string err = load(R"({"objects": [{"prefab": "Mirror"}]})");
-    EXPECT_EQ(err.rfind("prefabs/Mirror.json: object \"Mirror/Mirror/", 0), 0u) << err;
-    EXPECT_NE(err.find("field \"prefab\": prefabs nest too deep"), std::string::npos) << err;
+    EXPECT_EQ(err, "prefabs/Mirror.json: field \"prefab\": prefab \"Mirror\" includes itself (Mirror > Mirror)");
+}
+
+// A prefab that reaches itself, directly or through others, is refused at
+// once, however much its copies would multiply; at run time as well.
+TEST_F(SceneFileTest, APrefabThatReachesItselfIsRefusedAtOnce) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> prefabs;
+        const char* error;
+    } cases[] = {
+        {"two copies of itself",
+         {{"loop", R"({"children": [{"prefab": "loop"}, {"prefab": "loop"}]})"}},
+         "prefabs/loop.json: field \"prefab\": prefab \"loop\" includes itself (loop > loop)"},
+        {"through another, deep in its children",
+         {{"a", R"({"name": "A", "children": [{"name": "Arm", "children": [{"prefab": "b"}, {"prefab": "b"}]}]})"},
+          {"b", R"({"name": "B", "children": [{"prefab": "a"}, {"prefab": "a"}, {"prefab": "a"}]})"}},
+         "prefabs/a.json: field \"prefab\": prefab \"a\" includes itself (a > b > a)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [name, json] : c.prefabs) prefab(name, json);
+        const std::string first = c.prefabs.begin()->first;
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(load(R"({"objects": [{"name": "Holder"}, {"prefab": ")" + first + R"("}]})"), c.error);
+        ASSERT_EQ(load(R"({"objects": [{"name": "Holder"}]})"), "");
+        EXPECT_EQ(instantiate_prefab(*engine.scene(), first, at("Holder")), nullptr);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << "not refused at once";
+    }
+    // Many copies of a prefab that does not reach itself are no loop.
+    prefab("leaf", R"({"name": "Leaf"})");
+    prefab("pair", R"({"name": "Pair", "children": [{"prefab": "leaf"}, {"prefab": "leaf"}]})");
+    EXPECT_EQ(load(R"({"objects": [{"prefab": "pair"}, {"prefab": "pair"}]})"), "");
+    EXPECT_NE(at("Pair/Leaf"), nullptr);
 }
 
 TEST_F(SceneFileTest, SceneNamesThatLeaveTheFolderAreRefused) {

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,8 +20,10 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -263,7 +266,7 @@ TEST_F(StoreTest, NaNIsRefused) {
 
 // A write that cannot reach the file (here: another process holds the write
 // lock) is logged, is not reported to on_write and does not break later writes.
-TEST_F(StoreTest, FailedWriteIsLoggedAndLaterWritesStillWork) {
+TEST_F(StoreTest, AFailedWriteIsLoggedAndGoesWithTheNextWriteThatWorks) {
     ProgressStore store(dir_);
     std::vector<std::string> written;
     store.on_write = [&](const std::string& key, const Value&) { written.push_back(key); };
@@ -280,10 +283,12 @@ TEST_F(StoreTest, FailedWriteIsLoggedAndLaterWritesStillWork) {
     sqlite3_close(other);
 
     store.set_int("after", 2);
-    EXPECT_EQ(written, std::vector<std::string>{"after"});
+    EXPECT_EQ(written, (std::vector<std::string>{"after", "blocked"}));
     EXPECT_EQ(errors_.size(), 1u);
+    EXPECT_TRUE(store.unsaved().empty());
+    store.on_write = nullptr;
     ProgressStore reopened(dir_);
-    EXPECT_FALSE(reopened.has_key("blocked"));
+    EXPECT_EQ(reopened.get_int("blocked"), 1) << "the value the file missed came with the next write";
     EXPECT_EQ(reopened.get_int("after"), 2);
 }
 
@@ -301,7 +306,14 @@ struct DamageCase {
 
 std::vector<DamageCase> damage_cases() {
     return {
-        {"empty file", [](const fs::path&, const fs::path& f) { write_bytes(f, ""); }, true, {}, {}},
+        {"empty file beside a write-ahead log",
+         [](const fs::path& dir, const fs::path& f) {
+             write_bytes(f, "");
+             write_bytes(dir / "progress.db-wal", "not a log");
+         },
+         true,
+         {},
+         {}},
         {"text file", [](const fs::path&, const fs::path& f) { write_bytes(f, "not a save\n"); }, true, {}, {}},
         {"random bytes",
          [](const fs::path&, const fs::path& f) { write_bytes(f, random_bytes(16384, 7)); },
@@ -356,6 +368,11 @@ std::vector<DamageCase> damage_cases() {
           "string_as_int", "string_as_blob", "null_value", "unknown_kind", "kind_as_text"},
          {{"lives", std::int32_t{3}}, {"speed", 1.25f}, {"name", std::string("Ada")}}},
         // Not damage: these must open quietly and keep what they hold.
+        {"empty file (another store has only just created it)",
+         [](const fs::path&, const fs::path& f) { write_bytes(f, ""); },
+         false,
+         {},
+         {}},
         {"blank database",
          [](const fs::path&, const fs::path& f) { run_sql(f, "CREATE TABLE t(x); DROP TABLE t;"); },
          false,
@@ -710,6 +727,247 @@ TEST_F(StoreTest, ADiskThatFillsDuringPlayIsReportedOnceUntilWritingWorksAgain) 
     });
     EXPECT_EQ(code, 0) << "1 not failing, 2 not one line, 3 not saved again, 4 no second line after it worked, "
                           "5 wrong changes, 6 the session lost values";
+}
+
+// Keys a player far into the game holds (18 of them), for the faults below.
+void far_into_the_game(ProgressStore& store) {
+    store.set_int("PlayGame", 1);
+    store.set_int("life", 6);
+    store.set_int("myBurger", 812);
+    store.set_int("getBurger", 14);
+    store.set_int("checkpoint", 0);
+    store.set_int("gameOver", 0);
+    store.set_string("NameScene", "Game_8");
+    for (int stage = 2; stage <= 7; ++stage) store.set_int("Stage" + std::to_string(stage), 1);
+    store.set_float("healthBoss", 1.0f);
+    store.set_float("musicVolume", 0.75f);
+    store.set_int("language", 1);
+    store.set_float("videoReward", 2.0f);
+    store.set_int("Stage1_Life1", 1);
+}
+
+TEST_F(StoreTest, ADiskThatFreesUpGetsEveryValueTheFileMissedAndTheLogStaysSmall) {
+    if (!test::own_mounts_available()) GTEST_SKIP() << "this machine does not allow mount namespaces";
+    const fs::path dir = dir_;
+    fs::create_directories(dir);
+    int code = test::run_with_own_mounts([&] {
+        if (!test::mount_tmpfs(dir, 200 * 1024)) return 90;
+        Log::set_echo(false);
+        {
+            ProgressStore store(dir);
+            far_into_the_game(store);
+            // A long session's writes: the log between checkpoints stays a few pages.
+            for (int i = 0; i < 300; ++i) store.set_int("myBurger", 812 + i % 7);
+            std::error_code ec;
+            const auto wal = fs::file_size(dir / "progress.db-wal", ec);
+            if (!ec && wal > 64 * 1024) return 1;
+            bool failed = false;
+            store.on_saving = [&](ProgressStore::Saving s) { failed = failed || s == ProgressStore::Saving::failing; };
+            if (!test::fill_disk(dir / "filler", 0)) return 91;
+            // Stages 8 and 9 are played while the disk is full; notes that need new pages make sure it shows.
+            const std::string note(3000, 'n');
+            for (int i = 0; i < 20; ++i) store.set_string("note" + std::to_string(i), note);
+            store.set_int("Stage8", 1);
+            store.set_int("myBurger", 859);
+            store.set_int("Stage9", 1);
+            if (!failed) return 2;
+            fs::remove(dir / "filler");
+            store.set_float("musicVolume", 0.5f);  // the next write that works takes whatever waited
+            if (store.saving() != ProgressStore::Saving::saved || !store.unsaved().empty()) return 3;
+        }
+        ProgressStore next(dir);
+        if (next.get_int("Stage8") != 1 || next.get_int("Stage9") != 1) return 4;
+        if (next.get_int("myBurger") != 859 || next.get_float("musicVolume") != 0.5f) return 5;
+        if (next.values().size() != 40) return 6;
+        return 0;
+    });
+    EXPECT_EQ(code, 0) << "1 the log grew past 64 KB, 2 saving never failed, 3 not saved again, 4 stages lost, "
+                          "5 values stale, 6 keys lost";
+}
+
+TEST_F(StoreTest, AStoreClosedWhileSavingFailsTriesOnceMoreAndNamesWhatWasNotKept) {
+    sqlite3* other = nullptr;
+    {
+        ProgressStore store(dir_);
+        store.set_int("life", 3);
+        ASSERT_EQ(sqlite3_open(store.file().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        store.set_int("life", 4);
+        store.set_int("myBurger", 10);
+        EXPECT_EQ(store.unsaved(), (std::vector<std::string>{"myBurger", "life"}));
+        errors_.clear();
+    }
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("closing with 2 keys not saved: 'myBurger', 'life'"), std::string::npos) << errors_[0];
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(ProgressStore(dir_).get_int("life"), 3);
+}
+
+// --- one copy of the game at a time ----------------------------------------------------
+
+TEST_F(StoreTest, ASecondStoreOnTheFolderReadsWhatTheOwnerSavedAndWritesNothing) {
+    ProgressStore owner(dir_);
+    owner.set_int("life", 4);
+    std::vector<std::string> warnings;
+    int sink = Log::add_sink([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::warning) warnings.push_back(line);
+    });
+    {
+        ProgressStore second(dir_);
+        EXPECT_EQ(second.saving(), ProgressStore::Saving::in_use);
+        EXPECT_EQ(second.get_int("life"), 4);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("in use by another copy of the game (process " + std::to_string(getpid()) + ")"),
+                  std::string::npos)
+            << warnings[0];
+        std::vector<std::string> written;
+        second.on_write = [&](const std::string& key, const Value&) { written.push_back(key); };
+        second.set_int("life", 99);
+        EXPECT_EQ(second.get_int("life"), 99) << "the session plays on with it";
+        EXPECT_TRUE(written.empty());
+        owner.set_int("myBurger", 200);  // the owner goes on saving
+    }
+    Log::remove_sink(sink);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+TEST_F(StoreTest, TheFolderIsFreeForTheNextStoreOnceItsOwnerCloses) {
+    {
+        ProgressStore owner(dir_);
+        owner.set_int("life", 4);
+    }
+    ProgressStore next(dir_);
+    EXPECT_EQ(next.saving(), ProgressStore::Saving::saved);
+    next.set_int("life", 5);
+    EXPECT_EQ(next.unsaved().size(), 0u);
+}
+
+// --- what lies where the save should be -------------------------------------------------
+
+struct OddEntry {
+    const char* name;
+    // Puts something that is not a regular file at `entry`; `outside` is a folder beside the data folder.
+    std::function<void(const fs::path& entry, const fs::path& outside)> make;
+    const char* which;  // "" the save itself, else the companion's suffix
+};
+
+TEST_F(StoreTest, ALinkPipeOrFolderInPlaceOfTheSaveIsMovedAsideNeverFollowed) {
+    const OddEntry cases[] = {
+        {"a link to nothing",
+         [](const fs::path& entry, const fs::path& outside) { fs::create_symlink(outside / "elsewhere.db", entry); },
+         ""},
+        {"a link to a save outside the folder",
+         [](const fs::path& entry, const fs::path& outside) {
+             {
+                 ProgressStore elsewhere(outside);
+                 elsewhere.set_int("life", 9);
+             }
+             fs::create_symlink(outside / "progress.db", entry);
+         },
+         ""},
+        {"a link to /dev/zero", [](const fs::path& entry, const fs::path&) { fs::create_symlink("/dev/zero", entry); },
+         ""},
+        {"a pipe", [](const fs::path& entry, const fs::path&) { ASSERT_EQ(mkfifo(entry.c_str(), 0644), 0); }, ""},
+        {"a folder", [](const fs::path& entry, const fs::path&) { fs::create_directories(entry / "inside"); }, ""},
+        {"a write-ahead log that links outside",
+         [](const fs::path& entry, const fs::path& outside) { fs::create_symlink(outside / "log", entry); }, "-wal"},
+    };
+    const fs::path outside = dir_.string() + "-outside";
+    for (const OddEntry& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::remove_all(outside);
+        fs::create_directories(dir_);
+        fs::create_directories(outside);
+        const fs::path entry = dir_ / (std::string("progress.db") + c.which);
+        c.make(entry, outside);
+        const std::set<fs::path> outside_before = [&] {
+            std::set<fs::path> names;
+            for (const auto& e : fs::directory_iterator(outside)) names.insert(e.path().filename());
+            return names;
+        }();
+        errors_.clear();
+        {
+            ProgressStore store(dir_);  // a pipe would block here if it were opened
+            EXPECT_EQ(store.saving(), ProgressStore::Saving::saved);
+            EXPECT_FALSE(store.has_key("life")) << "nothing is read through a link";
+            store.set_int("life", 3);
+        }
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_[0].find("not a regular file"), std::string::npos) << errors_[0];
+        std::error_code ec;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir_ / (std::string("progress.db.damaged") + c.which), ec)))
+            << "moved aside as it was";
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir_ / "progress.db")));
+        EXPECT_EQ(ProgressStore(dir_).get_int("life"), 3);
+        std::set<fs::path> outside_after;
+        for (const auto& e : fs::directory_iterator(outside)) outside_after.insert(e.path().filename());
+        EXPECT_EQ(outside_after, outside_before) << "nothing was made or changed outside the data folder";
+    }
+    fs::remove_all(outside);
+}
+
+// --- a few flipped bits ----------------------------------------------------------------
+
+TEST_F(StoreTest, AFlippedBitInTheTableDefinitionKeepsEveryRow) {
+    // Where the bit flips, in "CREATE TABLE progress(key TEXT PRIMARY KEY, kind INTEGER, value) WITHOUT ROWID".
+    struct Flip {
+        const char* in;
+        std::size_t at;
+        unsigned char bit;
+    } flips[] = {{"the table's name", 14, 0x04},
+                 {"a column's type", 27, 0x10},
+                 {"PRIMARY", 31, 0x01},
+                 {"kind", 47, 0x08},
+                 {"WITHOUT ROWID", 72, 0x02}};
+    for (const Flip& f : flips) {
+        SCOPED_TRACE(f.in);
+        fs::remove_all(dir_);
+        std::map<std::string, Value> saved;
+        {
+            ProgressStore store(dir_);
+            far_into_the_game(store);
+            saved = store.values();
+        }
+        std::string bytes = read_bytes(file());
+        const std::string table = "CREATE TABLE progress(key TEXT PRIMARY KEY, kind INTEGER, value) WITHOUT ROWID";
+        const auto at = bytes.find(table);
+        ASSERT_NE(at, std::string::npos);
+        bytes[at + f.at] = static_cast<char>(bytes[at + f.at] ^ f.bit);
+        write_bytes(file(), bytes);
+        errors_.clear();
+        {
+            ProgressStore store(dir_);
+            expect_same_values(store.values(), saved);
+            ASSERT_EQ(errors_.size(), 1u);
+            EXPECT_NE(errors_[0].find("18 keys could be read"), std::string::npos) << errors_[0];
+            store.set_int("life", 7);
+        }
+        EXPECT_EQ(read_bytes(dir_ / "progress.db.damaged"), bytes) << "the damaged file is kept as it was";
+        ProgressStore reopened(dir_);
+        EXPECT_EQ(reopened.values().size(), saved.size());
+        EXPECT_EQ(reopened.get_int("life"), 7);
+        EXPECT_EQ(reopened.get_string("NameScene"), "Game_8");
+        EXPECT_EQ(integrity_check(file()), "ok");
+    }
+}
+
+// --- a save deleted under the game ---------------------------------------------------------
+
+TEST_F(StoreTest, ASaveDeletedWhileTheGameRunsIsSaidOnce) {
+    ProgressStore store(dir_);
+    std::vector<ProgressStore::Saving> changes;
+    store.on_saving = [&](ProgressStore::Saving s) { changes.push_back(s); };
+    store.set_int("life", 3);
+    fs::remove_all(dir_);
+    store.set_int("life", 4);
+    store.set_int("myBurger", 100);
+    EXPECT_EQ(store.get_int("life"), 4);
+    using S = ProgressStore::Saving;
+    EXPECT_EQ(changes, std::vector<S>{S::gone});
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("deleted"), std::string::npos) << errors_[0];
+    EXPECT_FALSE(fs::exists(dir_ / "progress.db")) << "nothing is written into the void, nor made anew";
 }
 
 // --- location ----------------------------------------------------------------

@@ -41,7 +41,14 @@ struct DamagedSave {
 
 std::vector<DamagedSave> damaged_saves() {
     return {
-        {"empty file", [](const fs::path& dir) { write_bytes(dir / "progress.db", ""); }, "progress.db", {}},
+        // A zero-byte file alone is a save just created; beside a log that holds something it is damage.
+        {"empty file beside a write-ahead log",
+         [](const fs::path& dir) {
+             write_bytes(dir / "progress.db", "");
+             write_bytes(dir / "progress.db-wal", "not a log");
+         },
+         "progress.db",
+         {}},
         {"truncated database",
          [](const fs::path& dir) {
              {

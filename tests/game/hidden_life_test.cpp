@@ -27,7 +27,7 @@ protected:
     // A stage holding two pickups with their replacements and the HideItem
     // that shows them; nothing has started yet.
     void build(const std::string& scene_name) {
-        scene = &engine.start_empty_scene(scene_name);
+        scene = build_stage(scene_name).scene;
         pickup = scene->create("MouseLife_new");
         replacement = scene->create("Taken");
         pickup1 = scene->create("MouseLife_new1");
@@ -50,6 +50,12 @@ protected:
         sparkles->play_on_awake = true;
         p->add_component<MouseLifeControl>();
         return p;
+    }
+
+    // The hero touches the pickup, and the life is taken as the hero's controller takes it half a second later.
+    void take(Object* pickup_object) {
+        touch(pickup_object, tag::Player);
+        MouseLifeControl::TakeLife(*pickup_object);
     }
 
     // Something entering the pickup's trigger volume.
@@ -139,7 +145,7 @@ TEST_F(HiddenLifeTest, TheTwoLivesOfStageSixAreRememberedApart) {
     // Take the first one, then come back.
     Object* first = make_pickup(names::object::MouseLife_new);
     frames(1);
-    touch(first, tag::Player);
+    take(first);
     EXPECT_EQ(saved(key::Stage6_Life1), 1);
     EXPECT_EQ(saved(key::Stage6_Life2), 0);
 
@@ -163,19 +169,37 @@ void PrintTo(const TouchCase& c, std::ostream* os) { *os << c.scene << " " << c.
 
 class HiddenLifeTouchTest : public HiddenLifeTest, public ::testing::WithParamInterface<TouchCase> {};
 
-TEST_P(HiddenLifeTouchTest, TheHeroTouchingAPickupPlaysItsSparklesAndRecordsItsKey) {
+TEST_P(HiddenLifeTouchTest, TheTouchPlaysTheSparklesAndTakingTheLifeRecordsItsKeyWithIt) {
     const TouchCase& c = GetParam();
-    scene = &engine.start_empty_scene(c.scene);
+    scene = build_stage(c.scene).scene;
     Object* p = make_pickup(c.pickup_name);
     frames(1);
     EXPECT_FALSE(sparkles->is_playing()) << "stopped at scene start";
+    const int lives = store().get_int(key::life);
     touch(p, tag::Player);
     EXPECT_TRUE(sparkles->is_playing());
-    for (const char* k :
-         {key::Stage1_Life1, key::Stage2_Life1, key::Stage5_Life1, key::Stage6_Life1, key::Stage6_Life2}) {
+    const char* const keys[] = {key::Stage1_Life1, key::Stage2_Life1, key::Stage5_Life1, key::Stage6_Life1,
+                                key::Stage6_Life2};
+    for (const char* k : keys) EXPECT_EQ(saved(k), std::nullopt) << k << ": recorded before the life is given";
+
+    MouseLifeControl::TakeLife(*p);
+    EXPECT_EQ(store().get_int(key::life), lives + 1);
+    for (const char* k : keys) {
         const bool expected = c.recorded && std::string(c.recorded) == k;
         EXPECT_EQ(saved(k), expected ? std::optional<int>(1) : std::nullopt) << k;
     }
+}
+
+TEST_F(HiddenLifeTest, LeavingTheStageBeforeTheLifeIsGivenLeavesThePickupForTheNextVisit) {
+    scene = build_stage(names::scene::Game_1).scene;
+    Object* p = make_pickup("MouseLife");
+    frames(1);
+    const int lives = store().get_int(key::life);
+    touch(p, tag::Player);
+    engine.start_empty_scene(names::scene::MainMenu);  // the pause panel's way out, within the half second
+    frames(1);
+    EXPECT_FALSE(store().has_key(key::Stage1_Life1));
+    EXPECT_EQ(store().get_int(key::life), lives);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, HiddenLifeTouchTest,
@@ -201,7 +225,7 @@ TEST_F(HiddenLifeTest, OnlyTheHeroTakesAPickup) {
 }
 
 TEST_F(HiddenLifeTest, ThePickupPrefabTakesItsSparklesFromItsChildren) {
-    scene = &engine.start_empty_scene(names::scene::Game_1);
+    scene = build_stage(names::scene::Game_1).scene;
     Object* p = instantiate_prefab(*scene, "life_pickup");
     ASSERT_NE(p, nullptr) << log.all();
     EXPECT_EQ(p->tag, tag::life);
@@ -212,6 +236,7 @@ TEST_F(HiddenLifeTest, ThePickupPrefabTakesItsSparklesFromItsChildren) {
     EXPECT_TRUE(control->mouseParticle->object().is_descendant_of(p));
     touch(p, tag::Player);
     EXPECT_TRUE(control->mouseParticle->is_playing());
+    MouseLifeControl::TakeLife(*p);
     EXPECT_EQ(saved(key::Stage1_Life1), 1);
 }
 
