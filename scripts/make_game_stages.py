@@ -7,7 +7,8 @@
 # straight path is the way, what stands beside it is for the curious.
 import sys
 
-from stage_kit import fall_zone, mesh, penguin, write_scene
+import stage_kit
+from stage_kit import fall_zone, mesh, penguin
 
 
 def ground(name, x, z0, z1, width, top, surface, under, path=None, path_width=1.6):
@@ -303,104 +304,105 @@ def platform(name, pos):
                           "Platform/Edge": {"set": {"MeshRenderer": {"color": ICE_DARK}}}}}
 
 
-game6 = {
-    "comment": ("Stage 6: the frozen lake at night. Strike the frog on the ice trail, jump the crack, cross the "
-                "lake on vanishing ice floes (there 5 s of every 7, shaking for the last 2), take the checkpoint "
-                "barrel, slip past the spinning bar, bounce off the red drum up onto the snow bank, break the barrel "
-                "\"BarrelObstacles\" to melt the ice wall across the narrow ice bridge, then pass penguins, a "
-                "vanishing monster and the hopping frog to the finish. Two lives hide off the way: MouseLife_new on "
-                "the ledge left of the floes, MouseLife_new1 on the high rock right of the bank. The drums under "
-                "the \"BarrelParent\" objects come back when the hero continues from the checkpoint. "
-                "Written by scripts/make_game_stages.py."),
-    "objects": common_head(NIGHT) + [
-        {"name": "Level", "children": [
-            ground("StartGround", 0, 4, -14, 8, 0, SNOW, SNOW_DARK, ICE),
-            fall_zone("CrackFall", [0, -1.1, -14.5], [8, 1.8, 1.0], "Under the crack in the ice (z -14 .. -15)."),
-            ground("Shore", 0, -15, -19, 8, 0, SNOW, SNOW_DARK, ICE),
-            platform("Floe1", [0, 0, -20]),
-            platform("Floe2", [0, 0, -22]),
-            platform("Floe3", [0, 0, -24]),
-            platform("Floe4", [0, 0, -26]),
-            fall_zone("LakeFall", [0, -2.5, -40], [40, 1, 70], "The icy water under the floes and the ice bridge."),
-            ground("LifeLedge", -5.0, -21, -25, 2.4, 0, SNOW, SNOW_DARK),
-            ground("CheckGround", 0, -27, -44, 8, 0, SNOW, SNOW_DARK, ICE),
-            ground("SnowBank", 0, -44, -52, 8, 0.5, SNOW, SNOW_DARK, ICE),
-            ground("IceBridge", 0, -52, -62, 2.2, 0.5, ICE, ICE_DARK, ICE_DARK, 1.0),
-            block("IceWall", [0, 1.75, -57], [2.2, 2.5, 0.8], [0.75, 0.92, 1.0], tag="wall",
-                  comment="Ice across the bridge; HideItem switches it off when BarrelObstacles is struck."),
-            ground("FarShore", 0, -62, -92, 9, 0.5, SNOW, SNOW_DARK, ICE),
-            ground("HighRock", 5.2, -46, -50, 2.4, 1.0, [0.6, 0.62, 0.68], [0.45, 0.47, 0.52]),
-            {"prefab": "spinner", "name": "Spinner", "position": [2.3, 0, -36],
-             "comment": "Its bar sweeps across the right half of the trail."},
-            {"prefab": "spinner", "name": "Spinner2", "position": [-2.4, 0.5, -78],
-             "comment": "Sweeps the left of the far shore."},
-            {"prefab": "sliding_block", "name": "IceBlock", "position": [-2.0, 0.5, -70],
-             "comment": "Slides to and fro left of the trail (z -67.5 .. -72.5)."},
-            {"prefab": "spike_trap", "name": "Icicles1", "position": [-1.9, 0, -10]},
-            {"prefab": "spike_trap", "name": "Icicles2", "position": [1.9, 0, -40]},
-            {"prefab": "spike_trap", "name": "Icicles3", "position": [1.9, 0.5, -84]},
-            {"prefab": "finish_gate", "name": "FinishGate", "position": [0, 0.5, -90]},
-        ]},
-        {"name": "BarrelObstacles", "prefab": "barrel", "position": [0, 0.95, -55.6],
-         "comment": "Stands on the ice bridge before the ice wall: the hero's attack sparks from close by break it and open the way."},
-        {"name": "Obstacles", "comment": "Opens the ice bridge when BarrelObstacles is struck; shows the hidden lives.",
-         "components": [{"type": "HideItem", "hideObstacles": "Level/IceWall",
-                         "itemHide": "MouseLife_new", "itemShow": "MouseLifeTaken",
-                         "itemHide1": "MouseLife_new1", "itemShow1": "MouseLifeTaken1"}]},
-        {"prefab": "life_pickup", "name": "MouseLife_new", "position": [-5.2, 0, -23]},
-        {"prefab": "life_pickup_taken", "name": "MouseLifeTaken", "active": False, "position": [-5.2, 0, -23]},
-        {"prefab": "life_pickup", "name": "MouseLife_new1", "position": [5.4, 1.0, -48]},
-        {"prefab": "life_pickup_taken", "name": "MouseLifeTaken1", "active": False, "position": [5.4, 1.0, -48]},
-        {"name": "Drums", "tag": "BarrelParent",
-         "comment": "Bounce drums: the one on the trail throws the hero up onto the snow bank, the one right of it onto the high rock. They come back on Continue.",
-         "children": [
-             {"prefab": "barrel_bounce", "name": "BankDrum", "position": [0, 0.175, -43.3]},
-             {"prefab": "barrel_bounce", "name": "RockDrum", "position": [3.4, 0.675, -48]}]},
-        {"name": "Barrels", "tag": "BarrelParent",
-         "comment": "Barrels beside the trail, their middles 0.45 above the ground.",
-         "children": [
-             {"prefab": "barrel", "name": "StartBarrel", "position": [1.6, 0.45, -2.5]},
-             {"prefab": "barrel", "name": "ShoreBarrel", "position": [-1.5, 0.45, -17.5]},
-             {"prefab": "barrel", "name": "BankBarrel", "position": [-1.8, 0.95, -47]},
-             {"prefab": "barrel", "name": "FarBarrel", "position": [1.8, 0.95, -74]}]},
-        {"prefab": "checkpoint_barrel", "name": "CheckPointBarrel", "position": [-1.0, 0, -30],
-         "overrides": {"RespawnPoint": {"position": [1.0, 0.05, -1.0]}}},
-        {"name": "Monsters", "children": [
-            patrol("Frog1", [0, 0, -9], -2, "On the ice trail: strike it as it comes."),
-            penguin("Penguin1", [2.5, 0, -5], [[0.5, 0, 0], [1.2, 0, -2], [0.3, 0, 2]], "Right of the start."),
-            {"prefab": "frog_lurk", "name": "FrogLurk", "position": [-3.5, 0, -36],
-             "comment": "Lurks left of the trail past the checkpoint; its watch zone lies beside the trail.",
-             "overrides": {"WatchZone": {"position": [0.8, 0, 1.5], "set": {"BoxCollider": {"size": [1.6, 2, 2.5]}}},
-                           "WatchZone/Mark": {"scale": [1.6, 0.01, 2.5]}}},
-            penguin("Penguin2", [0, 0.5, -67], [[0, 0, 0], [0, 0, -1.5], [0, 0, 1]],
-                    "On the trail of the far shore: strike it."),
-            {"prefab": "monster_vanish", "name": "VanishingMonster", "position": [0, 0.5, -78],
-             "comment": ("On the trail: the hero's step into its zone (3 before it) starts its cycle; it stays 2 s, "
-                         "shakes 2 s and is gone 3 s, the moment to pass.")},
-            {"prefab": "frog_hop", "name": "FrogHop", "position": [2.5, 0.5, -83],
-             "comment": "Hops on the spot right of the trail before the finish."},
-            patrol("Frog2", [-2.5, 0.5, -86], 1, "Left of the trail before the finish."),
-        ]},
-        {"name": "Burgers", "children": burgers("Burger", [
-            [0, 0, -3], [0, 0, -6], [0, 0, -12], [0, 0, -17], [0, 0, -22], [0, 0, -25], [0, 0, -33],
-            [0, 0, -39], [0, 0.5, -47], [0, 0.5, -53], [0, 0.5, -60], [0, 0.5, -65], [0, 0.5, -72],
-            [0, 0.5, -80], [0, 0.5, -86]]) + burgers("RockBurger", [[5.2, 1.0, -46.8], [5.2, 1.0, -49.2]])},
-        {"name": "Decor", "children": [
-            pine("Pine1", [3.2, 0, 1]), pine("Pine2", [-3.2, 0, -4], 2.6), pine("Pine3", [3.3, 0, -12], 2.2),
-            pine("Pine4", [-3.3, 0, -28], 2.4), pine("Pine5", [3.3, 0, -30], 2.0), pine("Pine6", [-3.3, 0.5, -45], 2.8),
-            pine("Pine7", [3.6, 0.5, -66], 2.3), pine("Pine8", [-3.6, 0.5, -82], 2.6), pine("Pine9", [3.6, 0.5, -89], 2.0),
-            deco("Lake", [0, -1.8, -40], [90, 0.1, 120], [0.2, 0.38, 0.58], "cube"),
-            deco("Mountain1", [-22, 0, -60], [20, 24, 20], [0.5, 0.56, 0.7]),
-            deco("Mountain2", [24, 0, -75], [22, 20, 22], [0.45, 0.5, 0.66]),
-            deco("Mountain3", [0, -2, -125], [40, 26, 20], [0.55, 0.6, 0.74]),
-            deco("Moon", [14, 16, -120], [7, 7, 1], [0.95, 0.95, 0.85], unlit=True),
-            deco("Star1", [-10, 14, -110], [0.5, 0.5, 0.2], [1, 1, 0.9], unlit=True),
-            deco("Star2", [-25, 18, -115], [0.4, 0.4, 0.2], [1, 1, 0.9], unlit=True),
-            deco("Star3", [4, 20, -118], [0.5, 0.5, 0.2], [1, 1, 0.9], unlit=True),
-            deco("Star4", [30, 11, -110], [0.4, 0.4, 0.2], [1, 1, 0.9], unlit=True)]},
-    ]}
+def game6():
+    return {
+        "comment": ("Stage 6: the frozen lake at night. Strike the frog on the ice trail, jump the crack, cross the "
+                    "lake on vanishing ice floes (there 5 s of every 7, shaking for the last 2), take the checkpoint "
+                    "barrel, slip past the spinning bar, bounce off the red drum up onto the snow bank, break the barrel "
+                    "\"BarrelObstacles\" to melt the ice wall across the narrow ice bridge, then pass penguins, a "
+                    "vanishing monster and the hopping frog to the finish. Two lives hide off the way: MouseLife_new on "
+                    "the ledge left of the floes, MouseLife_new1 on the high rock right of the bank. The drums under "
+                    "the \"BarrelParent\" objects come back when the hero continues from the checkpoint. "
+                    "Written by scripts/make_game_stages.py."),
+        "objects": common_head(NIGHT) + [
+            {"name": "Level", "children": [
+                ground("StartGround", 0, 4, -14, 8, 0, SNOW, SNOW_DARK, ICE),
+                fall_zone("CrackFall", [0, -1.1, -14.5], [8, 1.8, 1.0], "Under the crack in the ice (z -14 .. -15)."),
+                ground("Shore", 0, -15, -19, 8, 0, SNOW, SNOW_DARK, ICE),
+                platform("Floe1", [0, 0, -20]),
+                platform("Floe2", [0, 0, -22]),
+                platform("Floe3", [0, 0, -24]),
+                platform("Floe4", [0, 0, -26]),
+                fall_zone("LakeFall", [0, -2.5, -40], [40, 1, 70], "The icy water under the floes and the ice bridge."),
+                ground("LifeLedge", -5.0, -21, -25, 2.4, 0, SNOW, SNOW_DARK),
+                ground("CheckGround", 0, -27, -44, 8, 0, SNOW, SNOW_DARK, ICE),
+                ground("SnowBank", 0, -44, -52, 8, 0.5, SNOW, SNOW_DARK, ICE),
+                ground("IceBridge", 0, -52, -62, 2.2, 0.5, ICE, ICE_DARK, ICE_DARK, 1.0),
+                block("IceWall", [0, 1.75, -57], [2.2, 2.5, 0.8], [0.75, 0.92, 1.0], tag="wall",
+                      comment="Ice across the bridge; HideItem switches it off when BarrelObstacles is struck."),
+                ground("FarShore", 0, -62, -92, 9, 0.5, SNOW, SNOW_DARK, ICE),
+                ground("HighRock", 5.2, -46, -50, 2.4, 1.0, [0.6, 0.62, 0.68], [0.45, 0.47, 0.52]),
+                {"prefab": "spinner", "name": "Spinner", "position": [2.3, 0, -36],
+                 "comment": "Its bar sweeps across the right half of the trail."},
+                {"prefab": "spinner", "name": "Spinner2", "position": [-2.4, 0.5, -78],
+                 "comment": "Sweeps the left of the far shore."},
+                {"prefab": "sliding_block", "name": "IceBlock", "position": [-2.0, 0.5, -70],
+                 "comment": "Slides to and fro left of the trail (z -67.5 .. -72.5)."},
+                {"prefab": "spike_trap", "name": "Icicles1", "position": [-1.9, 0, -10]},
+                {"prefab": "spike_trap", "name": "Icicles2", "position": [1.9, 0, -40]},
+                {"prefab": "spike_trap", "name": "Icicles3", "position": [1.9, 0.5, -84]},
+                {"prefab": "finish_gate", "name": "FinishGate", "position": [0, 0.5, -90]},
+            ]},
+            {"name": "BarrelObstacles", "prefab": "barrel", "position": [0, 0.95, -55.6],
+             "comment": "Stands on the ice bridge before the ice wall: the hero's attack sparks from close by break it and open the way."},
+            {"name": "Obstacles", "comment": "Opens the ice bridge when BarrelObstacles is struck; shows the hidden lives.",
+             "components": [{"type": "HideItem", "hideObstacles": "Level/IceWall",
+                             "itemHide": "MouseLife_new", "itemShow": "MouseLifeTaken",
+                             "itemHide1": "MouseLife_new1", "itemShow1": "MouseLifeTaken1"}]},
+            {"prefab": "life_pickup", "name": "MouseLife_new", "position": [-5.2, 0, -23]},
+            {"prefab": "life_pickup_taken", "name": "MouseLifeTaken", "active": False, "position": [-5.2, 0, -23]},
+            {"prefab": "life_pickup", "name": "MouseLife_new1", "position": [5.4, 1.0, -48]},
+            {"prefab": "life_pickup_taken", "name": "MouseLifeTaken1", "active": False, "position": [5.4, 1.0, -48]},
+            {"name": "Drums", "tag": "BarrelParent",
+             "comment": "Bounce drums: the one on the trail throws the hero up onto the snow bank, the one right of it onto the high rock. They come back on Continue.",
+             "children": [
+                 {"prefab": "barrel_bounce", "name": "BankDrum", "position": [0, 0.175, -43.3]},
+                 {"prefab": "barrel_bounce", "name": "RockDrum", "position": [3.4, 0.675, -48]}]},
+            {"name": "Barrels", "tag": "BarrelParent",
+             "comment": "Barrels beside the trail, their middles 0.45 above the ground.",
+             "children": [
+                 {"prefab": "barrel", "name": "StartBarrel", "position": [1.6, 0.45, -2.5]},
+                 {"prefab": "barrel", "name": "ShoreBarrel", "position": [-1.5, 0.45, -17.5]},
+                 {"prefab": "barrel", "name": "BankBarrel", "position": [-1.8, 0.95, -47]},
+                 {"prefab": "barrel", "name": "FarBarrel", "position": [1.8, 0.95, -74]}]},
+            {"prefab": "checkpoint_barrel", "name": "CheckPointBarrel", "position": [-1.0, 0, -30],
+             "overrides": {"RespawnPoint": {"position": [1.0, 0.05, -1.0]}}},
+            {"name": "Monsters", "children": [
+                patrol("Frog1", [0, 0, -9], -2, "On the ice trail: strike it as it comes."),
+                penguin("Penguin1", [2.5, 0, -5], [[0.5, 0, 0], [1.2, 0, -2], [0.3, 0, 2]], "Right of the start."),
+                {"prefab": "frog_lurk", "name": "FrogLurk", "position": [-3.5, 0, -36],
+                 "comment": "Lurks left of the trail past the checkpoint; its watch zone lies beside the trail.",
+                 "overrides": {"WatchZone": {"position": [0.8, 0, 1.5], "set": {"BoxCollider": {"size": [1.6, 2, 2.5]}}},
+                               "WatchZone/Mark": {"scale": [1.6, 0.01, 2.5]}}},
+                penguin("Penguin2", [0, 0.5, -67], [[0, 0, 0], [0, 0, -1.5], [0, 0, 1]],
+                        "On the trail of the far shore: strike it."),
+                {"prefab": "monster_vanish", "name": "VanishingMonster", "position": [0, 0.5, -78],
+                 "comment": ("On the trail: the hero's step into its zone (3 before it) starts its cycle; it stays 2 s, "
+                             "shakes 2 s and is gone 3 s, the moment to pass.")},
+                {"prefab": "frog_hop", "name": "FrogHop", "position": [2.5, 0.5, -83],
+                 "comment": "Hops on the spot right of the trail before the finish."},
+                patrol("Frog2", [-2.5, 0.5, -86], 1, "Left of the trail before the finish."),
+            ]},
+            {"name": "Burgers", "children": burgers("Burger", [
+                [0, 0, -3], [0, 0, -6], [0, 0, -12], [0, 0, -17], [0, 0, -22], [0, 0, -25], [0, 0, -33],
+                [0, 0, -39], [0, 0.5, -47], [0, 0.5, -53], [0, 0.5, -60], [0, 0.5, -65], [0, 0.5, -72],
+                [0, 0.5, -80], [0, 0.5, -86]]) + burgers("RockBurger", [[5.2, 1.0, -46.8], [5.2, 1.0, -49.2]])},
+            {"name": "Decor", "children": [
+                pine("Pine1", [3.2, 0, 1]), pine("Pine2", [-3.2, 0, -4], 2.6), pine("Pine3", [3.3, 0, -12], 2.2),
+                pine("Pine4", [-3.3, 0, -28], 2.4), pine("Pine5", [3.3, 0, -30], 2.0), pine("Pine6", [-3.3, 0.5, -45], 2.8),
+                pine("Pine7", [3.6, 0.5, -66], 2.3), pine("Pine8", [-3.6, 0.5, -82], 2.6), pine("Pine9", [3.6, 0.5, -89], 2.0),
+                deco("Lake", [0, -1.8, -40], [90, 0.1, 120], [0.2, 0.38, 0.58], "cube"),
+                deco("Mountain1", [-22, 0, -60], [20, 24, 20], [0.5, 0.56, 0.7]),
+                deco("Mountain2", [24, 0, -75], [22, 20, 22], [0.45, 0.5, 0.66]),
+                deco("Mountain3", [0, -2, -125], [40, 26, 20], [0.55, 0.6, 0.74]),
+                deco("Moon", [14, 16, -120], [7, 7, 1], [0.95, 0.95, 0.85], unlit=True),
+                deco("Star1", [-10, 14, -110], [0.5, 0.5, 0.2], [1, 1, 0.9], unlit=True),
+                deco("Star2", [-25, 18, -115], [0.4, 0.4, 0.2], [1, 1, 0.9], unlit=True),
+                deco("Star3", [4, 20, -118], [0.5, 0.5, 0.2], [1, 1, 0.9], unlit=True),
+                deco("Star4", [30, 11, -110], [0.4, 0.4, 0.2], [1, 1, 0.9], unlit=True)]},
+        ]}
+
 
 if __name__ == "__main__":
-    check = "--check" in sys.argv[1:]
-    ok = [write_scene("Game_3", game3(), check), write_scene("Game_6", game6, check)]
-    sys.exit(0 if all(ok) else 1)
+    sys.exit(stage_kit.main({"content/scenes/Game_3.json": game3, "content/scenes/Game_6.json": game6},
+                            sys.argv[1:]))

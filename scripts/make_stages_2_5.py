@@ -14,7 +14,8 @@ content/scripts/game2_*.txt and game5_*.txt steer by the positions here.
 """
 import sys
 
-from stage_kit import fall_zone, mesh, penguin, write_scene
+import stage_kit
+from stage_kit import fall_zone, language, mesh, penguin
 
 
 def box(name, pos, scale, color, m="cube", **kw):
@@ -106,23 +107,6 @@ def sliding_block(look, name, pos, comment, far=2.5, near=-2.5):
                           "Block": {"tag": "trap", "comment": "Here the block is a trap: it crushes whoever it hits."},
                           "Block/Stone": {"set": {"MeshRenderer": {"color": look.block}}},
                           "Block/Stripe": {"set": {"MeshRenderer": {"color": [0.85, 0.2, 0.2]}}}}}
-
-
-def language():
-    return {"name": "Language", "comment": "The stage's labels in the language chosen in the menu.",
-            "components": [{"type": "LanguageControl", "toggleEng": "Language/Toggles/English",
-                            "toggleIndo": "Language/Toggles/Indonesian", "pause": "Canvas/PausePanel/Title",
-                            "options": ["Canvas/OptionsPanel/Title"], "gameOver": "Canvas/GameOverPanel/Title",
-                            "missionComplete": "Canvas/StageCompletePanel/Title", "lose": "Canvas/DeathPanel/Title",
-                            "connectionFailed": "Canvas/ConnectionPanel/Message",
-                            "volume": "Canvas/OptionsPanel/VolumeLabel"}],
-            "children": [{"name": "Toggles", "active": False, "children": [
-                {"name": "English", "components": [{"type": "Toggle", "label": "English", "isOn": True,
-                                                    "onValueChanged": [{"target": "Language",
-                                                                        "call": "LanguageControl.ToggleEngChanged"}]}]},
-                {"name": "Indonesian", "components": [{"type": "Toggle", "label": "Indonesia", "isOn": False,
-                                                       "onValueChanged": [{"target": "Language",
-                                                                           "call": "LanguageControl.ToggleIndoChanged"}]}]}]}]}
 
 
 def common_head(look, finish_z):
@@ -392,11 +376,5 @@ def game5():
             "objects": objects}
 
 
-def main(argv):
-    check = "--check" in argv
-    ok = [write_scene(name, scene, check) for name, scene in (("Game_2", game2()), ("Game_5", game5()))]
-    return 0 if all(ok) else 1
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(stage_kit.main({"content/scenes/Game_2.json": game2, "content/scenes/Game_5.json": game5}, sys.argv[1:]))
