@@ -102,6 +102,10 @@ SPAWN_SPOTS = [
 ]
 
 CANYON_TOP = 2.8     # the height of the trail above the world's origin: the canyon's rim
+# The whole course (the hero's start included) lies this far along x from the world's origin, so that
+# its straight trail runs clear of the spawner's fixed spots: on the mesa the toads stand two to three
+# metres either side of it, none on it; the one by the bridge stands on a hoodoo beside it.
+TRAIL_X = -3.2
 CANYON_FLOOR = -8.0  # the canyon floor, below the rim, that the hoodoos rise from
 
 
@@ -126,12 +130,13 @@ def rock(name, x, z, top):
 
 
 # Rim-relative rectangles of the ground the hero walks on: (x0, x1, z0, z1).
-CANYON_GROUNDS = [(-4.5, 4.5, 4, -12), (-4.5, 4.5, -13.2, -36), (-1.2, 1.2, -36, -48), (-7, 7, -48, -95),
-                  (-7, 7, -96.4, -126)]
+CANYON_GROUNDS = [(-4.5, 4.5, 4, -12), (-4.5, 4.5, -13, -36), (-1.2, 1.2, -36, -48), (-7, 7, -48, -95),
+                  (-7, 7, -96, -126)]
 
 
 def on_ground(x, z):
-    return any(x0 <= x <= x1 and z1 <= z <= z0 for x0, x1, z0, z1 in CANYON_GROUNDS)
+    """Whether the world spot (x, z) lies on the ground the hero walks on."""
+    return any(x0 <= x - TRAIL_X <= x1 and z1 <= z <= z0 for x0, x1, z0, z1 in CANYON_GROUNDS)
 
 
 def toad_stands():
@@ -159,13 +164,13 @@ def rim_walls():
     return walls
 
 
-def lift(objects, dy, keep):
-    """Raises every object but those named in `keep` by dy."""
+def lift(objects, dy, keep, dx=0.0):
+    """Moves every object but those named in `keep` by dx along x and dy up."""
     for o in objects:
         if o["name"] in keep:
             continue
         x, y, z = o.get("position", [0, 0, 0])
-        o["position"] = [x, round(y + dy, 4), z]
+        o["position"] = [round(x + dx, 4), round(y + dy, 4), z]
     return objects
 
 
@@ -178,23 +183,24 @@ def game3():
     objects = common_head(DUSK) + [
         {"name": "Level", "children": [
             ground("StartGround", 0, 4, -12, 9, 0, SAND, CLIFF, TRAIL),
-            fall_zone("GullyFall", [0, -1.1, -12.6], [9, 1.8, 1.2],
-                 "Under the dry gully (z -12 .. -13.2): a hero that drops in dies below."),
-            ground("MiddleGround", 0, -13.2, -36, 9, 0, SAND, CLIFF, TRAIL),
+            fall_zone("GullyFall", [0, -1.1, -12.5], [9, 1.8, 1.0],
+                 "Under the dry gully (z -12 .. -13): a hero that drops in dies below."),
+            ground("MiddleGround", 0, -13, -36, 9, 0, SAND, CLIFF, TRAIL),
             ground("Bridge", 0, -36, -48, 2.4, 0, ROCK, ROCK_DARK, SAND_DARK, 1.0),
             fall_zone("CanyonFall", [0, -2.5, -42], [20, 1, 14],
                  "Below the rock bridge, either side of it."),
-            dict(block("Boulders", [0, 1.25, -40.2], [2.4, 2.5, 0.8], ROCK_DARK, tag="wall",
-                       comment=("The wall of boulders across the bridge; HideItem switches it off when the barrel "
-                                "BarrelObstacles in front of it is struck. A toad waits behind it.")),
+            dict(block("Boulders", [0, 1.25, -40.2], [2.4, 2.5, 0.8], ROCK_DARK,
+                       comment=("The wall of boulders across the bridge, a solid collider with no tag (it only "
+                                "blocks); HideItem switches it off when the barrel BarrelObstacles in front of it is "
+                                "struck.")),
                  children=[deco("Look", [0, 0, 0], [2.4, 2.5, 0.8], ROCK_DARK, "cube"),
                            deco("BoulderLow", [-0.6, -0.6, 0.3], [1.2, 1.2, 0.9], [0.6, 0.3, 0.2]),
                            deco("BoulderHigh", [0.4, 0.5, 0.3], [1.3, 1.3, 0.9], [0.55, 0.27, 0.18]),
                            deco("BoulderTop", [-0.3, 1.2, 0.25], [0.9, 0.7, 0.7], [0.65, 0.34, 0.22])]),
             ground("Mesa", 0, -48, -95, 14, 0, SAND, CLIFF, TRAIL),
-            fall_zone("CrevasseFall", [0, -1.1, -95.7], [14, 1.8, 1.4],
-                 "Under the crevasse across the mesa (z -95 .. -96.4)."),
-            ground("FarMesa", 0, -96.4, -126, 14, 0, SAND, CLIFF, TRAIL),
+            fall_zone("CrevasseFall", [0, -1.1, -95.5], [14, 1.8, 1.0],
+                 "Under the crevasse across the mesa (z -95 .. -96)."),
+            ground("FarMesa", 0, -96, -126, 14, 0, SAND, CLIFF, TRAIL),
             fall_zone("CanyonFloorFall", [0, CANYON_FLOOR + 1.5, -60], [70, 1, 150],
                  "Over the canyon floor: a hero that falls off the rim dies here."),
             {"prefab": "spike_trap", "name": "SpikeTrap1", "position": [1.9, 0, -8]},
@@ -209,19 +215,21 @@ def game3():
         ]},
         {"name": "ToadStands", "comment": "The rocks and hoodoos the spawner's toads stand on.",
          "children": toad_stands()},
-        {"name": "BarrelObstacles", "prefab": "barrel", "position": [0, 0.45, -39.0],
-         "comment": "Stands on the bridge before the boulders: the hero's attack sparks from close by break it and open the way."},
+        {"name": "BarrelObstacles", "prefab": "barrel", "position": [0.4, 0.45, -39.0],
+         "comment": ("Stands on the bridge before the boulders, in the line of a hero that brushed the checkpoint "
+                     "barrel: the hero's attack sparks from close by break it and open the way.")},
         {"name": "Obstacles", "comment": "Opens the bridge when BarrelObstacles is struck.",
          "components": [{"type": "HideItem", "hideObstacles": "Level/Boulders"}]},
         {"name": "Barrels", "tag": "BarrelParent",
          "comment": "Barrels beside the trail, their middles 0.45 above the ground.",
          "children": [
              {"prefab": "barrel", "name": "StartBarrel", "position": [-1.6, 0.45, -3]},
-             {"prefab": "barrel", "name": "TrailBarrel", "position": [0.9, 0.45, -25]},
+             {"prefab": "barrel", "name": "TrailBarrel", "position": [1.4, 0.45, -25]},
              {"prefab": "barrel", "name": "MesaBarrel", "position": [-2.0, 0.45, -55]},
              {"prefab": "barrel", "name": "FarBarrel", "position": [1.8, 0.45, -100]}]},
-        {"prefab": "checkpoint_barrel", "name": "CheckPointBarrel", "position": [-1.0, 0, -28],
-         "overrides": {"RespawnPoint": {"position": [1.0, 0.05, -1.0]}}},
+        {"prefab": "checkpoint_barrel", "name": "CheckPointBarrel", "position": [-0.3, 0, -28],
+         "comment": "At the trail's right edge: a hero running down the trail brushes it.",
+         "overrides": {"RespawnPoint": {"position": [0.3, 0.05, -1.0]}}},
         {"name": "ToadTemplate", "active": False,
          "comment": "Holds the toad that the spawner copies; switched off, so the template itself never shows.",
          "children": [toad]},
@@ -237,12 +245,12 @@ def game3():
                            "WatchZone/Mark": {"scale": [1.6, 0.01, 2.5]}}},
             penguin("Penguin1", [-2.5, 0, -54], [[-1, 0, 0], [1, 0, -2], [-1.5, 0, -3]],
                     "Wanders the mesa left of the trail."),
-            patrol("Frog2", [0, 0, -89], -3, "On the trail before the crevasse: strike it as it comes."),
+            patrol("Frog2", [0.4, 0, -89], -3, "On the trail before the crevasse: strike it as it comes."),
             {"name": "Toads", "comment": "The spawner's toads, placed here when the stage starts."},
         ]},
         {"name": "Burgers", "children": burgers("Burger", [
             [0, 0, -3], [0, 0, -6], [0, 0, -9], [0, 0, -15], [0, 0, -18], [0, 0, -22], [0, 0, -32],
-            [0, 0, -37], [0, 0, -44], [0, 0, -50], [-1, 0, -62], [-1, 0, -67], [0, 0, -76], [-1.5, 0, -81],
+            [0, 0, -37], [0, 0, -44], [0, 0, -50], [0, 0, -62], [0, 0, -67], [0, 0, -76], [0, 0, -81],
             [0, 0, -85], [0, 0, -99], [0, 0, -108], [0, 0, -116], [0, 0, -120]]) + burgers("MesaBurger", [
             [-3.5, 0, -50], [-3.5, 0, -51], [3.5, 0, -57], [3.5, 0, -58]])},
         {"name": "Decor", "children": [
@@ -264,14 +272,18 @@ def game3():
             deco("CanyonFloor", [0, CANYON_FLOOR, -60], [100, 0.1, 170], [0.34, 0.16, 0.12], "cube"),
             deco("Sun", [-25, 10, -180], [10, 10, 1], [1.0, 0.85, 0.5], unlit=True)]},
     ]
-    # The whole canyon stands on its rim, CANYON_TOP above the origin, where the spawner's spots are.
-    lift(objects, CANYON_TOP, keep={"GameController", "Canvas", "Breaker", "ToadTemplate", "Spawner"})
+    # The whole canyon stands on its rim, CANYON_TOP above the origin, where the spawner's spots are; the
+    # course lies TRAIL_X along x, the toads' stands where the spots are.
+    fixed = {"GameController", "Canvas", "Breaker", "ToadTemplate", "Spawner"}
+    lift(objects, CANYON_TOP, keep=fixed)
+    lift(objects, 0, keep=fixed | {"ToadStands"}, dx=TRAIL_X)
     return {
         "comment": ("Stage 3: the red canyon at dusk, along its rim. Jump the dry gully, dodge the sliding stone beside "
                     "the trail, take the checkpoint barrel, then cross the narrow rock bridge: a wall of boulders shuts "
                     "it until the hero's attack breaks the barrel \"BarrelObstacles\" standing before it "
-                    "(HideItem.hideObstacles), and a toad waits behind it. Past the bridge lies the toads' mesa: the "
-                    "spawner places 25 toads on the mesa, on rocks along the trail and on hoodoos in the canyon; a "
+                    "(HideItem.hideObstacles). Past the bridge lies the toads' mesa: the "
+                    "spawner places 25 toads on the mesa, on rocks beside the straight trail and on hoodoos in the "
+                    "canyon; a "
                     "penguin wanders, a frog patrols before the crevasse, a second sliding stone guards the far mesa "
                     "before the finish. Written by scripts/make_game_stages.py."),
         "objects": objects}
@@ -328,8 +340,9 @@ def game6():
                 ground("CheckGround", 0, -27, -44, 8, 0, SNOW, SNOW_DARK, ICE),
                 ground("SnowBank", 0, -44, -52, 8, 0.5, SNOW, SNOW_DARK, ICE),
                 ground("IceBridge", 0, -52, -62, 2.2, 0.5, ICE, ICE_DARK, ICE_DARK, 1.0),
-                block("IceWall", [0, 1.75, -57], [2.2, 2.5, 0.8], [0.75, 0.92, 1.0], tag="wall",
-                      comment="Ice across the bridge; HideItem switches it off when BarrelObstacles is struck."),
+                block("IceWall", [0, 1.75, -57], [2.2, 2.5, 0.8], [0.75, 0.92, 1.0],
+                      comment=("Ice across the bridge, a solid collider with no tag (it only blocks); HideItem switches it "
+                               "off when BarrelObstacles is struck.")),
                 ground("FarShore", 0, -62, -92, 9, 0.5, SNOW, SNOW_DARK, ICE),
                 ground("HighRock", 5.2, -46, -50, 2.4, 1.0, [0.6, 0.62, 0.68], [0.45, 0.47, 0.52]),
                 {"prefab": "spinner", "name": "Spinner", "position": [2.3, 0, -36],

@@ -162,6 +162,33 @@ TEST_P(GuardedWayTest, TheWallStandsUntilTheSparksStrikeBarrelObstacles) {
     EXPECT_FALSE(wall->active_self());
 }
 
+// A hero that walks up to the barrel without striking it slides along it into
+// the wall: the wall only blocks. The stick still steers the hero away (a
+// wall that locked the stick would leave the player stuck with no death and
+// no continue), and nothing about it kills.
+TEST_P(GuardedWayTest, WalkingIntoTheWallLeavesTheStickFree) {
+    const GuardCase& c = GetParam();
+    LoadedStage stage(c.scene);
+    Object* wall = stage.at(c.wall);
+    Object* barrel = stage.at("BarrelObstacles");
+    PlayerFullController* hero = PlayerFullController::current.get();
+    ASSERT_TRUE(wall && barrel && hero && hero->LeftJoystick);
+    EXPECT_EQ(wall->tag, "Untagged") << "a barrier that only blocks carries no tag";
+
+    // Off the barrel's middle, so that the run slides along it into the wall.
+    stage.hero().set_position(barrel->position() + Vec3{0.35f, -0.45f, 1.2f});
+    hero->LeftJoystick->set_input({0, 1});
+    stage.frames(150);
+    EXPECT_LT(stage.hero().position().z, barrel->position().z) << "the hero slid past the barrel up to the wall";
+    EXPECT_FALSE(hero->fallWall) << "touching the wall left the stick locked";
+    hero->LeftJoystick->set_input({0, -1});
+    const float before = stage.hero().position().z;
+    stage.frames(60);
+    EXPECT_GT(stage.hero().position().z, before + 1.5f) << "the stick steers the hero back";
+    EXPECT_EQ(stage.saved("life"), 3) << "the wall kills no one";
+    EXPECT_TRUE(wall->active_self());
+}
+
 INSTANTIATE_TEST_SUITE_P(Stages, GuardedWayTest,
                          ::testing::Values(GuardCase{"Game_3", "Level/Boulders", "Barrels/TrailBarrel"},
                                            GuardCase{"Game_6", "Level/IceWall", "Barrels/BankBarrel"}),
