@@ -282,8 +282,8 @@ def game5():
     finish_z = -96.0
     level = [
         ground(L, "StartGround", 3, -14),
-        *gap(L, "Gap1", -14, -15.3, comment="Under the first gap (z -14 .. -15.3)."),
-        ground(L, "IceField", -15.3, -36),
+        *gap(L, "Gap1", -14, -15, comment="Under the first gap (z -14 .. -15)."),
+        ground(L, "IceField", -15, -36),
         fall_zone("ChasmFall", [0, -1.1, -40], [8, 1.8, 8],
                   comment="Under the chasm crossed on the four timed ice floes."),
         ground(L, "LandingGround", -44, -50),
@@ -294,20 +294,23 @@ def game5():
                           "the ridge into it."),
         fall_zone("VoidLeft", [4.3, -0.5, -59], [5, 3, 18], comment="The void left of the ridge."),
         ground(L, "FarGround", -68, -80),
-        *gap(L, "Gap2", -80, -81.3, comment="Under the second gap (z -80 .. -81.3)."),
-        ground(L, "FinishGround", -81.3, -100),
+        *gap(L, "Gap2", -80, -81, comment="Under the second gap (z -80 .. -81)."),
+        ground(L, "FinishGround", -81, -100),
         {"name": "FrozenLake", "position": [0, -5, -50], "scale": [110, 0.1, 160], "comment": "Far below, no collider.",
          "components": [mesh("cube", L.river)]},
         {"prefab": "finish_gate", "name": "FinishGate", "position": [0, 0, finish_z]},
     ]
-    plats = platforms(L, "IceFloes", 0, -37, 4, 2.0, [3, 3, 3, 3], [2, 2, 2, 2],
-                      "Four ice floes over the chasm (z -36 .. -44), on one cycle from the stage's start: there 5 s "
-                      "(shaking for the last 2), gone 2 s. Eight metres take the best part of a window.")
+    plats = platforms(L, "IceFloes", 0, -37, 4, 2.0, [6, 6, 6, 6], [2, 2, 2, 2],
+                      "Four ice floes over the chasm (z -36 .. -44), on one cycle from the stage's start: there 8 s "
+                      "(shaking for the last 2), gone 2 s. A hero who runs on from the start is over them before the "
+                      "second window's shaking; eight metres take a third of a window.")
     vanish = {"prefab": "monster_vanish", "name": "VanishingMonster", "position": [0, 0, -28],
-              "comment": "An ice frog on the path: once you step into the zone 3 m before it, it stays 2 s, shakes 2 s "
-                         "and is gone 3 s, over and over. Wait for the gap.",
-              "overrides": {f"Monster/Model/{part}": {"set": {"MeshRenderer": {"color": [0.55, 0.75, 0.95]}}}
-                            for part in ("Body", "EyeLeft", "EyeRight", "LegLeft", "LegRight")}}
+              "comment": "An ice frog on the path: once you step into the zone before the first gap, 16 m before it, "
+                         "it stays 2 s, shakes 2 s and is gone 3 s, over and over. A hero who runs on meets it gone; "
+                         "one who dawdles waits for the gap.",
+              "overrides": {**{f"Monster/Model/{part}": {"set": {"MeshRenderer": {"color": [0.55, 0.75, 0.95]}}}
+                               for part in ("Body", "EyeLeft", "EyeRight", "LegLeft", "LegRight")},
+                            "StartZone": {"position": [0, 0, 16]}}}
     monsters = {"name": "Monsters", "children": [
         penguin("Penguin1", [2.6, 0, -6], [[-0.4, 0, 2], [0.8, 0, -2.5], [0.2, 0, 0.5]],
                 "Waddles left of the path near the start."),
@@ -331,24 +334,19 @@ def game5():
     obstacles = {"name": "Obstacles", "children": [
         sliding_block(L, "SlidingBlock1", [2.2, 0, -22], "Slides left of the path, z -19.5 .. -24.5."),
         sliding_block(L, "SlidingBlock2", [-2.2, 0, -24], "Slides right of the path, z -21.5 .. -26.5."),
-        spinner(L, "Spinner1", [1.3, 0, -54], "On the left of the ridge: its bar sweeps all but the right edge."),
-        spinner(L, "Spinner2", [-1.3, 0, -60], "On the right of the ridge: weave to the left edge."),
-        spinner(L, "Spinner3", [1.3, 0, -66], "On the left again at the ridge's end."),
+        spinner(L, "Spinner1", [2.0, 0, -54], "At the ridge's left edge: its bar sweeps the ridge's left half."),
+        spinner(L, "Spinner2", [2.0, 0, -60], "At the left edge again: keep right of the middle."),
+        spinner(L, "Spinner3", [2.0, 0, -66], "At the left edge at the ridge's end."),
         {"prefab": "spike_trap", "name": "SpikeTrap1", "position": [1.9, 0, -11]},
         {"prefab": "spike_trap", "name": "SpikeTrap2", "position": [1.9, 0, -69.5]},
         {"prefab": "spike_trap", "name": "SpikeTrap3", "position": [1.9, 0, -84]},
     ]}
-    drums = {"name": "Drums", "tag": "BarrelParent",
-             "comment": ("A bounce drum on the lip of each gap, in the path: a hero who runs into it hops over the gap "
-                         "(it comes back on a continue). One who jumps by itself clears the gap as well."),
-             "children": [{"prefab": "barrel_bounce", "name": "GapDrum1", "position": [0, 0.175, GAP2_DRUM_Z[0]]},
-                          {"prefab": "barrel_bounce", "name": "GapDrum2", "position": [0, 0.175, GAP2_DRUM_Z[1]]}]}
     barrels = {"name": "Barrels", "tag": "BarrelParent",
                "comment": "Barrels that the hero's attack breaks, their middles 0.45 above the ground.",
                "children": [
                    {"prefab": "barrel", "name": "StartBarrel", "position": [-1.5, 0.45, -3]},
                    {"prefab": "barrel", "name": "FieldBarrel", "position": [0.85, 0.45, -17.5]},
-                   {"prefab": "barrel", "name": "LandingBarrel", "position": [-0.85, 0.45, -46.5]},
+                   {"prefab": "barrel", "name": "LandingBarrel", "position": [-1.6, 0.45, -46.5]},
                    {"prefab": "barrel", "name": "FarBarrel", "position": [0.85, 0.45, -78]},
                ]}
     ledge = {"name": "IceLedge", "position": [5.4, 0, -88],
@@ -384,8 +382,10 @@ def game5():
         burgers("Burgers", [[0, 0, -2], [0, 0, -6], [0, 0, -10], [0, 0, -17], [0, 0, -21], [0, 0, -25],
                             [0, 0, -38], [0, 0, -42], [-0.5, 0, -52], [0.5, 0, -58], [-0.5, 0, -64],
                             [0, 0, -70], [0, 0, -83], [0, 0, -88]]),
-        {"prefab": "checkpoint_barrel", "name": "CheckPointBarrel", "position": [1.2, 0, -31],
-         "overrides": {"RespawnPoint": {"position": [-1.2, 0.05, 0]}}},
+        {"prefab": "checkpoint_barrel", "name": "CheckPointBarrel", "position": [0.3, 0, -31],
+         "comment": "At the path's left edge: a hero running down the path brushes it and runs on a little right of "
+                    "the middle.",
+         "overrides": {"RespawnPoint": {"position": [-0.3, 0.05, 0]}}},
         *hidden_life([5.6, 0.55, -88.3],
                      "The stage's hidden life (\"Stage5_Life1\"), on the ice ledge left of the last meadow: "
                      "MouseLife_new until it has been taken, then the empty stand MouseLifeTaken on every later visit."),
