@@ -356,7 +356,7 @@ def game6():
                 {"prefab": "spike_trap", "name": "Icicles3", "position": [1.9, 0.5, -84]},
                 {"prefab": "finish_gate", "name": "FinishGate", "position": [0, 0.5, -90]},
             ]},
-            {"name": "BarrelObstacles", "prefab": "barrel", "position": [0, 0.95, -55.6],
+            {"name": "BarrelObstacles", "prefab": "barrel", "position": [-0.4, 0.95, -55.6],
              "comment": "Stands on the ice bridge before the ice wall: the hero's attack sparks from close by break it and open the way."},
             {"name": "Obstacles", "comment": "Opens the ice bridge when BarrelObstacles is struck; shows the hidden lives.",
              "components": [{"type": "HideItem", "hideObstacles": "Level/IceWall",
@@ -378,8 +378,10 @@ def game6():
                  {"prefab": "barrel", "name": "ShoreBarrel", "position": [-1.5, 0.45, -17.5]},
                  {"prefab": "barrel", "name": "BankBarrel", "position": [-1.8, 0.95, -47]},
                  {"prefab": "barrel", "name": "FarBarrel", "position": [1.8, 0.95, -74]}]},
-            {"prefab": "checkpoint_barrel", "name": "CheckPointBarrel", "position": [-1.0, 0, -30],
-             "overrides": {"RespawnPoint": {"position": [1.0, 0.05, -1.0]}}},
+            {"prefab": "checkpoint_barrel", "name": "CheckPointBarrel", "position": [0.3, 0, -30],
+             "comment": "At the trail's left edge: a hero running down the trail brushes it and runs on a little right "
+                        "of the middle, in line with the drum and the barrel on the ice bridge.",
+             "overrides": {"RespawnPoint": {"position": [-0.7, 0.05, -1.0]}}},
             {"name": "Monsters", "children": [
                 patrol("Frog1", [0, 0, -9], -2, "On the ice trail: strike it as it comes."),
                 penguin("Penguin1", [2.5, 0, -5], [[0.5, 0, 0], [1.2, 0, -2], [0.3, 0, 2]], "Right of the start."),
@@ -387,11 +389,13 @@ def game6():
                  "comment": "Lurks left of the trail past the checkpoint; its watch zone lies beside the trail.",
                  "overrides": {"WatchZone": {"position": [0.8, 0, 1.5], "set": {"BoxCollider": {"size": [1.6, 2, 2.5]}}},
                                "WatchZone/Mark": {"scale": [1.6, 0.01, 2.5]}}},
-                penguin("Penguin2", [0, 0.5, -67], [[0, 0, 0], [0, 0, -1.5], [0, 0, 1]],
-                        "On the trail of the far shore: strike it."),
+                penguin("Penguin2", [2.2, 0.5, -67], [[0, 0, 0], [0, 0, -1.5], [0, 0, 1]],
+                        "Waddles to and fro left of the trail of the far shore."),
                 {"prefab": "monster_vanish", "name": "VanishingMonster", "position": [0, 0.5, -78],
-                 "comment": ("On the trail: the hero's step into its zone (3 before it) starts its cycle; it stays 2 s, "
-                             "shakes 2 s and is gone 3 s, the moment to pass.")},
+                 "comment": ("On the trail: the hero's step into its zone (16 before it, past the penguin) starts its "
+                             "cycle; it stays 2 s, shakes 2 s and is gone 3 s, the moment to pass. A hero who runs on "
+                             "meets it gone."),
+                 "overrides": {"StartZone": {"position": [0, 0, 16]}}},
                 {"prefab": "frog_hop", "name": "FrogHop", "position": [2.5, 0.5, -83],
                  "comment": "Hops on the spot right of the trail before the finish."},
                 patrol("Frog2", [-2.5, 0.5, -86], 1, "Left of the trail before the finish."),
