@@ -1,11 +1,13 @@
-# Writes content/samples/scenes/Creatures.json, the sample of the creature
-# drivers (run from the repository root).
-import json
+#!/usr/bin/env python3
+"""Writes content/samples/scenes/Creatures.json, the sample of the creature drivers.
 
-def mesh(m, color, **kw):
-    d = {"type": "MeshRenderer", "mesh": m, "color": color}
-    d.update(kw)
-    return d
+    scripts/make_creature_sample.py            # writes the scene
+    scripts/make_creature_sample.py --check    # exits 1 if the scene on disk differs, writing nothing
+"""
+import sys
+
+import stage_kit
+from stage_kit import mesh
 
 def part(name, pos, scale, m, color, **kw):
     o = {"name": name, "position": pos, "scale": scale, "components": [mesh(m, color)]}
@@ -66,7 +68,8 @@ turtle_buttons = [("ButtonHide", "Hide"), ("ButtonWalk", "Walk"), ("ButtonWalkRu
                   ("ButtonGetHitL", "Hit left"), ("ButtonGetHitU", "Hit up"), ("ButtonGetHitD", "Hit down"),
                   ("ButtonGetHitB", "Hit back"), ("ButtonDead", "Dead")]
 
-scene = {
+def creatures():
+  return {
  "comment": "The creature drivers at work, for developers (open it with --content content/samples --scene Creatures; docs/layout.md lists the samples). The scene takes the keyboard raw (RawKeys): the frog's buttons on the left (actions and six skins; Smashed spreads its guts), the turtle's buttons on the right, the turntable under that turtle turning with A/D or the left and right arrows; a turtle swims across the pool and restarts from its two start points in turn; the whale swims between the buoys its two buttons send it to; the lizard plays its clips from the keys (up arrow walks, held long runs; V C E Q W A Z X S D actions; left and right arrows turn); the face's driver writes its expression weights into two meshes' blend shapes (see them in the inspector); the lamp turns with the arrows, the wheel turns by itself; the camera orbits the frog with the left mouse button, slides with the right, zooms with the wheel and returns on Space.",
  "objects": [
   {"name": "Keys", "components": [{"type": "RawKeys"}]},
@@ -144,4 +147,7 @@ scene = {
      + [button("WhaleLeft", "Whale: left buoy", [0.3, 0.02], [0.48, 0.07], "Sea/Whale", "NavMeshAgent.SetDestination", {"object": "Sea/BuoyLeft"}),
         button("WhaleRight", "Whale: right buoy", [0.52, 0.02], [0.7, 0.07], "Sea/Whale", "NavMeshAgent.SetDestination", {"object": "Sea/BuoyRight"})]}
  ]}
-open("content/samples/scenes/Creatures.json", "w").write(json.dumps(scene, indent=1) + "\n")
+
+
+if __name__ == "__main__":
+    sys.exit(stage_kit.main({"content/samples/scenes/Creatures.json": creatures}, sys.argv[1:]))

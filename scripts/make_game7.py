@@ -13,14 +13,12 @@ more to reach it there, and the stage is won 1 s after the touch, when the
 wolves halt 8.7 units (1.6 s) short. Running on, the hero would be caught
 some 5.8 s later. (content/scripts/game7_finish.txt is that run.)
 
-With --check it only tells whether the scene file is up to date.
+With --check it only tells whether the scene file is up to date, writing nothing.
 """
-import json
-import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "content", "scenes", "Game_7.json")
+import stage_kit
+from stage_kit import language
 
 FINISH_Z = -36.0
 WOLF_LEAD = 36.0  # wolf_02 starts this far behind the hero
@@ -36,6 +34,7 @@ SKY = [0.96, 0.58, 0.4]
 
 
 def mesh(name, mesh_kind, color, position=None, scale=None, rotation=None, unlit=False):
+    """An object that only shows a primitive."""
     o = {"name": name}
     if position is not None:
         o["position"] = position
@@ -43,10 +42,7 @@ def mesh(name, mesh_kind, color, position=None, scale=None, rotation=None, unlit
         o["rotation"] = rotation
     if scale is not None:
         o["scale"] = scale
-    r = {"type": "MeshRenderer", "mesh": mesh_kind, "color": color}
-    if unlit:
-        r["unlit"] = True
-    o["components"] = [r]
+    o["components"] = [stage_kit.mesh(mesh_kind, color, unlit=True) if unlit else stage_kit.mesh(mesh_kind, color)]
     return o
 
 
@@ -67,14 +63,8 @@ def ground(name, z_from, z_to, width=7.0):
 
 
 def fall_zone(name, z_from, z_to):
-    length = z_from - z_to
-    return {
-        "name": name,
-        "tag": "fall",
-        "position": [0, -1.1, (z_from + z_to) / 2],
-        "comment": "Under the gap, up to just below the lip: the hero drops through and dies below y = -3.",
-        "components": [{"type": "BoxCollider", "isTrigger": True, "size": [7, 1.8, length]}],
-    }
+    return stage_kit.fall_zone(name, [0, -1.1, (z_from + z_to) / 2], [7, 1.8, z_from - z_to],
+                               "Under the gap, up to just below the lip: the hero drops through and dies below y = -3.")
 
 
 def pine(name, x, z, height=1.0):
@@ -115,7 +105,7 @@ def wolf(name, x, z, comment):
             "overrides": {".": {"set": {"WolfController": {"targetPlayer": "Player"}}}}}
 
 
-def main():
+def game7():
     objects = [
         {"prefab": "stage_controller", "name": "GameController", "position": [0, 0, 0],
          "comment": "Continue brings back every barrel and sends the wolves back behind the hero.",
@@ -193,26 +183,8 @@ def main():
          "overrides": {"LootTable": {"set": {"DropItem": {"player": "Player", "LootTable": [
              {"name": "burgers", "item": "./Templates/Hambuger_Eat_Follow", "itemV": "./Templates/EatSparkle",
               "DropRarity": 100, "lengthItem": 5, "autoActive": False}]}}}}},
-        {
-            "name": "Language",
-            "comment": "The stage's labels in the language chosen in the menu. The toggles stay hidden: the stage has no language choice of its own.",
-            "components": [
-                {"type": "LanguageControl", "toggleEng": "Language/Toggles/English",
-                 "toggleIndo": "Language/Toggles/Indonesian",
-                 "pause": "Canvas/PausePanel/Title", "options": ["Canvas/OptionsPanel/Title"],
-                 "gameOver": "Canvas/GameOverPanel/Title",
-                 "missionComplete": "Canvas/StageCompletePanel/Title", "lose": "Canvas/DeathPanel/Title",
-                 "connectionFailed": "Canvas/ConnectionPanel/Message", "volume": "Canvas/OptionsPanel/VolumeLabel"}
-            ],
-            "children": [
-                {"name": "Toggles", "active": False, "children": [
-                    {"name": "English", "components": [{"type": "Toggle", "label": "English", "isOn": True,
-                                                        "onValueChanged": [{"target": "Language", "call": "LanguageControl.ToggleEngChanged"}]}]},
-                    {"name": "Indonesian", "components": [{"type": "Toggle", "label": "Indonesia", "isOn": False,
-                                                           "onValueChanged": [{"target": "Language", "call": "LanguageControl.ToggleIndoChanged"}]}]},
-                ]}
-            ],
-        },
+        language("The stage's labels in the language chosen in the menu. The toggles stay hidden: the stage has no "
+                 "language choice of its own."),
     ]
     scene = {
         "comment": "Stage 7, the chase: a dusk run down a pine ridge with a wolf behind the hero. Jump the two gaps, "
@@ -221,17 +193,8 @@ def main():
                    "silently. Written by scripts/make_game7.py." % WOLF_LEAD,
         "objects": objects,
     }
-    text = json.dumps(scene, indent=1) + "\n"
-    if "--check" in sys.argv[1:]:
-        with open(OUT) as f:
-            current = f.read()
-        if current != text:
-            print("content/scenes/Game_7.json is out of date: run scripts/make_game7.py")
-            sys.exit(1)
-        return
-    with open(OUT, "w") as f:
-        f.write(text)
+    return scene
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(stage_kit.main({"content/scenes/Game_7.json": game7}, sys.argv[1:]))

@@ -1,8 +1,14 @@
-# Writes content/scenes/GameBonus.json, the flower stage (run from the repository root).
-import json
-def comps(*c): return list(c)
-def mesh(m, color, **kw):
-    d={"type":"MeshRenderer","mesh":m,"color":color}; d.update(kw); return d
+#!/usr/bin/env python3
+"""Writes content/scenes/GameBonus.json, the flower stage.
+
+    scripts/make_game_bonus.py            # writes the scene
+    scripts/make_game_bonus.py --check    # exits 1 if the scene on disk differs, writing nothing
+"""
+import sys
+
+import stage_kit
+from stage_kit import language, mesh
+from stage_kit import fall_zone as fall
 def island(name, top, x, z0, z1, width):
     length=z0-z1
     cz=(z0+z1)/2
@@ -12,10 +18,6 @@ def island(name, top, x, z0, z1, width):
               {"name":"Grass","scale":[width,1,length],"components":[mesh("cube",[0.45,0.74,0.35])]},
               {"name":"Rock","position":[0,-1.1,0],"scale":[width*0.8,1.4,length*0.8],"components":[mesh("sphere",[0.55,0.5,0.45])]},
               {"name":"Tip","position":[0,-2.0,0],"scale":[width*0.4,1.6,length*0.4],"components":[mesh("sphere",[0.5,0.45,0.4])]}]}
-def fall(name,pos,size,comment=None):
-    o={"name":name,"tag":"fall","position":pos,"components":[{"type":"BoxCollider","isTrigger":True,"size":size}]}
-    if comment: o["comment"]=comment
-    return o
 def frog(name,pos,comment=None,active=True,rot=0):
     o={"prefab":"frog","name":name,"position":pos,"rotation":[0,rot,0],
        "overrides":{".":{"set":{"BoxCollider":{"isTrigger":True}}}}}
@@ -27,7 +29,8 @@ def pad(name,pos):
         {"name":"Leaf","position":[0,-0.05,0],"scale":[1.3,0.08,1.3],"components":[mesh("cylinder",[0.25,0.6,0.3])]}]}
 
 LINE_X=1.13
-scene={"comment":"The flower stage (\"GameBonus\"): the mouse flies up to the giant flower at the front of the start rock, picks it, and glides with it over a chasm from one floating island down to the next, to the finish on the lowest island. Burgers hang along the glide; a life waits on the first island; frogs sit on floating leaves beside the way and more appear with every life taken (the hidden ones under Monsters start switched off). Fall zones close the whole stage in on all six sides: whoever glides off any edge falls into one. The stage's jump button flaps the flower (an upward push, as often as pressed); there is no attack.",
+def bonus():
+  return {"comment":"The flower stage (\"GameBonus\"): the mouse flies up to the giant flower at the front of the start rock, picks it, and glides with it over a chasm from one floating island down to the next, to the finish on the lowest island. Burgers hang along the glide; a life waits on the first island; frogs sit on floating leaves beside the way and more appear with every life taken (the hidden ones under Monsters start switched off). Fall zones close the whole stage in on all six sides: whoever glides off any edge falls into one. The stage's jump button flaps the flower (an upward push, as often as pressed); there is no attack.",
 "objects":[
  {"prefab":"stage_controller","name":"GameController","position":[0,0,0]},
  {"prefab":"stage_ui","name":"Canvas","position":[0,0,0],
@@ -90,14 +93,9 @@ scene={"comment":"The flower stage (\"GameBonus\"): the mouse flies up to the gi
    {"name":"Valley","position":[1,-14,-20],"scale":[90,0.1,110],"comment":"Far below the fall zone, no collider.","components":[mesh("cube",[0.3,0.55,0.35])]},
    {"name":"Hill1","position":[-20,-10,-40],"scale":[22,14,22],"components":[mesh("sphere",[0.35,0.6,0.35])]},
    {"name":"Hill2","position":[22,-10,-45],"scale":[22,14,22],"components":[mesh("sphere",[0.35,0.6,0.35])]}]},
- {"name":"Language","comment":"The stage's labels in the language chosen in the menu (see Game_1).",
-  "components":[{"type":"LanguageControl","toggleEng":"Language/Toggles/English","toggleIndo":"Language/Toggles/Indonesian",
-    "pause":"Canvas/PausePanel/Title","options":["Canvas/OptionsPanel/Title"],"gameOver":"Canvas/GameOverPanel/Title",
-    "missionComplete":"Canvas/StageCompletePanel/Title","lose":"Canvas/DeathPanel/Title",
-    "connectionFailed":"Canvas/ConnectionPanel/Message","volume":"Canvas/OptionsPanel/VolumeLabel"}],
-  "children":[{"name":"Toggles","active":False,"children":[
-    {"name":"English","components":[{"type":"Toggle","label":"English","isOn":True,"onValueChanged":[{"target":"Language","call":"LanguageControl.ToggleEngChanged"}]}]},
-    {"name":"Indonesian","components":[{"type":"Toggle","label":"Indonesia","isOn":False,"onValueChanged":[{"target":"Language","call":"LanguageControl.ToggleIndoChanged"}]}]}]}]}
+ language("The stage's labels in the language chosen in the menu (see Game_1).")
 ]}
-out=json.dumps(scene,indent=1)
-open("content/scenes/GameBonus.json","w").write(out+"\n")
+
+
+if __name__ == "__main__":
+    sys.exit(stage_kit.main({"content/scenes/GameBonus.json": bonus}, sys.argv[1:]))

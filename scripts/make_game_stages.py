@@ -7,7 +7,8 @@
 # straight path is the way, what stands beside it is for the curious.
 import sys
 
-from stage_kit import fall_zone, mesh, penguin, write_scene
+import stage_kit
+from stage_kit import fall_zone, mesh, penguin
 
 
 def ground(name, x, z0, z1, width, top, surface, under, path=None, path_width=1.6):
@@ -105,6 +106,10 @@ SPAWN_SPOTS = [
 ]
 
 CANYON_TOP = 2.8     # the height of the trail above the world's origin: the canyon's rim
+# The whole course (the hero's start included) lies this far along x from the world's origin, so that
+# its straight trail runs clear of the spawner's fixed spots: on the mesa the toads stand two to three
+# metres either side of it, none on it; the one by the bridge stands on a hoodoo beside it.
+TRAIL_X = -3.2
 CANYON_FLOOR = -8.0  # the canyon floor, below the rim, that the hoodoos rise from
 
 
@@ -129,12 +134,13 @@ def rock(name, x, z, top):
 
 
 # Rim-relative rectangles of the ground the hero walks on: (x0, x1, z0, z1).
-CANYON_GROUNDS = [(-4.5, 4.5, 4, -12), (-4.5, 4.5, -13.2, -36), (-1.2, 1.2, -36, -48), (-7, 7, -48, -95),
-                  (-7, 7, -96.4, -126)]
+CANYON_GROUNDS = [(-4.5, 4.5, 4, -12), (-4.5, 4.5, -13, -36), (-1.2, 1.2, -36, -48), (-7, 7, -48, -95),
+                  (-7, 7, -96, -126)]
 
 
 def on_ground(x, z):
-    return any(x0 <= x <= x1 and z1 <= z <= z0 for x0, x1, z0, z1 in CANYON_GROUNDS)
+    """Whether the world spot (x, z) lies on the ground the hero walks on."""
+    return any(x0 <= x - TRAIL_X <= x1 and z1 <= z <= z0 for x0, x1, z0, z1 in CANYON_GROUNDS)
 
 
 def toad_stands():
@@ -162,13 +168,13 @@ def rim_walls():
     return walls
 
 
-def lift(objects, dy, keep):
-    """Raises every object but those named in `keep` by dy."""
+def lift(objects, dy, keep, dx=0.0):
+    """Moves every object but those named in `keep` by dx along x and dy up."""
     for o in objects:
         if o["name"] in keep:
             continue
         x, y, z = o.get("position", [0, 0, 0])
-        o["position"] = [x, round(y + dy, 4), z]
+        o["position"] = [round(x + dx, 4), round(y + dy, 4), z]
     return objects
 
 
@@ -181,23 +187,24 @@ def game3():
     objects = common_head(DUSK) + [
         {"name": "Level", "children": [
             ground("StartGround", 0, 4, -12, 9, 0, SAND, CLIFF, TRAIL),
-            fall_zone("GullyFall", [0, -1.1, -12.6], [9, 1.8, 1.2],
-                 "Under the dry gully (z -12 .. -13.2): a hero that drops in dies below."),
-            ground("MiddleGround", 0, -13.2, -36, 9, 0, SAND, CLIFF, TRAIL),
+            fall_zone("GullyFall", [0, -1.1, -12.5], [9, 1.8, 1.0],
+                 "Under the dry gully (z -12 .. -13): a hero that drops in dies below."),
+            ground("MiddleGround", 0, -13, -36, 9, 0, SAND, CLIFF, TRAIL),
             ground("Bridge", 0, -36, -48, 2.4, 0, ROCK, ROCK_DARK, SAND_DARK, 1.0),
             fall_zone("CanyonFall", [0, -2.5, -42], [20, 1, 14],
                  "Below the rock bridge, either side of it."),
-            dict(block("Boulders", [0, 1.25, -40.2], [2.4, 2.5, 0.8], ROCK_DARK, tag="wall",
-                       comment=("The wall of boulders across the bridge; HideItem switches it off when the barrel "
-                                "BarrelObstacles in front of it is struck. A toad waits behind it.")),
+            dict(block("Boulders", [0, 1.25, -40.2], [2.4, 2.5, 0.8], ROCK_DARK,
+                       comment=("The wall of boulders across the bridge, a solid collider with no tag (it only "
+                                "blocks); HideItem switches it off when the barrel BarrelObstacles in front of it is "
+                                "struck.")),
                  children=[deco("Look", [0, 0, 0], [2.4, 2.5, 0.8], ROCK_DARK, "cube"),
                            deco("BoulderLow", [-0.6, -0.6, 0.3], [1.2, 1.2, 0.9], [0.6, 0.3, 0.2]),
                            deco("BoulderHigh", [0.4, 0.5, 0.3], [1.3, 1.3, 0.9], [0.55, 0.27, 0.18]),
                            deco("BoulderTop", [-0.3, 1.2, 0.25], [0.9, 0.7, 0.7], [0.65, 0.34, 0.22])]),
             ground("Mesa", 0, -48, -95, 14, 0, SAND, CLIFF, TRAIL),
-            fall_zone("CrevasseFall", [0, -1.1, -95.7], [14, 1.8, 1.4],
-                 "Under the crevasse across the mesa (z -95 .. -96.4)."),
-            ground("FarMesa", 0, -96.4, -126, 14, 0, SAND, CLIFF, TRAIL),
+            fall_zone("CrevasseFall", [0, -1.1, -95.5], [14, 1.8, 1.0],
+                 "Under the crevasse across the mesa (z -95 .. -96)."),
+            ground("FarMesa", 0, -96, -126, 14, 0, SAND, CLIFF, TRAIL),
             fall_zone("CanyonFloorFall", [0, CANYON_FLOOR + 1.5, -60], [70, 1, 150],
                  "Over the canyon floor: a hero that falls off the rim dies here."),
             {"prefab": "spike_trap", "name": "SpikeTrap1", "position": [1.9, 0, -8]},
@@ -212,19 +219,21 @@ def game3():
         ]},
         {"name": "ToadStands", "comment": "The rocks and hoodoos the spawner's toads stand on.",
          "children": toad_stands()},
-        {"name": "BarrelObstacles", "prefab": "barrel", "position": [0, 0.45, -39.0],
-         "comment": "Stands on the bridge before the boulders: the hero's attack sparks from close by break it and open the way."},
+        {"name": "BarrelObstacles", "prefab": "barrel", "position": [0.4, 0.45, -39.0],
+         "comment": ("Stands on the bridge before the boulders, in the line of a hero that brushed the checkpoint "
+                     "barrel: the hero's attack sparks from close by break it and open the way.")},
         {"name": "Obstacles", "comment": "Opens the bridge when BarrelObstacles is struck.",
          "components": [{"type": "HideItem", "hideObstacles": "Level/Boulders"}]},
         {"name": "Barrels", "tag": "BarrelParent",
          "comment": "Barrels beside the trail, their middles 0.45 above the ground.",
          "children": [
              {"prefab": "barrel", "name": "StartBarrel", "position": [-1.6, 0.45, -3]},
-             {"prefab": "barrel", "name": "TrailBarrel", "position": [0.9, 0.45, -25]},
+             {"prefab": "barrel", "name": "TrailBarrel", "position": [1.4, 0.45, -25]},
              {"prefab": "barrel", "name": "MesaBarrel", "position": [-2.0, 0.45, -55]},
              {"prefab": "barrel", "name": "FarBarrel", "position": [1.8, 0.45, -100]}]},
-        {"prefab": "checkpoint_barrel", "name": "CheckPointBarrel", "position": [-1.0, 0, -28],
-         "overrides": {"RespawnPoint": {"position": [1.0, 0.05, -1.0]}}},
+        {"prefab": "checkpoint_barrel", "name": "CheckPointBarrel", "position": [-0.3, 0, -28],
+         "comment": "At the trail's right edge: a hero running down the trail brushes it.",
+         "overrides": {"RespawnPoint": {"position": [0.3, 0.05, -1.0]}}},
         {"name": "ToadTemplate", "active": False,
          "comment": "Holds the toad that the spawner copies; switched off, so the template itself never shows.",
          "children": [toad]},
@@ -240,12 +249,12 @@ def game3():
                            "WatchZone/Mark": {"scale": [1.6, 0.01, 2.5]}}},
             penguin("Penguin1", [-2.5, 0, -54], [[-1, 0, 0], [1, 0, -2], [-1.5, 0, -3]],
                     "Wanders the mesa left of the trail."),
-            patrol("Frog2", [0, 0, -89], -3, "On the trail before the crevasse: strike it as it comes."),
+            patrol("Frog2", [0.4, 0, -89], -3, "On the trail before the crevasse: strike it as it comes."),
             {"name": "Toads", "comment": "The spawner's toads, placed here when the stage starts."},
         ]},
         {"name": "Burgers", "children": burgers("Burger", [
             [0, 0, -3], [0, 0, -6], [0, 0, -9], [0, 0, -15], [0, 0, -18], [0, 0, -22], [0, 0, -32],
-            [0, 0, -37], [0, 0, -44], [0, 0, -50], [-1, 0, -62], [-1, 0, -67], [0, 0, -76], [-1.5, 0, -81],
+            [0, 0, -37], [0, 0, -44], [0, 0, -50], [0, 0, -62], [0, 0, -67], [0, 0, -76], [0, 0, -81],
             [0, 0, -85], [0, 0, -99], [0, 0, -108], [0, 0, -116], [0, 0, -120]]) + burgers("MesaBurger", [
             [-3.5, 0, -50], [-3.5, 0, -51], [3.5, 0, -57], [3.5, 0, -58]])},
         {"name": "Decor", "children": [
@@ -267,14 +276,18 @@ def game3():
             deco("CanyonFloor", [0, CANYON_FLOOR, -60], [100, 0.1, 170], [0.34, 0.16, 0.12], "cube"),
             deco("Sun", [-25, 10, -180], [10, 10, 1], [1.0, 0.85, 0.5], unlit=True)]},
     ]
-    # The whole canyon stands on its rim, CANYON_TOP above the origin, where the spawner's spots are.
-    lift(objects, CANYON_TOP, keep={"GameController", "Canvas", "Breaker", "ToadTemplate", "Spawner"})
+    # The whole canyon stands on its rim, CANYON_TOP above the origin, where the spawner's spots are; the
+    # course lies TRAIL_X along x, the toads' stands where the spots are.
+    fixed = {"GameController", "Canvas", "Breaker", "ToadTemplate", "Spawner"}
+    lift(objects, CANYON_TOP, keep=fixed)
+    lift(objects, 0, keep=fixed | {"ToadStands"}, dx=TRAIL_X)
     return {
         "comment": ("Stage 3: the red canyon at dusk, along its rim. Jump the dry gully, dodge the sliding stone beside "
                     "the trail, take the checkpoint barrel, then cross the narrow rock bridge: a wall of boulders shuts "
                     "it until the hero's attack breaks the barrel \"BarrelObstacles\" standing before it "
-                    "(HideItem.hideObstacles), and a toad waits behind it. Past the bridge lies the toads' mesa: the "
-                    "spawner places 25 toads on the mesa, on rocks along the trail and on hoodoos in the canyon; a "
+                    "(HideItem.hideObstacles). Past the bridge lies the toads' mesa: the "
+                    "spawner places 25 toads on the mesa, on rocks beside the straight trail and on hoodoos in the "
+                    "canyon; a "
                     "penguin wanders, a frog patrols before the crevasse, a second sliding stone guards the far mesa "
                     "before the finish. Written by scripts/make_game_stages.py."),
         "objects": objects}
@@ -307,104 +320,110 @@ def platform(name, pos):
                           "Platform/Edge": {"set": {"MeshRenderer": {"color": ICE_DARK}}}}}
 
 
-game6 = {
-    "comment": ("Stage 6: the frozen lake at night. Strike the frog on the ice trail, jump the crack, cross the "
-                "lake on vanishing ice floes (there 5 s of every 7, shaking for the last 2), take the checkpoint "
-                "barrel, slip past the spinning bar, bounce off the red drum up onto the snow bank, break the barrel "
-                "\"BarrelObstacles\" to melt the ice wall across the narrow ice bridge, then pass penguins, a "
-                "vanishing monster and the hopping frog to the finish. Two lives hide off the way: MouseLife_new on "
-                "the ledge left of the floes, MouseLife_new1 on the high rock right of the bank. The drums under "
-                "the \"BarrelParent\" objects come back when the hero continues from the checkpoint. "
-                "Written by scripts/make_game_stages.py."),
-    "objects": common_head(NIGHT, rules={"continueRestoresBounceBarrels": True}) + [
-        {"name": "Level", "children": [
-            ground("StartGround", 0, 4, -14, 8, 0, SNOW, SNOW_DARK, ICE),
-            fall_zone("CrackFall", [0, -1.1, -14.5], [8, 1.8, 1.0], "Under the crack in the ice (z -14 .. -15)."),
-            ground("Shore", 0, -15, -19, 8, 0, SNOW, SNOW_DARK, ICE),
-            platform("Floe1", [0, 0, -20]),
-            platform("Floe2", [0, 0, -22]),
-            platform("Floe3", [0, 0, -24]),
-            platform("Floe4", [0, 0, -26]),
-            fall_zone("LakeFall", [0, -2.5, -40], [40, 1, 70], "The icy water under the floes and the ice bridge."),
-            ground("LifeLedge", -5.0, -21, -25, 2.4, 0, SNOW, SNOW_DARK),
-            ground("CheckGround", 0, -27, -44, 8, 0, SNOW, SNOW_DARK, ICE),
-            ground("SnowBank", 0, -44, -52, 8, 0.5, SNOW, SNOW_DARK, ICE),
-            ground("IceBridge", 0, -52, -62, 2.2, 0.5, ICE, ICE_DARK, ICE_DARK, 1.0),
-            block("IceWall", [0, 1.75, -57], [2.2, 2.5, 0.8], [0.75, 0.92, 1.0], tag="wall",
-                  comment="Ice across the bridge; HideItem switches it off when BarrelObstacles is struck."),
-            ground("FarShore", 0, -62, -92, 9, 0.5, SNOW, SNOW_DARK, ICE),
-            ground("HighRock", 5.2, -46, -50, 2.4, 1.0, [0.6, 0.62, 0.68], [0.45, 0.47, 0.52]),
-            {"prefab": "spinner", "name": "Spinner", "position": [2.3, 0, -36],
-             "comment": "Its bar sweeps across the right half of the trail."},
-            {"prefab": "spinner", "name": "Spinner2", "position": [-2.4, 0.5, -78],
-             "comment": "Sweeps the left of the far shore."},
-            {"prefab": "sliding_block", "name": "IceBlock", "position": [-2.0, 0.5, -70],
-             "comment": "Slides to and fro left of the trail (z -67.5 .. -72.5)."},
-            {"prefab": "spike_trap", "name": "Icicles1", "position": [-1.9, 0, -10]},
-            {"prefab": "spike_trap", "name": "Icicles2", "position": [1.9, 0, -40]},
-            {"prefab": "spike_trap", "name": "Icicles3", "position": [1.9, 0.5, -84]},
-            {"prefab": "finish_gate", "name": "FinishGate", "position": [0, 0.5, -90]},
-        ]},
-        {"name": "BarrelObstacles", "prefab": "barrel", "position": [0, 0.95, -55.6],
-         "comment": "Stands on the ice bridge before the ice wall: the hero's attack sparks from close by break it and open the way."},
-        {"name": "Obstacles", "comment": "Opens the ice bridge when BarrelObstacles is struck; shows the hidden lives.",
-         "components": [{"type": "HideItem", "hideObstacles": "Level/IceWall",
-                         "itemHide": "MouseLife_new", "itemShow": "MouseLifeTaken",
-                         "itemHide1": "MouseLife_new1", "itemShow1": "MouseLifeTaken1"}]},
-        {"prefab": "life_pickup", "name": "MouseLife_new", "position": [-5.2, 0, -23]},
-        {"prefab": "life_pickup_taken", "name": "MouseLifeTaken", "active": False, "position": [-5.2, 0, -23]},
-        {"prefab": "life_pickup", "name": "MouseLife_new1", "position": [5.4, 1.0, -48]},
-        {"prefab": "life_pickup_taken", "name": "MouseLifeTaken1", "active": False, "position": [5.4, 1.0, -48]},
-        {"name": "Drums", "tag": "BarrelParent",
-         "comment": "Bounce drums: the one on the trail throws the hero up onto the snow bank, the one right of it onto the high rock. They come back on Continue.",
-         "children": [
-             {"prefab": "barrel_bounce", "name": "BankDrum", "position": [0, 0.175, -43.3]},
-             {"prefab": "barrel_bounce", "name": "RockDrum", "position": [3.4, 0.675, -48]}]},
-        {"name": "Barrels", "tag": "BarrelParent",
-         "comment": "Barrels beside the trail, their middles 0.45 above the ground.",
-         "children": [
-             {"prefab": "barrel", "name": "StartBarrel", "position": [1.6, 0.45, -2.5]},
-             {"prefab": "barrel", "name": "ShoreBarrel", "position": [-1.5, 0.45, -17.5]},
-             {"prefab": "barrel", "name": "BankBarrel", "position": [-1.8, 0.95, -47]},
-             {"prefab": "barrel", "name": "FarBarrel", "position": [1.8, 0.95, -74]}]},
-        {"prefab": "checkpoint_barrel", "name": "CheckPointBarrel", "position": [-1.0, 0, -30],
-         "overrides": {"RespawnPoint": {"position": [1.0, 0.05, -1.0]}}},
-        {"name": "Monsters", "children": [
-            patrol("Frog1", [0, 0, -9], -2, "On the ice trail: strike it as it comes."),
-            penguin("Penguin1", [2.5, 0, -5], [[0.5, 0, 0], [1.2, 0, -2], [0.3, 0, 2]], "Right of the start."),
-            {"prefab": "frog_lurk", "name": "FrogLurk", "position": [-3.5, 0, -36],
-             "comment": "Lurks left of the trail past the checkpoint; its watch zone lies beside the trail.",
-             "overrides": {"WatchZone": {"position": [0.8, 0, 1.5], "set": {"BoxCollider": {"size": [1.6, 2, 2.5]}}},
-                           "WatchZone/Mark": {"scale": [1.6, 0.01, 2.5]}}},
-            penguin("Penguin2", [0, 0.5, -67], [[0, 0, 0], [0, 0, -1.5], [0, 0, 1]],
-                    "On the trail of the far shore: strike it."),
-            {"prefab": "monster_vanish", "name": "VanishingMonster", "position": [0, 0.5, -78],
-             "comment": ("On the trail: the hero's step into its zone (3 before it) starts its cycle; it stays 2 s, "
-                         "shakes 2 s and is gone 3 s, the moment to pass.")},
-            {"prefab": "frog_hop", "name": "FrogHop", "position": [2.5, 0.5, -83],
-             "comment": "Hops on the spot right of the trail before the finish."},
-            patrol("Frog2", [-2.5, 0.5, -86], 1, "Left of the trail before the finish."),
-        ]},
-        {"name": "Burgers", "children": burgers("Burger", [
-            [0, 0, -3], [0, 0, -6], [0, 0, -12], [0, 0, -17], [0, 0, -22], [0, 0, -25], [0, 0, -33],
-            [0, 0, -39], [0, 0.5, -47], [0, 0.5, -53], [0, 0.5, -60], [0, 0.5, -65], [0, 0.5, -72],
-            [0, 0.5, -80], [0, 0.5, -86]]) + burgers("RockBurger", [[5.2, 1.0, -46.8], [5.2, 1.0, -49.2]])},
-        {"name": "Decor", "children": [
-            pine("Pine1", [3.2, 0, 1]), pine("Pine2", [-3.2, 0, -4], 2.6), pine("Pine3", [3.3, 0, -12], 2.2),
-            pine("Pine4", [-3.3, 0, -28], 2.4), pine("Pine5", [3.3, 0, -30], 2.0), pine("Pine6", [-3.3, 0.5, -45], 2.8),
-            pine("Pine7", [3.6, 0.5, -66], 2.3), pine("Pine8", [-3.6, 0.5, -82], 2.6), pine("Pine9", [3.6, 0.5, -89], 2.0),
-            deco("Lake", [0, -1.8, -40], [90, 0.1, 120], [0.2, 0.38, 0.58], "cube"),
-            deco("Mountain1", [-22, 0, -60], [20, 24, 20], [0.5, 0.56, 0.7]),
-            deco("Mountain2", [24, 0, -75], [22, 20, 22], [0.45, 0.5, 0.66]),
-            deco("Mountain3", [0, -2, -125], [40, 26, 20], [0.55, 0.6, 0.74]),
-            deco("Moon", [14, 16, -120], [7, 7, 1], [0.95, 0.95, 0.85], unlit=True),
-            deco("Star1", [-10, 14, -110], [0.5, 0.5, 0.2], [1, 1, 0.9], unlit=True),
-            deco("Star2", [-25, 18, -115], [0.4, 0.4, 0.2], [1, 1, 0.9], unlit=True),
-            deco("Star3", [4, 20, -118], [0.5, 0.5, 0.2], [1, 1, 0.9], unlit=True),
-            deco("Star4", [30, 11, -110], [0.4, 0.4, 0.2], [1, 1, 0.9], unlit=True)]},
-    ]}
+def game6():
+    return {
+        "comment": ("Stage 6: the frozen lake at night. Strike the frog on the ice trail, jump the crack, cross the "
+                    "lake on vanishing ice floes (there 5 s of every 7, shaking for the last 2), take the checkpoint "
+                    "barrel, slip past the spinning bar, bounce off the red drum up onto the snow bank, break the barrel "
+                    "\"BarrelObstacles\" to melt the ice wall across the narrow ice bridge, then pass penguins, a "
+                    "vanishing monster and the hopping frog to the finish. Two lives hide off the way: MouseLife_new on "
+                    "the ledge left of the floes, MouseLife_new1 on the high rock right of the bank. The drums under "
+                    "the \"BarrelParent\" objects come back when the hero continues from the checkpoint. "
+                    "Written by scripts/make_game_stages.py."),
+        "objects": common_head(NIGHT, rules={"continueRestoresBounceBarrels": True}) + [
+            {"name": "Level", "children": [
+                ground("StartGround", 0, 4, -14, 8, 0, SNOW, SNOW_DARK, ICE),
+                fall_zone("CrackFall", [0, -1.1, -14.5], [8, 1.8, 1.0], "Under the crack in the ice (z -14 .. -15)."),
+                ground("Shore", 0, -15, -19, 8, 0, SNOW, SNOW_DARK, ICE),
+                platform("Floe1", [0, 0, -20]),
+                platform("Floe2", [0, 0, -22]),
+                platform("Floe3", [0, 0, -24]),
+                platform("Floe4", [0, 0, -26]),
+                fall_zone("LakeFall", [0, -2.5, -40], [40, 1, 70], "The icy water under the floes and the ice bridge."),
+                ground("LifeLedge", -5.0, -21, -25, 2.4, 0, SNOW, SNOW_DARK),
+                ground("CheckGround", 0, -27, -44, 8, 0, SNOW, SNOW_DARK, ICE),
+                ground("SnowBank", 0, -44, -52, 8, 0.5, SNOW, SNOW_DARK, ICE),
+                ground("IceBridge", 0, -52, -62, 2.2, 0.5, ICE, ICE_DARK, ICE_DARK, 1.0),
+                block("IceWall", [0, 1.75, -57], [2.2, 2.5, 0.8], [0.75, 0.92, 1.0],
+                      comment=("Ice across the bridge, a solid collider with no tag (it only blocks); HideItem switches it "
+                               "off when BarrelObstacles is struck.")),
+                ground("FarShore", 0, -62, -92, 9, 0.5, SNOW, SNOW_DARK, ICE),
+                ground("HighRock", 5.2, -46, -50, 2.4, 1.0, [0.6, 0.62, 0.68], [0.45, 0.47, 0.52]),
+                {"prefab": "spinner", "name": "Spinner", "position": [2.3, 0, -36],
+                 "comment": "Its bar sweeps across the right half of the trail."},
+                {"prefab": "spinner", "name": "Spinner2", "position": [-2.4, 0.5, -78],
+                 "comment": "Sweeps the left of the far shore."},
+                {"prefab": "sliding_block", "name": "IceBlock", "position": [-2.0, 0.5, -70],
+                 "comment": "Slides to and fro left of the trail (z -67.5 .. -72.5)."},
+                {"prefab": "spike_trap", "name": "Icicles1", "position": [-1.9, 0, -10]},
+                {"prefab": "spike_trap", "name": "Icicles2", "position": [1.9, 0, -40]},
+                {"prefab": "spike_trap", "name": "Icicles3", "position": [1.9, 0.5, -84]},
+                {"prefab": "finish_gate", "name": "FinishGate", "position": [0, 0.5, -90]},
+            ]},
+            {"name": "BarrelObstacles", "prefab": "barrel", "position": [-0.4, 0.95, -55.6],
+             "comment": "Stands on the ice bridge before the ice wall: the hero's attack sparks from close by break it and open the way."},
+            {"name": "Obstacles", "comment": "Opens the ice bridge when BarrelObstacles is struck; shows the hidden lives.",
+             "components": [{"type": "HideItem", "hideObstacles": "Level/IceWall",
+                             "itemHide": "MouseLife_new", "itemShow": "MouseLifeTaken",
+                             "itemHide1": "MouseLife_new1", "itemShow1": "MouseLifeTaken1"}]},
+            {"prefab": "life_pickup", "name": "MouseLife_new", "position": [-5.2, 0, -23]},
+            {"prefab": "life_pickup_taken", "name": "MouseLifeTaken", "active": False, "position": [-5.2, 0, -23]},
+            {"prefab": "life_pickup", "name": "MouseLife_new1", "position": [5.4, 1.0, -48]},
+            {"prefab": "life_pickup_taken", "name": "MouseLifeTaken1", "active": False, "position": [5.4, 1.0, -48]},
+            {"name": "Drums", "tag": "BarrelParent",
+             "comment": "Bounce drums: the one on the trail throws the hero up onto the snow bank, the one right of it onto the high rock. They come back on Continue.",
+             "children": [
+                 {"prefab": "barrel_bounce", "name": "BankDrum", "position": [0, 0.175, -43.3]},
+                 {"prefab": "barrel_bounce", "name": "RockDrum", "position": [3.4, 0.675, -48]}]},
+            {"name": "Barrels", "tag": "BarrelParent",
+             "comment": "Barrels beside the trail, their middles 0.45 above the ground.",
+             "children": [
+                 {"prefab": "barrel", "name": "StartBarrel", "position": [1.6, 0.45, -2.5]},
+                 {"prefab": "barrel", "name": "ShoreBarrel", "position": [-1.5, 0.45, -17.5]},
+                 {"prefab": "barrel", "name": "BankBarrel", "position": [-1.8, 0.95, -47]},
+                 {"prefab": "barrel", "name": "FarBarrel", "position": [1.8, 0.95, -74]}]},
+            {"prefab": "checkpoint_barrel", "name": "CheckPointBarrel", "position": [0.3, 0, -30],
+             "comment": "At the trail's left edge: a hero running down the trail brushes it and runs on a little right "
+                        "of the middle, in line with the drum and the barrel on the ice bridge.",
+             "overrides": {"RespawnPoint": {"position": [-0.7, 0.05, -1.0]}}},
+            {"name": "Monsters", "children": [
+                patrol("Frog1", [0, 0, -9], -2, "On the ice trail: strike it as it comes."),
+                penguin("Penguin1", [2.5, 0, -5], [[0.5, 0, 0], [1.2, 0, -2], [0.3, 0, 2]], "Right of the start."),
+                {"prefab": "frog_lurk", "name": "FrogLurk", "position": [-3.5, 0, -36],
+                 "comment": "Lurks left of the trail past the checkpoint; its watch zone lies beside the trail.",
+                 "overrides": {"WatchZone": {"position": [0.8, 0, 1.5], "set": {"BoxCollider": {"size": [1.6, 2, 2.5]}}},
+                               "WatchZone/Mark": {"scale": [1.6, 0.01, 2.5]}}},
+                penguin("Penguin2", [2.2, 0.5, -67], [[0, 0, 0], [0, 0, -1.5], [0, 0, 1]],
+                        "Waddles to and fro left of the trail of the far shore."),
+                {"prefab": "monster_vanish", "name": "VanishingMonster", "position": [0, 0.5, -78],
+                 "comment": ("On the trail: the hero's step into its zone (16 before it, past the penguin) starts its "
+                             "cycle; it stays 2 s, shakes 2 s and is gone 3 s, the moment to pass. A hero who runs on "
+                             "meets it gone."),
+                 "overrides": {"StartZone": {"position": [0, 0, 16]}}},
+                {"prefab": "frog_hop", "name": "FrogHop", "position": [2.5, 0.5, -83],
+                 "comment": "Hops on the spot right of the trail before the finish."},
+                patrol("Frog2", [-2.5, 0.5, -86], 1, "Left of the trail before the finish."),
+            ]},
+            {"name": "Burgers", "children": burgers("Burger", [
+                [0, 0, -3], [0, 0, -6], [0, 0, -12], [0, 0, -17], [0, 0, -22], [0, 0, -25], [0, 0, -33],
+                [0, 0, -39], [0, 0.5, -47], [0, 0.5, -53], [0, 0.5, -60], [0, 0.5, -65], [0, 0.5, -72],
+                [0, 0.5, -80], [0, 0.5, -86]]) + burgers("RockBurger", [[5.2, 1.0, -46.8], [5.2, 1.0, -49.2]])},
+            {"name": "Decor", "children": [
+                pine("Pine1", [3.2, 0, 1]), pine("Pine2", [-3.2, 0, -4], 2.6), pine("Pine3", [3.3, 0, -12], 2.2),
+                pine("Pine4", [-3.3, 0, -28], 2.4), pine("Pine5", [3.3, 0, -30], 2.0), pine("Pine6", [-3.3, 0.5, -45], 2.8),
+                pine("Pine7", [3.6, 0.5, -66], 2.3), pine("Pine8", [-3.6, 0.5, -82], 2.6), pine("Pine9", [3.6, 0.5, -89], 2.0),
+                deco("Lake", [0, -1.8, -40], [90, 0.1, 120], [0.2, 0.38, 0.58], "cube"),
+                deco("Mountain1", [-22, 0, -60], [20, 24, 20], [0.5, 0.56, 0.7]),
+                deco("Mountain2", [24, 0, -75], [22, 20, 22], [0.45, 0.5, 0.66]),
+                deco("Mountain3", [0, -2, -125], [40, 26, 20], [0.55, 0.6, 0.74]),
+                deco("Moon", [14, 16, -120], [7, 7, 1], [0.95, 0.95, 0.85], unlit=True),
+                deco("Star1", [-10, 14, -110], [0.5, 0.5, 0.2], [1, 1, 0.9], unlit=True),
+                deco("Star2", [-25, 18, -115], [0.4, 0.4, 0.2], [1, 1, 0.9], unlit=True),
+                deco("Star3", [4, 20, -118], [0.5, 0.5, 0.2], [1, 1, 0.9], unlit=True),
+                deco("Star4", [30, 11, -110], [0.4, 0.4, 0.2], [1, 1, 0.9], unlit=True)]},
+        ]}
+
 
 if __name__ == "__main__":
-    check = "--check" in sys.argv[1:]
-    ok = [write_scene("Game_3", game3(), check), write_scene("Game_6", game6, check)]
-    sys.exit(0 if all(ok) else 1)
+    sys.exit(stage_kit.main({"content/scenes/Game_3.json": game3, "content/scenes/Game_6.json": game6},
+                            sys.argv[1:]))

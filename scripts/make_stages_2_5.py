@@ -14,7 +14,8 @@ content/scripts/game2_*.txt and game5_*.txt steer by the positions here.
 """
 import sys
 
-from stage_kit import fall_zone, mesh, penguin, write_scene
+import stage_kit
+from stage_kit import fall_zone, language, mesh, penguin
 
 
 def box(name, pos, scale, color, m="cube", **kw):
@@ -108,23 +109,6 @@ def sliding_block(look, name, pos, comment, far=2.5, near=-2.5):
                           "Block/Stripe": {"set": {"MeshRenderer": {"color": [0.85, 0.2, 0.2]}}}}}
 
 
-def language():
-    return {"name": "Language", "comment": "The stage's labels in the language chosen in the menu.",
-            "components": [{"type": "LanguageControl", "toggleEng": "Language/Toggles/English",
-                            "toggleIndo": "Language/Toggles/Indonesian", "pause": "Canvas/PausePanel/Title",
-                            "options": ["Canvas/OptionsPanel/Title"], "gameOver": "Canvas/GameOverPanel/Title",
-                            "missionComplete": "Canvas/StageCompletePanel/Title", "lose": "Canvas/DeathPanel/Title",
-                            "connectionFailed": "Canvas/ConnectionPanel/Message",
-                            "volume": "Canvas/OptionsPanel/VolumeLabel"}],
-            "children": [{"name": "Toggles", "active": False, "children": [
-                {"name": "English", "components": [{"type": "Toggle", "label": "English", "isOn": True,
-                                                    "onValueChanged": [{"target": "Language",
-                                                                        "call": "LanguageControl.ToggleEngChanged"}]}]},
-                {"name": "Indonesian", "components": [{"type": "Toggle", "label": "Indonesia", "isOn": False,
-                                                       "onValueChanged": [{"target": "Language",
-                                                                           "call": "LanguageControl.ToggleIndoChanged"}]}]}]}]}
-
-
 def common_head(look, finish_z):
     return [
         {"prefab": "stage_controller", "name": "GameController", "position": [0, 0, 0]},
@@ -169,16 +153,21 @@ AUTUMN = Look(sky=[0.98, 0.74, 0.52], top=[0.78, 0.62, 0.3], soil=[0.55, 0.3, 0.
               spinner=[0.25, 0.4, 0.75], block=[0.7, 0.45, 0.32], river=[0.16, 0.36, 0.42])
 
 
+# Where Game_2's bounce drums stand: their middles just over the lips of the two gaps (z -12 and -57), so
+# that the hop off a drum starts where a jump clears the gap with the most room either side.
+GAP2_DRUM_Z = (-12.2, -57.2)
+
+
 def game2():
     L = AUTUMN
     finish_z = -70.0
     level = [
         ground(L, "StartGround", 3, -12),
-        *gap(L, "Gap1", -12, -13.2, comment="Under the first gap (z -12 .. -13.2)."),
+        *gap(L, "Gap1", -12, -13, comment="Under the first gap (z -12 .. -13)."),
         ground(L, "LifeLedge", -8, -11.5, width=2.6, x=-6.3, path=False),
         fall_zone("LedgeFall", [-4.5, -1.1, -9.75], [1.0, 1.8, 3.5],
                   comment="The narrow cleft between the meadow and the ledge of the hidden life."),
-        ground(L, "MiddleGround", -13.2, -31),
+        ground(L, "MiddleGround", -13, -31),
         fall_zone("ChasmFall", [0, -1.1, -34], [8, 1.8, 6],
                   comment="Under the chasm crossed on the three timed planks."),
         ground(L, "FarGround", -37, -39),
@@ -188,40 +177,46 @@ def game2():
                           "hits off the bridge into it."),
         fall_zone("VoidRightOfBridge", [-4.3, -0.5, -41], [5, 3, 4], comment="The drop right of the bridge."),
         ground(L, "FarGround2", -43, -57),
-        *gap(L, "Gap2", -57, -58.2, comment="Under the second gap (z -57 .. -58.2)."),
-        ground(L, "FinishGround", -58.2, -74),
+        *gap(L, "Gap2", -57, -58, comment="Under the second gap (z -57 .. -58)."),
+        ground(L, "FinishGround", -58, -74),
         {"name": "River", "position": [0, -5, -35], "scale": [90, 0.1, 120], "comment": "Far below, no collider.",
          "components": [mesh("cube", L.river)]},
         {"prefab": "finish_gate", "name": "FinishGate", "position": [0, 0, finish_z]},
     ]
-    plats = platforms(L, "TimedPlanks", 0, -32, 3, 2.0, [3, 3, 3], [2, 2, 2],
+    plats = platforms(L, "TimedPlanks", 0, -32, 3, 2.0, [12, 12, 12], [2, 2, 2],
                       "Three planks over the chasm (z -31 .. -37), all on the same cycle from the stage's start: "
-                      "there 5 s (shaking for the last 2), gone 2 s. Walk over while they hold.")
+                      "there 14 s (shaking for the last 2), gone 2 s. A hero who runs on from the start crosses "
+                      "them a second before they shake; one who comes later waits at the lip while they are gone.")
     monsters = {"name": "Monsters", "children": [
         frog_patrol("Frog1", [-2.4, 0, -5], -1, "Left of the path near the start: to and fro between z -2 and -8."),
         {"prefab": "frog_hop", "name": "FrogHop1", "position": [2.6, 0, -25.5],
          "comment": "Hops on the spot left of the path past the checkpoint."},
-        frog_patrol("Frog2", [0, 0, -28], -2.5,
-                    "On the path before the chasm, between z -25 and -31: strike it before it reaches you."),
+        frog_patrol("Frog2", [-1.6, 0, -28], -2.5,
+                    "Right of the path before the chasm, between z -25 and -31: strike it or pass it by."),
         frog_patrol("Frog3", [2.4, 0, -48], 2,
                     "Right of the path past the spinner: between z -45 and -51."),
-        frog_patrol("Frog4", [0, 0, -65], -2.5,
-                    "On the path before the finish, between z -62 and -68: strike it."),
+        frog_patrol("Frog4", [1.5, 0, -65], -2.5,
+                    "Left of the path before the finish, between z -62 and -68: strike it or pass it by."),
     ]}
     obstacles = {"name": "Obstacles", "children": [
         sliding_block(L, "SlidingBlock1", [2.2, 0, -18.5],
                       "Slides to and fro left of the path, z -16 .. -21; it crushes whoever it hits."),
-        spinner(L, "Spinner1", [1.2, 0, -41],
-                "On the left of the narrow bridge: its bar sweeps all but the bridge's right edge; keep right."),
+        spinner(L, "Spinner1", [2.2, 0, -41],
+                "At the left edge of the narrow bridge: its bar sweeps the bridge's left half; keep to the path."),
         {"prefab": "spike_trap", "name": "SpikeTrap1", "position": [-1.9, 0, -50]},
         {"prefab": "spike_trap", "name": "SpikeTrap2", "position": [1.9, 0, -61]},
     ]}
+    drums = {"name": "Drums", "tag": "BarrelParent",
+             "comment": ("A bounce drum on the lip of each gap, in the path: a hero who runs into it hops over the gap "
+                         "(it comes back on a continue). One who jumps by itself clears the gap as well."),
+             "children": [{"prefab": "barrel_bounce", "name": "GapDrum1", "position": [0, 0.175, GAP2_DRUM_Z[0]]},
+                          {"prefab": "barrel_bounce", "name": "GapDrum2", "position": [0, 0.175, GAP2_DRUM_Z[1]]}]}
     barrels = {"name": "Barrels", "tag": "BarrelParent",
                "comment": "Barrels that the hero's attack breaks, their middles 0.45 above the ground.",
                "children": [
                    {"prefab": "barrel", "name": "StartBarrel", "position": [1.5, 0.45, -3]},
                    {"prefab": "barrel", "name": "PathBarrel", "position": [0.85, 0.45, -16.3]},
-                   {"prefab": "barrel", "name": "FarBarrel", "position": [-0.85, 0.45, -47]},
+                   {"prefab": "barrel", "name": "FarBarrel", "position": [-1.6, 0.45, -47]},
                    {"prefab": "barrel", "name": "FinishBarrel", "position": [-1.6, 0.45, -67]},
                ]}
     high = {"name": "HighRock", "position": [-5.4, 0, -44],
@@ -246,17 +241,25 @@ def game2():
             [[2.4, 0.02, -6], [-2.5, 0.02, -11], [2.8, 0.02, -20], [-2.6, 0.02, -42], [2.5, 0.02, -66]])],
         box("Sun", [-30, 22, -150], [18, 18, 1], [1.0, 0.88, 0.55], m="sphere", unlit=True),
     ]}
-    objects = common_head(L, finish_z) + [
+    head = common_head(L, finish_z)
+    breaker = next(o for o in head if o["name"] == "Breaker")
+    breaker["comment"] = ("The stage's barrels and drums hold burgers only: its life is the hidden one, not a hop off a "
+                          "drum in the path.")
+    breaker["overrides"]["LootTable"]["set"]["DropItem"]["LootTable"] = [
+        {"name": "burgers", "item": "./Templates/Hambuger_Eat_Follow", "itemV": "./Templates/EatSparkle",
+         "DropRarity": 100, "lengthItem": 5, "autoActive": False}]
+    objects = head + [
         {"name": "Level", "children": level}, plats, obstacles, monsters,
         burgers("Burgers", [[0, 0, -2], [0, 0, -5.5], [0, 0, -9], [0, 0, -14.5], [0, 0, -19], [0, 0, -22.5],
                             [0, 0, -33], [0, 0, -35], [-0.5, 0, -43], [0, 0, -50], [0, 0, -55], [0, 0, -60]]),
-        {"prefab": "checkpoint_barrel", "name": "CheckPointBarrel", "position": [-1.2, 0, -21],
-         "comment": "Continue puts the hero back on the path beside it, short of the frog's patrol.",
-         "overrides": {"RespawnPoint": {"position": [1.2, 0.05, 0]}}},
+        {"prefab": "checkpoint_barrel", "name": "CheckPointBarrel", "position": [0.3, 0, -21],
+         "comment": ("At the path's left edge: a hero running down the path brushes it and runs on a little right of "
+                     "the middle. Continue puts the hero back on the path beside it, short of the frog's patrol."),
+         "overrides": {"RespawnPoint": {"position": [-0.3, 0.05, 0]}}},
         *hidden_life([-6.4, 0, -10],
                      "The stage's hidden life (\"Stage2_Life1\"), on the ledge across the cleft right of the start meadow: "
                      "MouseLife_new until it has been taken, then the empty stand MouseLifeTaken on every later visit."),
-        barrels, high, decor, language(),
+        barrels, drums, high, decor, language(),
     ]
     return {"comment": "Stage 2: the autumn canyon at sunset. Run down the golden meadow past a frog, jump the first gap "
                        "(an extra life waits on the ledge across the cleft to the right), pass the sliding block, take the "
@@ -279,8 +282,8 @@ def game5():
     finish_z = -96.0
     level = [
         ground(L, "StartGround", 3, -14),
-        *gap(L, "Gap1", -14, -15.3, comment="Under the first gap (z -14 .. -15.3)."),
-        ground(L, "IceField", -15.3, -36),
+        *gap(L, "Gap1", -14, -15, comment="Under the first gap (z -14 .. -15)."),
+        ground(L, "IceField", -15, -36),
         fall_zone("ChasmFall", [0, -1.1, -40], [8, 1.8, 8],
                   comment="Under the chasm crossed on the four timed ice floes."),
         ground(L, "LandingGround", -44, -50),
@@ -291,20 +294,23 @@ def game5():
                           "the ridge into it."),
         fall_zone("VoidLeft", [4.3, -0.5, -59], [5, 3, 18], comment="The void left of the ridge."),
         ground(L, "FarGround", -68, -80),
-        *gap(L, "Gap2", -80, -81.3, comment="Under the second gap (z -80 .. -81.3)."),
-        ground(L, "FinishGround", -81.3, -100),
+        *gap(L, "Gap2", -80, -81, comment="Under the second gap (z -80 .. -81)."),
+        ground(L, "FinishGround", -81, -100),
         {"name": "FrozenLake", "position": [0, -5, -50], "scale": [110, 0.1, 160], "comment": "Far below, no collider.",
          "components": [mesh("cube", L.river)]},
         {"prefab": "finish_gate", "name": "FinishGate", "position": [0, 0, finish_z]},
     ]
-    plats = platforms(L, "IceFloes", 0, -37, 4, 2.0, [3, 3, 3, 3], [2, 2, 2, 2],
-                      "Four ice floes over the chasm (z -36 .. -44), on one cycle from the stage's start: there 5 s "
-                      "(shaking for the last 2), gone 2 s. Eight metres take the best part of a window.")
+    plats = platforms(L, "IceFloes", 0, -37, 4, 2.0, [6, 6, 6, 6], [2, 2, 2, 2],
+                      "Four ice floes over the chasm (z -36 .. -44), on one cycle from the stage's start: there 8 s "
+                      "(shaking for the last 2), gone 2 s. A hero who runs on from the start is over them before the "
+                      "second window's shaking; eight metres take a third of a window.")
     vanish = {"prefab": "monster_vanish", "name": "VanishingMonster", "position": [0, 0, -28],
-              "comment": "An ice frog on the path: once you step into the zone 3 m before it, it stays 2 s, shakes 2 s "
-                         "and is gone 3 s, over and over. Wait for the gap.",
-              "overrides": {f"Monster/Model/{part}": {"set": {"MeshRenderer": {"color": [0.55, 0.75, 0.95]}}}
-                            for part in ("Body", "EyeLeft", "EyeRight", "LegLeft", "LegRight")}}
+              "comment": "An ice frog on the path: once you step into the zone before the first gap, 16 m before it, "
+                         "it stays 2 s, shakes 2 s and is gone 3 s, over and over. A hero who runs on meets it gone; "
+                         "one who dawdles waits for the gap.",
+              "overrides": {**{f"Monster/Model/{part}": {"set": {"MeshRenderer": {"color": [0.55, 0.75, 0.95]}}}
+                               for part in ("Body", "EyeLeft", "EyeRight", "LegLeft", "LegRight")},
+                            "StartZone": {"position": [0, 0, 16]}}}
     monsters = {"name": "Monsters", "children": [
         penguin("Penguin1", [2.6, 0, -6], [[-0.4, 0, 2], [0.8, 0, -2.5], [0.2, 0, 0.5]],
                 "Waddles left of the path near the start."),
@@ -328,9 +334,9 @@ def game5():
     obstacles = {"name": "Obstacles", "children": [
         sliding_block(L, "SlidingBlock1", [2.2, 0, -22], "Slides left of the path, z -19.5 .. -24.5."),
         sliding_block(L, "SlidingBlock2", [-2.2, 0, -24], "Slides right of the path, z -21.5 .. -26.5."),
-        spinner(L, "Spinner1", [1.3, 0, -54], "On the left of the ridge: its bar sweeps all but the right edge."),
-        spinner(L, "Spinner2", [-1.3, 0, -60], "On the right of the ridge: weave to the left edge."),
-        spinner(L, "Spinner3", [1.3, 0, -66], "On the left again at the ridge's end."),
+        spinner(L, "Spinner1", [2.0, 0, -54], "At the ridge's left edge: its bar sweeps the ridge's left half."),
+        spinner(L, "Spinner2", [2.0, 0, -60], "At the left edge again: keep right of the middle."),
+        spinner(L, "Spinner3", [2.0, 0, -66], "At the left edge at the ridge's end."),
         {"prefab": "spike_trap", "name": "SpikeTrap1", "position": [1.9, 0, -11]},
         {"prefab": "spike_trap", "name": "SpikeTrap2", "position": [1.9, 0, -69.5]},
         {"prefab": "spike_trap", "name": "SpikeTrap3", "position": [1.9, 0, -84]},
@@ -340,7 +346,7 @@ def game5():
                "children": [
                    {"prefab": "barrel", "name": "StartBarrel", "position": [-1.5, 0.45, -3]},
                    {"prefab": "barrel", "name": "FieldBarrel", "position": [0.85, 0.45, -17.5]},
-                   {"prefab": "barrel", "name": "LandingBarrel", "position": [-0.85, 0.45, -46.5]},
+                   {"prefab": "barrel", "name": "LandingBarrel", "position": [-1.6, 0.45, -46.5]},
                    {"prefab": "barrel", "name": "FarBarrel", "position": [0.85, 0.45, -78]},
                ]}
     ledge = {"name": "IceLedge", "position": [5.4, 0, -88],
@@ -376,8 +382,10 @@ def game5():
         burgers("Burgers", [[0, 0, -2], [0, 0, -6], [0, 0, -10], [0, 0, -17], [0, 0, -21], [0, 0, -25],
                             [0, 0, -38], [0, 0, -42], [-0.5, 0, -52], [0.5, 0, -58], [-0.5, 0, -64],
                             [0, 0, -70], [0, 0, -83], [0, 0, -88]]),
-        {"prefab": "checkpoint_barrel", "name": "CheckPointBarrel", "position": [1.2, 0, -31],
-         "overrides": {"RespawnPoint": {"position": [-1.2, 0.05, 0]}}},
+        {"prefab": "checkpoint_barrel", "name": "CheckPointBarrel", "position": [0.3, 0, -31],
+         "comment": "At the path's left edge: a hero running down the path brushes it and runs on a little right of "
+                    "the middle.",
+         "overrides": {"RespawnPoint": {"position": [-0.3, 0.05, 0]}}},
         *hidden_life([5.6, 0.55, -88.3],
                      "The stage's hidden life (\"Stage5_Life1\"), on the ice ledge left of the last meadow: "
                      "MouseLife_new until it has been taken, then the empty stand MouseLifeTaken on every later visit."),
@@ -392,11 +400,5 @@ def game5():
             "objects": objects}
 
 
-def main(argv):
-    check = "--check" in argv
-    ok = [write_scene(name, scene, check) for name, scene in (("Game_2", game2()), ("Game_5", game5()))]
-    return 0 if all(ok) else 1
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(stage_kit.main({"content/scenes/Game_2.json": game2, "content/scenes/Game_5.json": game5}, sys.argv[1:]))

@@ -2,26 +2,24 @@
 """Writes the story cutscene, content/scenes/TamburoStory.json.
 
     scripts/make_story_scene.py            # writes the scene
-    scripts/make_story_scene.py --check    # exits 1 if the scene on disk differs
+    scripts/make_story_scene.py --check    # exits 1 if the scene on disk differs, writing nothing
 
 The cast, the road, the cameras and the helicopter are built from primitives
 here, so that the placements that the script depends on (way points, damage
 points, the landing point, the camera headings) are worked out in one place.
-The mouse wears the hero's model from content/prefabs/hero.json.
+The mouse wears the hero's model from content/prefabs/hero_model.json.
 """
-import copy
 import json
 import math
 import os
 import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-OUT = os.path.join(ROOT, "content", "scenes", "TamburoStory.json")
+import stage_kit
+from stage_kit import ROOT
 
 
 def part(name, pos, scale, color, mesh="sphere", rot=None, children=None):
-    o = {"name": name, "position": list(pos), "scale": scale,
-         "components": [{"type": "MeshRenderer", "mesh": mesh, "color": list(color)}]}
+    o = {"name": name, "position": list(pos), "scale": scale, "components": [stage_kit.mesh(mesh, list(color))]}
     if rot:
         o["rotation"] = list(rot)
     if children:
@@ -86,10 +84,9 @@ def eyes(y, z, dx, size=0.08):
 
 
 def mouse_model():
-    with open(os.path.join(ROOT, "content", "prefabs", "hero.json")) as f:
-        hero = json.load(f)
-    body = next(c for c in hero["children"] if c["name"] == "Body")
-    return [copy.deepcopy(body)]
+    """The hero's own model (the "Body" of every stage's hero), copied in whole."""
+    with open(os.path.join(ROOT, "content", "prefabs", "hero_model.json")) as f:
+        return [json.load(f)]
 
 
 def panda_model():
@@ -368,22 +365,5 @@ def scene():
             "objects": objects}
 
 
-def main(argv):
-    text = json.dumps(scene(), indent=1) + "\n"
-    if "--check" in argv:
-        try:
-            with open(OUT) as f:
-                same = f.read() == text
-        except OSError:
-            same = False
-        if not same:
-            print("differs from the script: " + os.path.relpath(OUT, ROOT))
-        return 0 if same else 1
-    with open(OUT, "w") as f:
-        f.write(text)
-    print("wrote " + os.path.relpath(OUT, ROOT))
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(stage_kit.main({"content/scenes/TamburoStory.json": scene}, sys.argv[1:]))

@@ -46,7 +46,12 @@ TEST_P(CanyonLakeFinishTest, TheScriptFinishesTheStageWithoutALossAndNextLeadsOn
 
     ASSERT_EQ(run.writes("getBurger").size(), 1u) << "the stage is finished once\n" << run.describe();
     EXPECT_GE(run.last_int("getBurger").value_or(0), 8) << "the burgers along the trail\n" << run.describe();
-    for (const auto& life : run.writes("life")) EXPECT_EQ(life["value"], 3) << "no life lost\n" << run.describe();
+    // No life lost (a barrel may drop one).
+    int before = 0;
+    for (const auto& life : run.writes("life")) {
+        EXPECT_GE(life["value"].get<int>(), std::max(before, 3)) << "no life lost\n" << run.describe();
+        before = life["value"].get<int>();
+    }
     ASSERT_FALSE(run.writes("checkpoint").empty()) << run.describe();
     EXPECT_EQ(run.writes("checkpoint").front()["value"], 1) << "the checkpoint barrel was taken";
     EXPECT_EQ(run.last_int(c.unlock), 1) << run.describe();
@@ -73,13 +78,15 @@ TEST(LakeContinue, TheScriptFallsAfterTheDrumContinuesWithTheDrumBackAndFinishes
     Playthrough run = play_headless({"--scene", "Game_6", "--script", content_script("game6_continue.txt")});
     // Its expectations: the drum broken, back after Continue, the hero beside the checkpoint barrel.
     ASSERT_EQ(run.exit_code, 0) << run.describe();
+    // A death is a write of one life fewer than the one before (a drum's dropped life is one more).
     const auto lives = run.writes("life");
-    const auto deaths = std::count_if(lives.begin(), lives.end(), [](const auto& w) { return w["value"] == 2; });
-    EXPECT_EQ(deaths, 1) << "one fall, one life\n" << run.describe();
+    std::vector<nlohmann::json> deaths;
+    for (std::size_t i = 1; i < lives.size(); ++i)
+        if (lives[i]["value"].get<int>() == lives[i - 1]["value"].get<int>() - 1) deaths.push_back(lives[i]);
+    ASSERT_EQ(deaths.size(), 1u) << "one fall, one life\n" << run.describe();
     const auto won = run.writes("getBurger");
     ASSERT_EQ(won.size(), 1u) << run.describe();
-    const auto death = std::find_if(lives.begin(), lives.end(), [](const auto& w) { return w["value"] == 2; });
-    ASSERT_NE(death, lives.end());
+    const auto death = deaths.begin();
     EXPECT_LT((*death)["frame"].get<long>(), won[0]["frame"].get<long>()) << "the stage was won after the continue";
     EXPECT_EQ(run.last_int("Stage7"), 1) << run.describe();
 }
@@ -160,6 +167,33 @@ TEST_P(GuardedWayTest, TheWallStandsUntilTheSparksStrikeBarrelObstacles) {
     stage.sparks(*barrel, -1.4f);
     EXPECT_FALSE(barrel->active_self());
     EXPECT_FALSE(wall->active_self());
+}
+
+// A hero that walks up to the barrel without striking it slides along it into
+// the wall: the wall only blocks. The stick still steers the hero away (a
+// wall that locked the stick would leave the player stuck with no death and
+// no continue), and nothing about it kills.
+TEST_P(GuardedWayTest, WalkingIntoTheWallLeavesTheStickFree) {
+    const GuardCase& c = GetParam();
+    LoadedStage stage(c.scene);
+    Object* wall = stage.at(c.wall);
+    Object* barrel = stage.at("BarrelObstacles");
+    PlayerFullController* hero = PlayerFullController::current.get();
+    ASSERT_TRUE(wall && barrel && hero && hero->LeftJoystick);
+    EXPECT_EQ(wall->tag, "Untagged") << "a barrier that only blocks carries no tag";
+
+    // Off the barrel's middle, so that the run slides along it into the wall.
+    stage.hero().set_position(barrel->position() + Vec3{0.35f, -0.45f, 1.2f});
+    hero->LeftJoystick->set_input({0, 1});
+    stage.frames(150);
+    EXPECT_LT(stage.hero().position().z, barrel->position().z) << "the hero slid past the barrel up to the wall";
+    EXPECT_FALSE(hero->fallWall) << "touching the wall left the stick locked";
+    hero->LeftJoystick->set_input({0, -1});
+    const float before = stage.hero().position().z;
+    stage.frames(60);
+    EXPECT_GT(stage.hero().position().z, before + 1.5f) << "the stick steers the hero back";
+    EXPECT_EQ(stage.saved("life"), 3) << "the wall kills no one";
+    EXPECT_TRUE(wall->active_self());
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, GuardedWayTest,

@@ -9,7 +9,10 @@
 //    names its clock);
 //  - a way to the finish: there is ground all the way from the hero to it,
 //    found by casting rays down on a half-metre grid, where no step up is
-//    higher and no gap wider than a hero's jump. Walls and barrels are not
+//    higher and no gap wider than a hero's jump. An ordinary hero's jump is
+//    its real arc (its JumpForce and RunSpeed under the scene's gravity):
+//    every gap the way requires leaves a take-off window of at least 0.3 s
+//    at run speed, so that a person's timing is enough. Walls and barrels are not
 //    obstacles here (barrels break, walls have ways round): the check finds a
 //    finish floating in the air, beyond a chasm or on another island, not a
 //    maze without its exit. In "Game_3" and "Game_6" a wall may shut the way
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -44,11 +48,12 @@
 namespace tamburo::test {
 namespace {
 
-constexpr float kCell = 0.5f;     // metres between ground samples
-constexpr float kMaxRise = 1.6f;  // the highest step a jump climbs
-constexpr float kMaxGap = 3.5f;   // the widest gap a running jump clears
-constexpr float kMaxDrop = 8.0f;  // deeper drops are falls, not ways
-constexpr float kMargin = 15.0f;  // how far round the hero and the finish the grid reaches
+constexpr float kCell = 0.5f;           // metres between ground samples
+constexpr float kMaxRise = 1.6f;        // the highest step a jump climbs
+constexpr float kMaxGap = 3.5f;         // the widest gap the special heroes' ways may hold (they glide, run a track...)
+constexpr float kTakeOffWindow = 0.3f;  // seconds of running in which an ordinary jump still clears a required gap
+constexpr float kMaxDrop = 8.0f;        // deeper drops are falls, not ways
+constexpr float kMargin = 15.0f;        // how far round the hero and the finish the grid reaches
 constexpr float kFinishReach = 1.5f;
 
 bool is_stage_scene(const std::string& name) {
@@ -107,9 +112,10 @@ Ground sample_ground(Scene& scene, Vec3 a, Vec3 b, const std::vector<Collider*>&
     return g;
 }
 
-// Whether the ground leads from the hero's cell to a cell under the finish.
-bool way_exists(const Ground& g, Vec3 hero, Vec3 finish) {
-    const int gap_cells = static_cast<int>(kMaxGap / kCell);
+// Whether the ground leads from the hero's cell to a cell under the finish
+// with no gap wider than max_gap.
+bool way_exists(const Ground& g, Vec3 hero, Vec3 finish, float max_gap) {
+    const int gap_cells = static_cast<int>(max_gap / kCell + 1e-3f);
     std::vector<char> seen(g.height.size(), 0);
     std::deque<std::pair<int, int>> queue;
     auto walkable = [&](int i, int j) { return i >= 0 && j >= 0 && i < g.nx && j < g.nz && !std::isnan(g.at(i, j)); };
@@ -157,14 +163,50 @@ Object* guarded_wall(Scene& scene, const std::string& name) {
     return barrel ? wall : nullptr;
 }
 
-// `see_through`: the shapes the rays pass (the hero's own, a boss's).
-bool finish_reachable(Scene& scene, Object& hero, const std::vector<Object*>& finishes,
-                      const std::vector<Collider*>& see_through) {
+// The widest gap on the way to the nearest finish that the way cannot do
+// without (0: none; the ground samples' spacing, rounded up), or -1 when no
+// way with gaps up to max_gap leads there. `see_through`: the shapes the rays
+// pass (the hero's own, a boss's).
+float required_gap(Scene& scene, Object& hero, const std::vector<Object*>& finishes,
+                   const std::vector<Collider*>& see_through, float max_gap) {
+    float best = -1;
     for (Object* finish : finishes) {
         Ground ground = sample_ground(scene, hero.position(), finish->position(), see_through);
-        if (way_exists(ground, hero.position(), finish->position())) return true;
+        if (!way_exists(ground, hero.position(), finish->position(), max_gap)) continue;
+        // The smallest limit that still leads there: a jump over n missing samples spans (n + 1) cells.
+        float gap = 0;
+        while (!way_exists(ground, hero.position(), finish->position(), gap)) gap += kCell;
+        if (best < 0 || gap < best) best = gap;
     }
-    return false;
+    return best;
+}
+
+// How far an ordinary hero's running jump carries: its flight on level ground
+// at run speed, and its shape's radius at either end (it leaves the edge with
+// its middle past it and lands with its middle short of the far one).
+float jump_reach(Scene& scene, const PlayerFullController& hero) {
+    float gravity = 9.81f;
+    if (auto* world = scene.find_system<PhysicsWorld>()) gravity = -world->gravity.y;
+    float radius = 0;
+    if (auto* capsule = hero.object().get_component<CapsuleCollider>()) radius = capsule->radius;
+    return hero.RunSpeed * 2 * hero.JumpForce / gravity + 2 * radius;
+}
+
+// A hero that jumps as the ordinary one does (the flower hero glides instead); null otherwise.
+PlayerFullController* jumping_hero(Component& hero) {
+    if (std::string(hero.type_name()) == "PlayerController") return nullptr;
+    return dynamic_cast<PlayerFullController*>(&hero);
+}
+
+// The widest gap a stage's way may require of its hero.
+float max_required_gap(Scene& scene, Component& hero) {
+    if (auto* ordinary = jumping_hero(hero)) return jump_reach(scene, *ordinary) - ordinary->RunSpeed * kTakeOffWindow;
+    return kMaxGap;
+}
+
+bool finish_reachable(Scene& scene, Object& hero, const std::vector<Object*>& finishes,
+                      const std::vector<Collider*>& see_through, float max_gap) {
+    return required_gap(scene, hero, finishes, see_through, max_gap) >= 0;
 }
 
 bool is_monster(const Object& o) { return o.tag.rfind("monster", 0) == 0; }
@@ -209,8 +251,17 @@ std::vector<std::string> monsters_over_nothing(Scene& scene) {
     return faults;
 }
 
+// The jump a stage's way asks of its ordinary hero.
+struct JumpWindow {
+    float gap = -1;   // the widest gap the way requires (-1: no way, or no ordinary hero)
+    float reach = 0;  // how far the hero's running jump carries
+    float speed = 0;  // its run speed
+    float seconds() const { return (reach - gap) / speed; }  // the take-off window at run speed
+};
+
 // What keeps the loaded stage from being playable; empty when nothing does.
-std::vector<std::string> stage_faults(Engine& engine, const std::string& name) {
+// `jump`, when given, gets the jump the way requires.
+std::vector<std::string> stage_faults(Engine& engine, const std::string& name, JumpWindow* jump = nullptr) {
     std::vector<std::string> faults;
     if (!engine.load_scene_now(name)) return {"does not load: " + engine.last_content_error()};
     engine.tick(1.0f / 60.0f);  // the physics world knows every collider's place
@@ -248,15 +299,19 @@ std::vector<std::string> stage_faults(Engine& engine, const std::string& name) {
             faults.push_back("no finish (\"Finish\" with a collider), no boss, no countdown");
         if (bosses.empty()) return faults;
     }
-    bool reachable = finish_reachable(scene, hero, finishes, hero_colliders);
+    const float max_gap = max_required_gap(scene, *heroes[0]);
+    bool reachable = finish_reachable(scene, hero, finishes, hero_colliders, max_gap);
     if (!reachable) {
         if (Object* wall = guarded_wall(scene, name); wall && wall->active_self()) {
             wall->set_active(false);  // the barrel broken
             engine.tick(1.0f / 60.0f);
-            reachable = finish_reachable(scene, hero, finishes, hero_colliders);
+            reachable = finish_reachable(scene, hero, finishes, hero_colliders, max_gap);
         }
     }
     if (!reachable) faults.push_back("no way from the hero to the finish");
+    if (auto* ordinary = jumping_hero(*heroes[0]); jump && ordinary && reachable)
+        *jump = {required_gap(scene, hero, finishes, hero_colliders, max_gap), jump_reach(scene, *ordinary),
+                 ordinary->RunSpeed};
     for (std::string& f : monsters_over_nothing(scene)) faults.push_back(std::move(f));
     return faults;
 }
@@ -271,6 +326,27 @@ TEST(StageContent, EveryStageHoldsItsControllerAHeroAFinishAndAWayToIt) {
         EXPECT_EQ(stage_faults(engine, name), std::vector<std::string>{}) << name;
     }
     EXPECT_GT(stages, 0);
+}
+
+// The table of jump windows over the stages' required gaps: the widest gap
+// on each ordinary stage's way, and the seconds of running at run speed in
+// which a jump still clears it. Every one leaves a person at least 0.3 s.
+TEST(StageContent, EveryRequiredGapLeavesATakeOffWindowOfAtLeastAThirdOfASecond) {
+    LogCapture log;
+    Engine engine({TAMBURO_CONTENT_DIR, "", 1, true});
+    int rows = 0;
+    std::printf("%-12s %14s %12s %14s\n", "stage", "required gap", "jump reach", "take-off window");
+    for (const std::string& name : engine.scene_names()) {
+        if (!is_stage_scene(name)) continue;
+        JumpWindow jump;
+        stage_faults(engine, name, &jump);
+        if (jump.speed == 0) continue;  // not an ordinary hero
+        ++rows;
+        std::printf("%-12s %12.1f m %10.2f m %12.2f s\n", name.c_str(), jump.gap, jump.reach, jump.seconds());
+        EXPECT_GE(jump.gap, 0) << name << ": no way to the finish";
+        EXPECT_GE(jump.seconds(), kTakeOffWindow) << name << ": a gap of " << jump.gap << " m";
+    }
+    EXPECT_GE(rows, 8) << "the ordinary stages and the chase stage";
 }
 
 // A stage of content/ with its top-level objects edited, in a copy of the
@@ -339,6 +415,23 @@ TEST(StageContent, AWayShutByAWallOpensOnlyWithItsGuardingBarrel) {
         return true;
     });
     ASSERT_TRUE(stage.edited) << "Game_3 has no BarrelObstacles: update this test";
+    EXPECT_EQ(stage.faults, std::vector<std::string>{"no way from the hero to the finish"});
+}
+
+// A gap a person cannot time: the canyon's far mesa moved 1.5 m further off,
+// the crevasse before it 2.5 m wide, more than the hero's jump with a third
+// of a second to spare.
+TEST(StageContent, TheCheckFindsAGapTooWideToTime) {
+    EditedStage stage = edited_stage("Game_3", [](nlohmann::json& objects) {
+        auto level = object_named(objects, "Level");
+        if (level == objects.end()) return false;
+        auto& kids = (*level)["children"];
+        auto far = object_named(kids, "FarMesa");
+        if (far == kids.end()) return false;
+        (*far)["position"][2] = (*far)["position"][2].get<float>() - 1.5f;
+        return true;
+    });
+    ASSERT_TRUE(stage.edited) << "Game_3 has no Level/FarMesa: update this test";
     EXPECT_EQ(stage.faults, std::vector<std::string>{"no way from the hero to the finish"});
 }
 
