@@ -19,6 +19,17 @@ class Behaviour;
 struct Collision;
 class Collider;
 
+// Something that follows an object's world placement (a physics body) and must
+// hear when that may have changed: a setter of the object or of an ancestor, or
+// a new parent. Followers that hear nothing may take it that nothing moved.
+class PlacementFollower {
+public:
+    virtual void placement_changed() = 0;
+
+protected:
+    ~PlacementFollower() = default;
+};
+
 class Object : public Trackable {
 public:
     Object(Scene& scene, std::string name);
@@ -84,6 +95,9 @@ public:
     Vec3 transform_direction(Vec3 local) const { return rotation() * local; }
     // Counts every change of this object's own placement (not its parents').
     std::uint64_t transform_version() const { return transform_version_; }
+    // A follower hears of every change of this object's world placement until it is removed.
+    void add_follower(PlacementFollower* f);
+    void remove_follower(PlacementFollower* f);
 
     // --- components ------------------------------------------------------
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -142,7 +156,14 @@ private:
         for (auto* c : children_)
             if (include_inactive || c->active_self_) c->collect<T>(out, include_inactive);
     }
-    void touch() { ++transform_version_; }
+    void touch() {
+        ++transform_version_;
+        if (followed_below_) tell_followers();
+    }
+    // The followers of this object and of its descendants.
+    void tell_followers();
+    // Adds to the count of followers at or below this object, here and in every ancestor.
+    void count_followers(int delta);
     // Recomputes live_ for this subtree and runs enable/disable hooks.
     void refresh_live();
     bool parent_live() const;
@@ -150,6 +171,9 @@ private:
     Scene* scene_;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
+    // Before the components: a collider freed with its object still finds them.
+    std::vector<PlacementFollower*> followers_;
+    int followed_below_ = 0;  // followers on this object and its descendants
     std::vector<std::unique_ptr<Component>> components_;
     Vec3 local_position_;
     Quat local_rotation_;

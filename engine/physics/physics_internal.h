@@ -35,11 +35,14 @@ enum : int { kGroupDynamic = 1, kGroupKinematic = 2, kGroupFixed = 4, kGroupOwne
 
 // Bullet's user index of a body holds its collider's id (0: none), the second user
 // index its kind: the contact pass reads them without leaving Bullet's objects.
-struct Body {
+// A body in a world follows its object: a move of the object (or of an ancestor)
+// puts it on the world's list of bodies to bring up to date before the next step.
+struct Body : PlacementFollower {
     enum class Kind { fixed, kinematic, dynamic };
 
     explicit Body(btCollisionShape* shape);
     Body(const Body&) = delete;
+    void placement_changed() override;
 
     btRigidBody bt;
     Object* object = nullptr;        // whose placement the body follows (and writes, when dynamic)
@@ -53,6 +56,8 @@ struct Body {
     PhysicsWorld::Impl* world = nullptr;   // set while the body is in a world
     int steps_unmoved = 0;                 // a kinematic body's steps since code last moved it
     int slot = -1;                         // index in the world's body list
+    bool dirty = false;                    // on the world's list of bodies to bring up to date
+    bool moving = false;                   // on the world's list of bodies that are not fixed
     mutable std::uint32_t query_mark = 0;  // de-duplicates overlap results
 };
 
@@ -120,6 +125,10 @@ struct PhysicsWorld::Impl {
     void trigger_changed(Collider& c);
     void settings_changed(Rigidbody& rb);
     void rebuild_shape(Collider& c);
+    // A shape field written through its setter: checked before the next step or query.
+    void shape_written(Collider& c);
+    // b's placement, shape or settings may have changed since it was last brought up to date.
+    void mark_dirty(Body& b);
 
     // --- stepping and queries --------------------------------------------
     // Brings Bullet up to date with the scene: pending bodies, moved objects,
@@ -141,6 +150,8 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    // The body whose placement the world is writing back to its object: that is no move by code.
+    const Body* writing_back = nullptr;
 
 private:
     // A pair with a manifold after a step, keyed by collider ids.
@@ -186,11 +197,26 @@ private:
         bool plain = false;  // not turned, not scaled
     };
     void write_back(Body& b, ParentCache& cache);
+    // Everything sync checks on one body: shape, trigger flag, settings, placement.
+    struct StampCache {
+        const Object* parent = nullptr;
+        std::uint64_t stamp = 0;
+    };
+    void bring_up_to_date(Body& b, StampCache& cache);
+    // Keeps b on the list of bodies that are not fixed exactly while it is in the world and not fixed.
+    void file_moving(Body& b);
     void set_owner(Body& b, Object* owner);
     void gather_contacts();
     void dispatch_events();
 
-    std::vector<Body*> bodies_;                 // every body in the Bullet world
+    std::vector<Body*> bodies_;  // every body in the Bullet world
+    // Bodies to bring up to date at the next sync: moved by code, reshaped, given new settings.
+    std::vector<Body*> dirty_, processing_;
+    // Bodies that are not fixed (rigid bodies, colliders that follow one), in the order of
+    // the body list once sorted: the step writes them back and settles them, and sync
+    // compares their settings; fixed colliders cost the step nothing until they change.
+    std::vector<Body*> moving_;
+    bool moving_sorted_ = true;
     std::vector<Collider*> pending_colliders_;  // colliders to place before the next step or query
     std::vector<Rigidbody*> pending_;           // bodies to (re)build before the next step or query
     std::uint32_t next_id_ = 1;

@@ -116,10 +116,14 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
 PhysicsWorld::Impl::~Impl() {
     for (Body* b : bodies_) {
         world.removeRigidBody(&b->bt);
+        b->object->remove_follower(b);
         b->world = nullptr;
         b->slot = -1;
+        b->dirty = b->moving = false;
     }
     bodies_.clear();
+    dirty_.clear();
+    moving_.clear();
     for (Rigidbody* rb : pending_) rb->impl()->pending = false;
     for (Collider* c : pending_colliders_) c->impl()->pending = false;
 }
@@ -155,6 +159,8 @@ void PhysicsWorld::Impl::add_body(Body& b, Body::Kind kind) {
     b.world = this;
     b.slot = int(bodies_.size());
     bodies_.push_back(&b);
+    b.object->add_follower(&b);
+    file_moving(b);
     // A sleeping body meets a new neighbour only awake (a zone switched on around a
     // frog that stands still, a collider appearing where the hero rests).
     wake_around(b);
@@ -215,12 +221,42 @@ void PhysicsWorld::Impl::remove_body(Body& b) {
     // Bullet leaves what rested on the body asleep in the air.
     wake_around(b);
     world.removeRigidBody(&b.bt);
+    b.object->remove_follower(&b);
+    if (b.dirty) {
+        dirty_.erase(std::find(dirty_.begin(), dirty_.end(), &b));
+        b.dirty = false;
+    }
     Body* last = bodies_.back();
     bodies_[b.slot] = last;
     last->slot = b.slot;
     bodies_.pop_back();
     b.world = nullptr;
     b.slot = -1;
+    file_moving(b);
+    // The last body took the freed slot.
+    if (last != &b && last->moving) moving_sorted_ = false;
+}
+
+void PhysicsWorld::Impl::file_moving(Body& b) {
+    const bool want = b.world && b.kind != Body::Kind::fixed;
+    if (want == b.moving) return;
+    b.moving = want;
+    if (want) {
+        if (!moving_.empty() && moving_.back()->slot > b.slot) moving_sorted_ = false;
+        moving_.push_back(&b);
+    } else {
+        moving_.erase(std::find(moving_.begin(), moving_.end(), &b));
+    }
+}
+
+void PhysicsWorld::Impl::mark_dirty(Body& b) {
+    if (b.dirty || !b.world) return;
+    b.dirty = true;
+    dirty_.push_back(&b);
+}
+
+void Body::placement_changed() {
+    if (world && world->writing_back != this) world->mark_dirty(*this);
 }
 
 void PhysicsWorld::Impl::readd(Body& b) {
@@ -240,7 +276,10 @@ void PhysicsWorld::Impl::readd(Body& b) {
 void PhysicsWorld::Impl::set_owner(Body& b, Object* owner) {
     if (b.owner == owner) return;
     b.owner = owner;
-    if (!b.rigidbody) set_massless_kind(b, owner ? Body::Kind::kinematic : Body::Kind::fixed);
+    if (!b.rigidbody) {
+        set_massless_kind(b, owner ? Body::Kind::kinematic : Body::Kind::fixed);
+        file_moving(b);
+    }
     readd(b);  // new group, and pairs with the new owner's body dropped
 }
 
@@ -444,6 +483,10 @@ void PhysicsWorld::Impl::trigger_changed(Collider& c) {
     if (Body* b = c.impl()->carrier()) set_trigger_flag(*b, c.is_trigger());
 }
 
+void PhysicsWorld::Impl::shape_written(Collider& c) {
+    if (Body* b = c.impl()->carrier()) mark_dirty(*b);
+}
+
 void PhysicsWorld::Impl::rebuild_shape(Collider& c) {
     auto& ci = *c.impl();
     if (!ci.registered) return;
@@ -499,6 +542,8 @@ void PhysicsWorld::Impl::push_placement(Body& b, std::uint64_t stamp) {
 
 void PhysicsWorld::Impl::write_back(Body& b, ParentCache& cache) {
     Object& o = *b.object;
+    // The body itself knows where it is; what follows it (colliders on it and below) must hear.
+    writing_back = &b;
     const btTransform& t = b.bt.getWorldTransform();
     const Quat r = to_quat(t.getRotation());
     const Vec3 origin = to_vec(t.getOrigin());
@@ -533,6 +578,7 @@ void PhysicsWorld::Impl::write_back(Body& b, ParentCache& cache) {
         o.set_local_position(p);
         b.stamp = stamp_under(kRootStamp, o);
     }
+    writing_back = nullptr;
     // A body that carries other objects just moved their parent.
     if (o.child_count()) cache.parent = nullptr;
 }
@@ -559,36 +605,49 @@ void PhysicsWorld::Impl::sync() {
         gravity_applied_ = owner.gravity;
         world.setGravity(to_bt(owner.gravity));
     }
-    // Nothing moves objects during this walk, so a parent's stamp holds for all its children.
-    const Object* last_parent = nullptr;
-    std::uint64_t last_parent_stamp = 0;
-    // Slots stay put while we walk: rebuilds re-add in place.
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        Body& b = *bodies_[i];
-        if (Collider* c = b.collider) {
-            // Shape fields and the trigger flag written by code.
-            if (!shape_fields_match(*c, c->impl()->built)) rebuild_shape(*c);
-            if (c->is_trigger() == b.bt.hasContactResponse()) set_trigger_flag(b, c->is_trigger());
-        }
-        if (Rigidbody* rb = b.rigidbody; rb && !rb->impl()->applied.matches(*rb, dt_, owner.gravity))
-            apply_settings(*rb, dt_);
+    // Rigid-body settings may be written straight into their fields: those are compared.
+    for (Body* b : moving_)
+        if (Rigidbody* rb = b->rigidbody; rb && !b->dirty && !rb->impl()->applied.matches(*rb, dt_, owner.gravity))
+            mark_dirty(*b);
+    if (dirty_.empty()) return;
+    // In the order of the body list, as a walk over every body meets them: the order in
+    // which Bullet hears of changes is part of what it computes.
+    std::swap(processing_, dirty_);
+    std::sort(processing_.begin(), processing_.end(), [](const Body* a, const Body* b) { return a->slot < b->slot; });
+    StampCache cache;
+    // Slots stay put meanwhile: rebuilds re-add in place.
+    for (Body* b : processing_) {
+        b->dirty = false;
+        bring_up_to_date(*b, cache);
+    }
+    processing_.clear();
+}
 
-        const Object& o = *b.object;
-        std::uint64_t stamp;
-        if (const Object* parent = o.parent()) {
-            if (parent != last_parent) {
-                last_parent = parent;
-                last_parent_stamp = placement_stamp(*parent);
-            }
-            stamp = stamp_under(last_parent_stamp, o);
-        } else {
-            stamp = stamp_under(kRootStamp, o);
+void PhysicsWorld::Impl::bring_up_to_date(Body& b, StampCache& cache) {
+    if (Collider* c = b.collider) {
+        // Shape fields and the trigger flag written by code.
+        if (!shape_fields_match(*c, c->impl()->built)) rebuild_shape(*c);
+        if (c->is_trigger() == b.bt.hasContactResponse()) set_trigger_flag(b, c->is_trigger());
+    }
+    if (Rigidbody* rb = b.rigidbody; rb && !rb->impl()->applied.matches(*rb, dt_, owner.gravity))
+        apply_settings(*rb, dt_);
+
+    // Nothing moves objects during sync, so a parent's stamp holds for all its children.
+    const Object& o = *b.object;
+    std::uint64_t stamp;
+    if (const Object* parent = o.parent()) {
+        if (parent != cache.parent) {
+            cache.parent = parent;
+            cache.stamp = placement_stamp(*parent);
         }
-        if (stamp != b.stamp) {
-            if (b.collider && !(o.lossy_scale() == b.collider->impl()->built.scale())) rebuild_shape(*b.collider);
-            if (!b.rigidbody && b.collider) set_owner(b, owner_of(*b.collider));
-            push_placement(b, stamp);
-        }
+        stamp = stamp_under(cache.stamp, o);
+    } else {
+        stamp = stamp_under(kRootStamp, o);
+    }
+    if (stamp != b.stamp) {
+        if (b.collider && !(o.lossy_scale() == b.collider->impl()->built.scale())) rebuild_shape(*b.collider);
+        if (!b.rigidbody && b.collider) set_owner(b, owner_of(*b.collider));
+        push_placement(b, stamp);
     }
 }
 
@@ -600,8 +659,14 @@ void PhysicsWorld::Impl::step(float dt) {
     sync();
     // One Bullet step of exactly dt: the engine owns the fixed-step clock.
     world.stepSimulation(dt, 0);
+    // In the order of the body list: a body written back under another one that is
+    // written back too sees its parent where the walk over every body saw it.
+    if (!moving_sorted_) {
+        std::sort(moving_.begin(), moving_.end(), [](const Body* a, const Body* b) { return a->slot < b->slot; });
+        moving_sorted_ = true;
+    }
     ParentCache cache;
-    for (Body* b : bodies_) {
+    for (Body* b : moving_) {
         if (b->kind == Body::Kind::dynamic)
             write_back(*b, cache);
         else if (b->kind == Body::Kind::kinematic)

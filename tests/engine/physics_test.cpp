@@ -673,7 +673,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](SleepTest& t) { t.lower->get_component<Collider>()->set_trigger(true); }, true},
                       WakeCase{"ColliderBelowShrunk",
                                [](SleepTest& t) {
-                                   t.lower->get_component<BoxCollider>()->size = {1, 0.2f, 1};
+                                   t.lower->get_component<BoxCollider>()->set_size({1, 0.2f, 1});
                                },
                                true},
                       WakeCase{"FloorMovedAway",
