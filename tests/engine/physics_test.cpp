@@ -573,6 +573,142 @@ TEST_F(PhysicsTest, SceneFilesNameTheFieldsAsTheGameDoes) {
     EXPECT_EQ(names(CharacterController()), (V{"radius", "height", "center"}));
 }
 
+// --- fixed colliders changed by code -----------------------------------------------
+
+// A ball asleep on the floor at the origin, and a fixed pad (a 1 m box, no body)
+// held by a holder object 3 m away on x. Each case changes the pad by code; the
+// world hears of it from the setters, and the sleeping ball meets the pad where
+// it now is (or falls where the pad is gone).
+class FixedColliderTest : public PhysicsTest {
+public:
+    void SetUp() override {
+        ground = floor();
+        resting = ball({0, 0.5f, 0});
+        ball_log = resting->add_component<ContactRecorder>();
+        holder = scene->create("Holder");
+        holder->set_position({3, 0.5f, 0});
+        pad = scene->create("Pad", holder);
+        pad->add_component<BoxCollider>();
+        pad_log = pad->add_component<ContactRecorder>();
+        run_for(3);
+        ASSERT_TRUE(resting->get_component<Rigidbody>()->is_sleeping());
+        ball_log->hits.clear();
+    }
+    int pad_hits() const {
+        int n = 0;
+        for (const Collision& c : ball_log->hits) n += c.other == pad;
+        return n;
+    }
+    // Where a ray straight down at x meets something, or NAN.
+    float top_at(float x) {
+        RaycastHit hit;
+        return world().raycast({x, 10, 0}, Vec3::down(), 20, hit) ? hit.point.y : NAN;
+    }
+
+    Object* ground = nullptr;
+    Object* resting = nullptr;
+    Object* holder = nullptr;
+    Object* pad = nullptr;
+    ContactRecorder* ball_log = nullptr;
+    ContactRecorder* pad_log = nullptr;
+};
+
+struct FixedChange {
+    const char* name;
+    std::function<void(FixedColliderTest&)> act;
+    int pad_hits;      // collision-enters of the ball with the pad in the next half second
+    float top_at_pad;  // where a ray down at x = 3 (the pad's first place) meets something
+    bool ball_wakes;
+};
+
+void PrintTo(const FixedChange& c, std::ostream* os) { *os << c.name; }
+
+class FixedChangeTest : public FixedColliderTest, public ::testing::WithParamInterface<FixedChange> {};
+
+TEST_P(FixedChangeTest, AFixedColliderChangedByCodeIsMetWhereItNowIs) {
+    const FixedChange& c = GetParam();
+    c.act(*this);
+    step();
+    EXPECT_EQ(!resting->get_component<Rigidbody>()->is_sleeping(), c.ball_wakes);
+    run_for(0.5f);
+    EXPECT_EQ(pad_hits(), c.pad_hits) << "the ball meets the pad once where it now is, or not at all";
+    EXPECT_EQ(int(pad_log->hits.size()), c.pad_hits) << "both sides hear of it";
+    if (std::isnan(c.top_at_pad))
+        EXPECT_TRUE(std::isnan(top_at(3))) << "nothing is left where the pad was";
+    else
+        EXPECT_NEAR(top_at(3), c.top_at_pad, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FixedChangeTest,
+    ::testing::Values(FixedChange{"Untouched", [](FixedColliderTest&) {}, 0, 1.0f, false},
+                      FixedChange{"SamePlacementWrittenAgain",
+                                  [](FixedColliderTest& t) { t.pad->set_local_position(t.pad->local_position()); }, 0,
+                                  1.0f, false},
+                      FixedChange{"Teleported",
+                                  [](FixedColliderTest& t) {
+                                      t.pad->set_position({0.8f, 0.5f, 0});
+                                  },
+                                  1, 0.0f, true},
+                      FixedChange{"HolderTeleported",
+                                  [](FixedColliderTest& t) {
+                                      t.holder->set_position({0.8f, 0.5f, 0});
+                                  },
+                                  1, 0.0f, true},
+                      FixedChange{"ScaledOut",
+                                  [](FixedColliderTest& t) {
+                                      t.pad->set_local_scale({5, 1, 1});
+                                  },
+                                  1, 1.0f, true},
+                      FixedChange{"HolderScaledOut",
+                                  [](FixedColliderTest& t) {
+                                      t.holder->set_local_scale({5, 1, 1});
+                                  },
+                                  1, 1.0f, true},
+                      FixedChange{"SizeGrown",
+                                  [](FixedColliderTest& t) {
+                                      t.pad->get_component<BoxCollider>()->set_size({5, 1, 1});
+                                  },
+                                  1, 1.0f, true},
+                      FixedChange{"CentreShifted",
+                                  [](FixedColliderTest& t) {
+                                      t.pad->get_component<BoxCollider>()->set_center({-2.2f, 0, 0});
+                                  },
+                                  1, 0.0f, true},
+                      FixedChange{"Removed", [](FixedColliderTest& t) { t.pad->set_active(false); }, 0, 0.0f, false},
+                      FixedChange{"Destroyed", [](FixedColliderTest& t) { t.pad->destroy(); }, 0, 0.0f, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The ball rests on the pad itself: what the pad does to it is felt at once.
+TEST_F(FixedColliderTest, ABodyOnAFixedColliderFallsWhenItIsRemovedOrMovedAwayAndLandsBelow) {
+    const std::function<void(Object&)> changes[] = {
+        [](Object& p) { p.set_active(false); },
+        [](Object& p) {
+            p.set_position({0, -20, 0});
+        },
+        [](Object& p) {
+            p.get_component<BoxCollider>()->set_center({0, -5, 0});
+        },
+    };
+    for (const auto& change : changes) {
+        Object* top = ball({3, 1.5f, 0});
+        auto* log = top->add_component<ContactRecorder>();
+        run_for(3);
+        ASSERT_TRUE(top->get_component<Rigidbody>()->is_sleeping());
+        log->hits.clear();
+        change(*pad);
+        run_for(1);
+        EXPECT_LT(top->position().y, 0.6f) << "it falls to the floor";
+        ASSERT_FALSE(log->hits.empty());
+        EXPECT_EQ(log->hits.back().other, ground) << "and lands on it";
+        top->destroy();
+        pad->set_active(true);
+        pad->set_position({3, 0.5f, 0});
+        pad->get_component<BoxCollider>()->set_center(Vec3::zero());
+        step();
+    }
+}
+
 // --- sleeping ------------------------------------------------------------------
 
 // A box at rest on the floor, and a second box resting on top of it.
