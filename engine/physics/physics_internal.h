@@ -58,6 +58,8 @@ struct Body : PlacementFollower {
     int slot = -1;                         // index in the world's body list
     bool dirty = false;                    // on the world's list of bodies to bring up to date
     bool moving = false;                   // on the world's list of bodies that are not fixed
+    bool in_array = false;                 // in Bullet's array of collision objects (fixed bodies never are)
+    int order = -1;                        // index in the world's Bullet order (see PhysicsWorld::Impl)
     mutable std::uint32_t query_mark = 0;  // de-duplicates overlap results
 };
 
@@ -172,6 +174,16 @@ private:
     void set_massless_kind(Body& b, Body::Kind kind);  // fixed or kinematic, for collider bodies
     void add_body(Body& b, Body::Kind kind);
     void remove_body(Body& b);
+    // Into and out of Bullet. Fixed bodies go into the broadphase only (Bullet's
+    // per-object loops never meet them); the rest keep in Bullet's array the order
+    // they would have had with every body in it, which is what Bullet computes with.
+    void bt_add(Body& b, int group, int mask);
+    void bt_remove(Body& b);
+    void make_proxy(Body& b, int group, int mask);
+    // The broadphase entries of the fixed colliders of a bulk.
+    void add_bulk();
+    // Bullet's array of collision objects from `from` on: indices as Bullet keeps them.
+    void renumber_array(int from);
     // Sleeping: dynamic bodies fall asleep at rest, kinematic ones when left unmoved.
     void set_sleep_policy(Body& b);
     // Wakes every sleeping body whose bounds touch the box (or b's bounds).
@@ -217,6 +229,20 @@ private:
     // compares their settings; fixed colliders cost the step nothing until they change.
     std::vector<Body*> moving_;
     bool moving_sorted_ = true;
+    // Every body in the order Bullet's array would hold them were fixed bodies in it too
+    // (Bullet removes by moving the last object into the gap), and which of them are in it.
+    std::vector<Body*> order_;
+    std::vector<unsigned char> order_in_array_;
+    // New colliders in one sync that make a bulk; a bulk's fixed colliders wait here
+    // for their broadphase entries until all are placed.
+    static constexpr std::size_t kBulk = 256;
+    bool bulk_ = false;
+    struct BulkEntry {
+        Body* body;
+        int group, mask;
+        std::uint64_t key;  // where it comes in the order the entries are made
+    };
+    std::vector<BulkEntry> bulk_fixed_;
     std::vector<Collider*> pending_colliders_;  // colliders to place before the next step or query
     std::vector<Rigidbody*> pending_;           // bodies to (re)build before the next step or query
     std::uint32_t next_id_ = 1;

@@ -115,7 +115,16 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
 
 PhysicsWorld::Impl::~Impl() {
     for (Body* b : bodies_) {
-        world.removeRigidBody(&b->bt);
+        // The order no longer matters: straight out.
+        if (b->in_array) {
+            world.removeRigidBody(&b->bt);
+        } else {
+            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(b->bt.getBroadphaseHandle(), &dispatcher);
+            broadphase.destroyProxy(b->bt.getBroadphaseHandle(), &dispatcher);
+            b->bt.setBroadphaseHandle(nullptr);
+        }
+        b->in_array = false;
+        b->order = -1;
         b->object->remove_follower(b);
         b->world = nullptr;
         b->slot = -1;
@@ -155,7 +164,7 @@ void PhysicsWorld::Impl::add_body(Body& b, Body::Kind kind) {
     push_placement(b);
     // Just placed: nothing has moved yet (a kinematic body takes its velocity from moves).
     b.bt.setInterpolationWorldTransform(b.bt.getWorldTransform());
-    world.addRigidBody(&b.bt, group_of(b), mask_of(kind));
+    bt_add(b, group_of(b), mask_of(kind));
     b.world = this;
     b.slot = int(bodies_.size());
     bodies_.push_back(&b);
@@ -220,7 +229,7 @@ void PhysicsWorld::Impl::remove_body(Body& b) {
     if (!b.world) return;
     // Bullet leaves what rested on the body asleep in the air.
     wake_around(b);
-    world.removeRigidBody(&b.bt);
+    bt_remove(b);
     b.object->remove_follower(&b);
     if (b.dirty) {
         dirty_.erase(std::find(dirty_.begin(), dirty_.end(), &b));
@@ -235,6 +244,92 @@ void PhysicsWorld::Impl::remove_body(Body& b) {
     file_moving(b);
     // The last body took the freed slot.
     if (last != &b && last->moving) moving_sorted_ = false;
+}
+
+void PhysicsWorld::Impl::bt_add(Body& b, int group, int mask) {
+    b.order = int(order_.size());
+    order_.push_back(&b);
+    b.in_array = b.kind != Body::Kind::fixed;
+    order_in_array_.push_back(b.in_array);
+    if (b.in_array) {
+        world.addRigidBody(&b.bt, group, mask);  // last in the array, as it is last in the order
+        return;
+    }
+    // What addRigidBody does with a fixed body, but for the array: asleep, and a
+    // broadphase proxy on the shape's bounds.
+    b.bt.setActivationState(ISLAND_SLEEPING);
+    if (bulk_) {
+        bulk_fixed_.push_back({&b, group, mask, 0});
+        return;
+    }
+    make_proxy(b, group, mask);
+}
+
+void PhysicsWorld::Impl::add_bulk() {
+    bulk_ = false;
+    // Bullet's broadphase tree takes each new entry beside the nearest one it holds:
+    // entries made in the order a course is laid out (row by row) stack up into a
+    // tree as deep as a row is long, and every later entry, and every entry that
+    // moves between Bullet's trees, then walks all of it. Made in an order that
+    // jumps about the course (by the hash of each collider's id, fixed for a run)
+    // the tree stays shallow.
+    for (BulkEntry& e : bulk_fixed_) e.key = mix(e.body->collider->impl()->id);
+    std::sort(bulk_fixed_.begin(), bulk_fixed_.end(),
+              [](const BulkEntry& a, const BulkEntry& b) { return a.key < b.key; });
+    for (const BulkEntry& e : bulk_fixed_) make_proxy(*e.body, e.group, e.mask);
+    bulk_fixed_.clear();
+}
+
+void PhysicsWorld::Impl::make_proxy(Body& b, int group, int mask) {
+    btVector3 lo, hi;
+    b.bt.getCollisionShape()->getAabb(b.bt.getWorldTransform(), lo, hi);
+    b.bt.setBroadphaseHandle(
+        broadphase.createProxy(lo, hi, b.bt.getCollisionShape()->getShapeType(), &b.bt, group, mask, &dispatcher));
+}
+
+void PhysicsWorld::Impl::bt_remove(Body& b) {
+    const int at = b.order;
+    Body* last = order_.back();
+    order_[at] = last;
+    order_in_array_[at] = order_in_array_.back();
+    last->order = at;
+    order_.pop_back();
+    order_in_array_.pop_back();
+    b.order = -1;
+    btCollisionObjectArray& array = world.getCollisionObjectArray();
+    if (b.in_array) {
+        const int index = b.bt.getWorldArrayIndex();
+        // Bullet moves the last object of its array into the gap: right when the last
+        // body of the order is in the array too, since that is the same body.
+        world.removeRigidBody(&b.bt);
+        b.in_array = false;
+        if (last != &b && !last->in_array && index < array.size()) {
+            // A fixed body takes the gap in the order: the rest keep their order.
+            btCollisionObject* moved = array[index];
+            for (int i = index; i + 1 < array.size(); ++i) array[i] = array[i + 1];
+            array[array.size() - 1] = moved;
+            renumber_array(index);
+        }
+        return;
+    }
+    // A fixed body: what removeRigidBody does, but for the array.
+    btBroadphaseProxy* proxy = b.bt.getBroadphaseHandle();
+    broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+    broadphase.destroyProxy(proxy, &dispatcher);
+    b.bt.setBroadphaseHandle(nullptr);
+    if (last == &b || !last->in_array) return;
+    // The last body of the order, one in the array, takes the gap: in the array it
+    // now comes before every body that follows the gap in the order.
+    const int rank = int(std::count(order_in_array_.begin(), order_in_array_.begin() + at, 1));
+    btCollisionObject* moved = array[array.size() - 1];
+    for (int i = array.size() - 1; i > rank; --i) array[i] = array[i - 1];
+    array[rank] = moved;
+    renumber_array(rank);
+}
+
+void PhysicsWorld::Impl::renumber_array(int from) {
+    btCollisionObjectArray& array = world.getCollisionObjectArray();
+    for (int i = from; i < array.size(); ++i) array[i]->setWorldArrayIndex(i);
 }
 
 void PhysicsWorld::Impl::file_moving(Body& b) {
@@ -267,9 +362,9 @@ void PhysicsWorld::Impl::readd(Body& b) {
     wake_around(b);
     if (b.kind == Body::Kind::dynamic) b.bt.activate(true);
     if (b.kind == Body::Kind::kinematic) wake_kinematic(b);
-    world.removeRigidBody(&b.bt);
+    bt_remove(b);
     tag(b);
-    world.addRigidBody(&b.bt, group_of(b), mask_of(b.kind));
+    bt_add(b, group_of(b), mask_of(b.kind));
     world.updateSingleAabb(&b.bt);
 }
 
@@ -584,6 +679,9 @@ void PhysicsWorld::Impl::write_back(Body& b, ParentCache& cache) {
 }
 
 void PhysicsWorld::Impl::sync() {
+    // A crowd of new colliders (a course built by code) is a bulk: their broadphase
+    // entries are made together once all are placed (see bt_add).
+    bulk_ = pending_colliders_.size() >= kBulk;
     // Colliders first, in the order they came: a live body on the same object takes
     // its colliders when it is built; the others stand alone.
     for (std::size_t i = 0; i < pending_colliders_.size(); ++i) {
@@ -597,6 +695,7 @@ void PhysicsWorld::Impl::sync() {
             place_solo(c);
     }
     pending_colliders_.clear();
+    if (bulk_) add_bulk();
     if (!pending_.empty()) {
         for (std::size_t i = 0; i < pending_.size(); ++i) build_rigidbody(*pending_[i]);
         pending_.clear();

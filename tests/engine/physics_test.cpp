@@ -709,6 +709,44 @@ TEST_F(FixedColliderTest, ABodyOnAFixedColliderFallsWhenItIsRemovedOrMovedAwayAn
     }
 }
 
+// A course laid out by code all at once (a bulk, made differently inside the
+// world): bodies meet every part of it, rays find each, and parts taken away
+// or moved later are gone from where they were.
+TEST_F(PhysicsTest, ACourseOfManyFixedCollidersLaidOutAtOnceIsMetEverywhere) {
+    floor()->set_local_scale({60, 1, 60});
+    std::vector<Object*> parts;
+    for (int i = 0; i < 400; ++i) {
+        Object* o = scene->create("Step");
+        o->set_position({float(i % 20) * 2 - 19, 0.5f, float(i / 20) * 2 - 19});
+        o->add_component<BoxCollider>()->set_trigger(i % 7 == 3);
+        parts.push_back(o);
+    }
+    Object* b = ball({-19, 3, -19});  // above the first step
+    auto* log = b->add_component<ContactRecorder>();
+    run_for(2);
+    EXPECT_NEAR(b->position().y, 1.5f, 0.02f) << "it rests on the step";
+    ASSERT_EQ(log->hits.size(), 1u);
+    EXPECT_EQ(log->hits[0].other, parts[0]);
+    for (int i : {1, 2, 3, 199, 399}) {
+        RaycastHit hit;
+        const Vec3 top = parts[i]->position() + Vec3{0, 5, 0};
+        ASSERT_TRUE(world().raycast(top, Vec3::down(), 10, hit)) << i;
+        EXPECT_EQ(hit.object, i % 7 == 3 ? scene->find("Floor") : parts[i])
+            << "rays pass triggers, meet solid steps: " << i;
+    }
+    // Take some away (the one under the ball last) and move one.
+    for (int i : {399, 5, 200, 17}) parts[i]->set_active(false);
+    parts[1]->set_position({-19, 0.5f, 5});
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast({-19, 5, 5}, Vec3::down(), 10, hit));
+    EXPECT_EQ(hit.object, parts[1]);
+    ASSERT_TRUE(world().raycast({parts[5]->position().x, 5, parts[5]->position().z}, Vec3::down(), 10, hit));
+    EXPECT_NE(hit.object, parts[5]) << "a step taken away is not hit";
+    parts[0]->set_active(false);
+    run_for(1);
+    EXPECT_NEAR(b->position().y, 0.5f, 0.02f) << "the ball drops to the floor once its step is gone";
+}
+
 // --- sleeping ------------------------------------------------------------------
 
 // A box at rest on the floor, and a second box resting on top of it.
