@@ -34,7 +34,9 @@ std::uint64_t placement_stamp(const Object& o);
 enum : int { kGroupDynamic = 1, kGroupKinematic = 2, kGroupFixed = 4, kGroupOwned = 8, kGroupPass = 16 };
 
 // Bullet's user index of a body holds its collider's id (0: none), the second user
-// index its kind: the contact pass reads them without leaving Bullet's objects.
+// index its tags: the shape of a rigid body (shape_of_a_body), a trigger. The
+// contact pass reads them without leaving Bullet's objects.
+enum : int { kTagBody = 1, kTagTrigger = 2 };
 // A body in a world follows its object: a move of the object (or of an ancestor)
 // puts it on the world's list of bodies to bring up to date before the next step.
 struct Body : PlacementFollower {
@@ -51,6 +53,7 @@ struct Body : PlacementFollower {
     Object* owner = nullptr;         // the object of the Rigidbody this body belongs to (never collide)
     Kind kind = Kind::fixed;
     int pass_group = 0;                    // the rigid body's pass group, as last applied
+    bool turns = true;                     // the rigid body's rotation is not frozen, as last applied
     Vec3 offset;                           // the shape's centre in the object's frame (scaled)
     std::uint64_t stamp = 0;               // placement_stamp of the object when last pushed or written
     PhysicsWorld::Impl* world = nullptr;   // set while the body is in a world

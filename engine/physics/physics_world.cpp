@@ -61,15 +61,17 @@ int group_of(const Body& b) {
 
 int mask_of(Body::Kind k) { return k == Body::Kind::fixed ? (kGroupDynamic | kGroupKinematic) : -1; }
 
-void tag(Body& b) {
-    b.bt.setUserIndex(b.collider ? int(b.collider->impl()->id) : 0);
-    b.bt.setUserIndex2(int(b.kind));
-}
-
 // The shape of a rigid body, dynamic or kinematic, rather than a collider
 // without one or a further collider that only follows a body.
 bool shape_of_a_body(const Body& b) {
     return b.kind == Body::Kind::dynamic || (b.kind == Body::Kind::kinematic && b.rigidbody);
+}
+
+// Whenever the kind changes the body is re-added, and tagged again; so is a
+// body whose trigger flag changes.
+void tag(Body& b) {
+    b.bt.setUserIndex(b.collider ? int(b.collider->impl()->id) : 0);
+    b.bt.setUserIndex2((shape_of_a_body(b) ? kTagBody : 0) | (b.bt.hasContactResponse() ? 0 : kTagTrigger));
 }
 
 float safe_div(float a, float b) { return b != 0 ? a / b : 0.0f; }
@@ -555,6 +557,7 @@ void PhysicsWorld::Impl::apply_settings(Rigidbody& rb, float dt) {
     }
     b.bt.updateInertiaTensor();
     b.bt.setAngularFactor(rb.freeze_rotation ? 0.0f : 1.0f);
+    b.turns = !rb.freeze_rotation;
     if (rb.freeze_rotation) b.bt.setAngularVelocity(btVector3(0, 0, 0));
     b.bt.setDamping(damping_for(rb.drag, dt), damping_for(rb.angular_drag, dt));
     b.bt.setFlags(rb.use_gravity ? (b.bt.getFlags() & ~BT_DISABLE_WORLD_GRAVITY)
@@ -570,6 +573,7 @@ void PhysicsWorld::Impl::settings_changed(Rigidbody& rb) { apply_settings(rb, dt
 
 void PhysicsWorld::Impl::set_trigger_flag(Body& b, bool trigger) {
     set_flag(b.bt, btCollisionObject::CF_NO_CONTACT_RESPONSE, trigger);
+    tag(b);
     // A body resting on a collider that became a trigger falls through it.
     if (b.world) wake_around(b);
 }
@@ -643,7 +647,7 @@ void PhysicsWorld::Impl::write_back(Body& b, ParentCache& cache) {
     const Quat r = to_quat(t.getRotation());
     const Vec3 origin = to_vec(t.getOrigin());
     const Vec3 p = b.offset == Vec3::zero() ? origin : origin - r * b.offset;
-    const bool turn = !b.rigidbody->freeze_rotation;
+    const bool turn = b.turns;
     if (const Object* parent = o.parent()) {
         // The same arithmetic as Object::set_position / set_rotation, with the
         // parent's placement worked out once for all its children.
@@ -766,7 +770,10 @@ void PhysicsWorld::Impl::step(float dt) {
     }
     ParentCache cache;
     for (Body* b : moving_) {
-        if (b->kind == Body::Kind::dynamic)
+        // Bullet leaves a sleeping body where it was when it was last written back
+        // (or placed, which wakes it): writing it again would write the same. Unless
+        // a parent written back before it has moved since, which made it dirty.
+        if (b->kind == Body::Kind::dynamic && (b->dirty || b->bt.getActivationState() != ISLAND_SLEEPING))
             write_back(*b, cache);
         else if (b->kind == Body::Kind::kinematic)
             settle_kinematic(*b);
@@ -786,10 +793,11 @@ void PhysicsWorld::Impl::gather_contacts() {
         const btCollisionObject* b = m->getBody1();
         const int id_a = a->getUserIndex(), id_b = b->getUserIndex();
         if (!id_a || !id_b) continue;
-        const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
+        const int tags = a->getUserIndex2() | b->getUserIndex2();
+        const bool trigger = tags & kTagTrigger;
         // Solid contacts count where a rigid body is involved, a kinematic one
         // (moved by code) included; two colliders without a body never meet.
-        if (!trigger && !shape_of_a_body(body_of(a)) && !shape_of_a_body(body_of(b))) continue;
+        if (!trigger && !(tags & kTagBody)) continue;
         // Manifolds keep near misses too: a pair starts touching only with real contact,
         // and keeps touching while Bullet keeps its points (a resting body hovers a hair
         // above the floor every few steps; that is no new landing).
