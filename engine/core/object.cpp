@@ -160,15 +160,19 @@ Vec3 Object::inverse_transform_point(Vec3 world) const {
 }
 
 void Object::add_follower(PlacementFollower* f) {
-    followers_.push_back(f);
+    f->next_follower_ = followers_;
+    followers_ = f;
     count_followers(1);
 }
 
 void Object::remove_follower(PlacementFollower* f) {
-    const auto it = std::find(followers_.begin(), followers_.end(), f);
-    if (it == followers_.end()) return;
-    followers_.erase(it);
-    count_followers(-1);
+    for (PlacementFollower** at = &followers_; *at; at = &(*at)->next_follower_)
+        if (*at == f) {
+            *at = f->next_follower_;
+            f->next_follower_ = nullptr;
+            count_followers(-1);
+            return;
+        }
 }
 
 void Object::count_followers(int delta) {
@@ -176,9 +180,10 @@ void Object::count_followers(int delta) {
 }
 
 void Object::tell_followers() {
-    for (PlacementFollower* f : followers_) f->placement_changed();
+    int own = 0;
+    for (PlacementFollower* f = followers_; f; f = f->next_follower_, ++own) f->placement_changed();
     // Only the branches that hold followers.
-    if (followed_below_ > int(followers_.size()))
+    if (followed_below_ > own)
         for (Object* c : children_)
             if (c->followed_below_) c->tell_followers();
 }

@@ -28,6 +28,10 @@ public:
 
 protected:
     ~PlacementFollower() = default;
+
+private:
+    friend class Object;
+    PlacementFollower* next_follower_ = nullptr;  // the object's next follower
 };
 
 class Object : public Trackable {
@@ -158,10 +162,12 @@ private:
     }
     void touch() {
         ++transform_version_;
-        if (followed_below_) tell_followers();
+        if (followed_below_) [[unlikely]]
+            tell_followers();
     }
-    // The followers of this object and of its descendants.
-    void tell_followers();
+    // The followers of this object and of its descendants. Out of line and cold:
+    // most objects have none, and their setters stay as lean as before.
+    [[gnu::cold, gnu::noinline]] void tell_followers();
     // Adds to the count of followers at or below this object, here and in every ancestor.
     void count_followers(int delta);
     // Recomputes live_ for this subtree and runs enable/disable hooks.
@@ -171,17 +177,18 @@ private:
     Scene* scene_;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
-    // Before the components: a collider freed with its object still finds them.
-    std::vector<PlacementFollower*> followers_;
-    int followed_below_ = 0;  // followers on this object and its descendants
     std::vector<std::unique_ptr<Component>> components_;
     Vec3 local_position_;
     Quat local_rotation_;
     Vec3 local_scale_ = Vec3::one();
+    int followed_below_ = 0;  // followers on this object and its descendants
     std::uint64_t transform_version_ = 0;
     bool active_self_ = true;
     bool live_ = false;
     bool destroy_pending_ = false;
+    // The first of this object's followers; each names the next. Out of the way of
+    // the fields every frame reads.
+    PlacementFollower* followers_ = nullptr;
 };
 
 }  // namespace tamburo
