@@ -234,7 +234,11 @@ void PhysicsWorld::Impl::remove_body(Body& b) {
     bt_remove(b);
     b.object->remove_follower(&b);
     if (b.dirty) {
-        dirty_.erase(std::find(dirty_.begin(), dirty_.end(), &b));
+        // On the list for the next sync, or on the one this sync works through.
+        if (auto it = std::find(dirty_.begin(), dirty_.end(), &b); it != dirty_.end())
+            dirty_.erase(it);
+        else
+            std::replace(processing_.begin(), processing_.end(), &b, static_cast<Body*>(nullptr));
         b.dirty = false;
     }
     Body* last = bodies_.back();
@@ -720,6 +724,7 @@ void PhysicsWorld::Impl::sync() {
     StampCache cache;
     // Slots stay put meanwhile: rebuilds re-add in place.
     for (Body* b : processing_) {
+        if (!b) continue;  // taken out meanwhile
         b->dirty = false;
         bring_up_to_date(*b, cache);
     }
