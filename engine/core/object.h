@@ -183,12 +183,12 @@ private:
     Vec3 local_scale_ = Vec3::one();
     int followed_below_ = 0;  // followers on this object and its descendants
     std::uint64_t transform_version_ = 0;
+    // The first of this object's followers; each names the next. Beside what a
+    // setter touches anyway.
+    PlacementFollower* followers_ = nullptr;
     bool active_self_ = true;
     bool live_ = false;
     bool destroy_pending_ = false;
-    // The first of this object's followers; each names the next. Out of the way of
-    // the fields every frame reads.
-    PlacementFollower* followers_ = nullptr;
 };
 
 }  // namespace tamburo

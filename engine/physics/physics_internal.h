@@ -62,6 +62,7 @@ struct Body : PlacementFollower {
     bool dirty = false;                    // on the world's list of bodies to bring up to date
     bool moving = false;                   // on the world's list of bodies that are not fixed
     bool in_array = false;                 // in Bullet's array of collision objects (fixed bodies never are)
+    bool filtered = false;                 // added with an owned or pass group: the pair filter is needed
     int order = -1;                        // index in the world's Bullet order (see PhysicsWorld::Impl)
     mutable std::uint32_t query_mark = 0;  // de-duplicates overlap results
 };
@@ -236,6 +237,7 @@ private:
     // (Bullet removes by moving the last object into the gap), and which of them are in it.
     std::vector<Body*> order_;
     std::vector<unsigned char> order_in_array_;
+    int filtered_ = 0;  // bodies in the world that need the pair filter
     // New colliders in one sync that make a bulk; a bulk's fixed colliders wait here
     // for their broadphase entries until all are placed.
     static constexpr std::size_t kBulk = 256;

@@ -112,7 +112,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     gravity_applied_ = owner.gravity;
     // Moving bodies refresh their bounds each step; fixed colliders only when code moves them.
     world.setForceUpdateAllAabbs(false);
-    world.getPairCache()->setOverlapFilterCallback(&filter);
+    // The pair filter is in place while a body needs it (see bt_add).
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -253,6 +253,10 @@ void PhysicsWorld::Impl::remove_body(Body& b) {
 }
 
 void PhysicsWorld::Impl::bt_add(Body& b, int group, int mask) {
+    // Without owned colliders or pass groups the pair filter decides as Bullet's own
+    // test of groups and masks does, and Bullet asks it of every pair in every step.
+    b.filtered = group & (kGroupOwned | kGroupPass);
+    if (b.filtered && filtered_++ == 0) world.getPairCache()->setOverlapFilterCallback(&filter);
     b.order = int(order_.size());
     order_.push_back(&b);
     b.in_array = b.kind != Body::Kind::fixed;
@@ -294,6 +298,8 @@ void PhysicsWorld::Impl::make_proxy(Body& b, int group, int mask) {
 }
 
 void PhysicsWorld::Impl::bt_remove(Body& b) {
+    if (b.filtered && --filtered_ == 0) world.getPairCache()->setOverlapFilterCallback(nullptr);
+    b.filtered = false;
     const int at = b.order;
     Body* last = order_.back();
     order_[at] = last;

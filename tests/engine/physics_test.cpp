@@ -627,12 +627,14 @@ class FixedChangeTest : public FixedColliderTest, public ::testing::WithParamInt
 
 TEST_P(FixedChangeTest, AFixedColliderChangedByCodeIsMetWhereItNowIs) {
     const FixedChange& c = GetParam();
+    const Handle<ContactRecorder> pad_heard(pad_log);  // empty once the pad is destroyed
     c.act(*this);
     step();
     EXPECT_EQ(!resting->get_component<Rigidbody>()->is_sleeping(), c.ball_wakes);
     run_for(0.5f);
     EXPECT_EQ(pad_hits(), c.pad_hits) << "the ball meets the pad once where it now is, or not at all";
-    EXPECT_EQ(int(pad_log->hits.size()), c.pad_hits) << "both sides hear of it";
+    if (const ContactRecorder* heard = pad_heard.get())
+        EXPECT_EQ(int(heard->hits.size()), c.pad_hits) << "both sides hear of it";
     if (std::isnan(c.top_at_pad))
         EXPECT_TRUE(std::isnan(top_at(3))) << "nothing is left where the pad was";
     else
