@@ -23,29 +23,6 @@ Mat3 to_matrix(Quat q) {
              {2 * (x * z - w * y), 2 * (y * z + w * x), 1 - 2 * (x * x + y * y)}}};
 }
 
-// Quaternion from an orthonormal basis (the images of +x, +y, +z). The basis
-// is unit to float precision, and so is the quaternion: no normalising after.
-Quat from_basis(Vec3 bx, Vec3 by, Vec3 bz) {
-    const float m00 = bx.x, m10 = bx.y, m20 = bx.z;
-    const float m01 = by.x, m11 = by.y, m21 = by.z;
-    const float m02 = bz.x, m12 = bz.y, m22 = bz.z;
-    const float trace = m00 + m11 + m22;
-    if (trace > 0) {
-        const float s = std::sqrt(trace + 1.0f) * 2, k = 1 / s;
-        return {(m21 - m12) * k, (m02 - m20) * k, (m10 - m01) * k, 0.25f * s};
-    }
-    if (m00 > m11 && m00 > m22) {
-        const float s = std::sqrt(1.0f + m00 - m11 - m22) * 2, k = 1 / s;
-        return {0.25f * s, (m01 + m10) * k, (m02 + m20) * k, (m21 - m12) * k};
-    }
-    if (m11 > m22) {
-        const float s = std::sqrt(1.0f + m11 - m00 - m22) * 2, k = 1 / s;
-        return {(m01 + m10) * k, 0.25f * s, (m12 + m21) * k, (m02 - m20) * k};
-    }
-    const float s = std::sqrt(1.0f + m22 - m00 - m11) * 2, k = 1 / s;
-    return {(m02 + m20) * k, (m12 + m21) * k, 0.25f * s, (m10 - m01) * k};
-}
-
 // Wraps degrees into [0, 360).
 float wrap360(double deg) {
     double d = std::fmod(deg, 360.0);
@@ -119,20 +96,45 @@ Quat Quat::look_rotation(Vec3 forward, Vec3 up) {
     // Every frame for every prop that turns to something, so built for speed: the
     // side axis is cross(up, forward) scaled to unit length, which is the same as
     // crossing with the unit forward, so both lengths are taken at once; the
-    // quaternion is then read straight off the basis.
+    // quaternion is then read straight off the basis, which is unit to float
+    // precision, and so is the quaternion: no normalising after. Written out in
+    // plain floats, so that nothing waits on a trip through memory.
     constexpr float kMinSqr = float(kMinDirLength * kMinDirLength);
-    const Vec3 side = cross(up, forward);
-    const float fl = forward.sqr_length();
-    const float sl = side.sqr_length();
+    const float fx = forward.x, fy = forward.y, fz = forward.z;
+    const float sx = up.y * fz - up.z * fy, sy = up.z * fx - up.x * fz, sz = up.x * fy - up.y * fx;
+    const float fl = fx * fx + fy * fy + fz * fz;
+    const float sl = sx * sx + sy * sy + sz * sz;
     if (!(fl > kMinSqr)) return identity();
-    const Vec3 f = forward * (1 / std::sqrt(fl));
+    const float kf = 1 / std::sqrt(fl);
+    const float f0 = fx * kf, f1 = fy * kf, f2 = fz * kf;
     if (!(sl > kMinSqr * fl)) {
         // Looking along up (or up is zero): no roll can be read from up, so take the
         // smallest turn from +z. Looking straight down this keeps +y pointing along +z.
-        return from_to(Vec3::forward(), f);
+        return from_to(Vec3::forward(), {f0, f1, f2});
     }
-    const Vec3 r = side * (1 / std::sqrt(sl));
-    return from_basis(r, cross(f, r), f);
+    const float ks = 1 / std::sqrt(sl);
+    const float r0 = sx * ks, r1 = sy * ks, r2 = sz * ks;
+    // The up axis of the basis, cross(f, r).
+    const float u0 = f1 * r2 - f2 * r1, u1 = f2 * r0 - f0 * r2, u2 = f0 * r1 - f1 * r0;
+    // The quaternion of the basis (r, u, f), from its largest component: with
+    // s = 2 sqrt(t), that component is s / 4 and the others are differences or sums
+    // of the basis over s, written 0.5 sqrt(t) and ... * (0.5 / sqrt(t)) (a factor of
+    // two is exact: the same numbers, one step sooner).
+    const float trace = r0 + u1 + f2;
+    if (trace > 0) {
+        const float h = std::sqrt(trace + 1.0f), k = 0.5f / h;
+        return {(u2 - f1) * k, (f0 - r2) * k, (r1 - u0) * k, 0.5f * h};
+    }
+    if (r0 > u1 && r0 > f2) {
+        const float h = std::sqrt(1.0f + r0 - u1 - f2), k = 0.5f / h;
+        return {0.5f * h, (u0 + r1) * k, (f0 + r2) * k, (u2 - f1) * k};
+    }
+    if (u1 > f2) {
+        const float h = std::sqrt(1.0f + u1 - r0 - f2), k = 0.5f / h;
+        return {(u0 + r1) * k, 0.5f * h, (f1 + u2) * k, (f0 - r2) * k};
+    }
+    const float h = std::sqrt(1.0f + f2 - r0 - u1), k = 0.5f / h;
+    return {(f0 + r2) * k, (f1 + u2) * k, 0.5f * h, (r1 - u0) * k};
 }
 
 Quat Quat::from_to(Vec3 from, Vec3 to) {

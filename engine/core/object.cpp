@@ -30,7 +30,10 @@ void Object::set_parent(Object* new_parent, bool keep_world) {
     Vec3 world_scale = lossy_scale();
     auto& from = parent_ ? parent_->children_ : scene_->roots_;
     from.erase(std::remove(from.begin(), from.end(), this), from.end());
+    const int followed = followed_below_;
+    if (followed && parent_) parent_->count_followers(-followed);
     parent_ = new_parent;
+    if (followed && parent_) parent_->count_followers(followed);
     (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
     if (keep_world) {
         set_position(world_pos);
@@ -154,6 +157,35 @@ Vec3 Object::inverse_transform_point(Vec3 world) const {
     Vec3 s = lossy_scale();
     auto safe_div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
     return {safe_div(d.x, s.x), safe_div(d.y, s.y), safe_div(d.z, s.z)};
+}
+
+void Object::add_follower(PlacementFollower* f) {
+    f->next_follower_ = followers_;
+    followers_ = f;
+    count_followers(1);
+}
+
+void Object::remove_follower(PlacementFollower* f) {
+    for (PlacementFollower** at = &followers_; *at; at = &(*at)->next_follower_)
+        if (*at == f) {
+            *at = f->next_follower_;
+            f->next_follower_ = nullptr;
+            count_followers(-1);
+            return;
+        }
+}
+
+void Object::count_followers(int delta) {
+    for (Object* o = this; o; o = o->parent_) o->followed_below_ += delta;
+}
+
+void Object::tell_followers() {
+    int own = 0;
+    for (PlacementFollower* f = followers_; f; f = f->next_follower_, ++own) f->placement_changed();
+    // Only the branches that hold followers.
+    if (followed_below_ > own)
+        for (Object* c : children_)
+            if (c->followed_below_) c->tell_followers();
 }
 
 void Object::translate(Vec3 delta, bool self_space) {

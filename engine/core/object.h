@@ -19,6 +19,21 @@ class Behaviour;
 struct Collision;
 class Collider;
 
+// Something that follows an object's world placement (a physics body) and must
+// hear when that may have changed: a setter of the object or of an ancestor, or
+// a new parent. Followers that hear nothing may take it that nothing moved.
+class PlacementFollower {
+public:
+    virtual void placement_changed() = 0;
+
+protected:
+    ~PlacementFollower() = default;
+
+private:
+    friend class Object;
+    PlacementFollower* next_follower_ = nullptr;  // the object's next follower
+};
+
 class Object : public Trackable {
 public:
     Object(Scene& scene, std::string name);
@@ -84,6 +99,9 @@ public:
     Vec3 transform_direction(Vec3 local) const { return rotation() * local; }
     // Counts every change of this object's own placement (not its parents').
     std::uint64_t transform_version() const { return transform_version_; }
+    // A follower hears of every change of this object's world placement until it is removed.
+    void add_follower(PlacementFollower* f);
+    void remove_follower(PlacementFollower* f);
 
     // --- components ------------------------------------------------------
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -142,7 +160,16 @@ private:
         for (auto* c : children_)
             if (include_inactive || c->active_self_) c->collect<T>(out, include_inactive);
     }
-    void touch() { ++transform_version_; }
+    void touch() {
+        ++transform_version_;
+        if (followed_below_) [[unlikely]]
+            tell_followers();
+    }
+    // The followers of this object and of its descendants. Out of line and cold:
+    // most objects have none, and their setters stay as lean as before.
+    [[gnu::cold, gnu::noinline]] void tell_followers();
+    // Adds to the count of followers at or below this object, here and in every ancestor.
+    void count_followers(int delta);
     // Recomputes live_ for this subtree and runs enable/disable hooks.
     void refresh_live();
     bool parent_live() const;
@@ -154,7 +181,11 @@ private:
     Vec3 local_position_;
     Quat local_rotation_;
     Vec3 local_scale_ = Vec3::one();
+    int followed_below_ = 0;  // followers on this object and its descendants
     std::uint64_t transform_version_ = 0;
+    // The first of this object's followers; each names the next. Beside what a
+    // setter touches anyway.
+    PlacementFollower* followers_ = nullptr;
     bool active_self_ = true;
     bool live_ = false;
     bool destroy_pending_ = false;

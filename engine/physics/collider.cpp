@@ -147,6 +147,11 @@ void Collider::shape_changed() {
     if (auto* w = scene().find_system<PhysicsWorld>()) w->impl().rebuild_shape(*this);
 }
 
+void Collider::shape_written() {
+    if (!impl_->registered) return;
+    if (auto* w = scene().find_system<PhysicsWorld>()) w->impl().shape_written(*this);
+}
+
 void Collider::reflect(Reflector& r) {
     r.field("isTrigger", is_trigger_);
     r.field("center", center);

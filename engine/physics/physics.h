@@ -23,6 +23,15 @@
 // after each step bodies write their position and rotation back to their
 // objects. Shapes follow the object's scale and the collider's fields
 // (center, size, radius, height, isTrigger), also when code changes them.
+//
+// The world hears of changes rather than looking for them: an object's setters
+// tell it of moves (its own, an ancestor's, a new parent), the collider's
+// setters of new shapes, set_trigger of triggers. A collider, body or object
+// that nothing changed costs a step or a query nothing, however many there are.
+// So once a collider is live, write its shape through set_center, set_size,
+// set_radius and set_height: a field written directly is read when the collider
+// is placed and again with the next move of its object or the next setter.
+// Rigid-body settings may still be written directly (see Rigidbody).
 #include <memory>
 #include <vector>
 
@@ -43,6 +52,10 @@ public:
     bool is_trigger() const { return is_trigger_; }
     void set_trigger(bool on);
     Vec3 center;  // local offset of the shape from the object's origin, scaled with the object
+    void set_center(Vec3 c) {
+        center = c;
+        shape_written();
+    }
     // The rigid body on this object or an ancestor, or nullptr.
     Rigidbody* attached_rigidbody() const;
     // World-space centre of the shape.
@@ -58,6 +71,8 @@ protected:
     void on_disable() override;
     // Called when the shape's size changes at run time.
     void shape_changed();
+    // A setter wrote a shape field: the world checks the shape before the next step or query.
+    void shape_written();
     bool is_trigger_ = false;
 
 private:
@@ -69,6 +84,10 @@ class BoxCollider : public Collider {
     TAMBURO_COMPONENT(BoxCollider)
 public:
     Vec3 size = Vec3::one();  // local size, scaled by the object's scale
+    void set_size(Vec3 s) {
+        size = s;
+        shape_written();
+    }
     void reflect(Reflector& r) override;
 };
 
@@ -76,6 +95,10 @@ class SphereCollider : public Collider {
     TAMBURO_COMPONENT(SphereCollider)
 public:
     float radius = 0.5f;  // scaled by the largest scale component
+    void set_radius(float r) {
+        radius = r;
+        shape_written();
+    }
     void reflect(Reflector& r) override;
 };
 
@@ -84,6 +107,14 @@ class CapsuleCollider : public Collider {
 public:
     float radius = 0.5f;
     float height = 2.0f;  // end to end, including the caps; along the object's y axis
+    void set_radius(float r) {
+        radius = r;
+        shape_written();
+    }
+    void set_height(float h) {
+        height = h;
+        shape_written();
+    }
     void reflect(Reflector& r) override;
 };
 
@@ -95,7 +126,8 @@ enum class ForceMode {
 };
 
 // A body moved by the physics world. Settings may be written directly; the
-// world picks them up before the next step (settings_changed applies them at once).
+// world picks them up before the next step (settings_changed applies them at once):
+// each step compares the settings of the world's rigid bodies, never its fixed colliders.
 class Rigidbody : public Component {
     TAMBURO_COMPONENT(Rigidbody)
 public:

@@ -34,12 +34,17 @@ std::uint64_t placement_stamp(const Object& o);
 enum : int { kGroupDynamic = 1, kGroupKinematic = 2, kGroupFixed = 4, kGroupOwned = 8, kGroupPass = 16 };
 
 // Bullet's user index of a body holds its collider's id (0: none), the second user
-// index its kind: the contact pass reads them without leaving Bullet's objects.
-struct Body {
+// index its tags: the shape of a rigid body (shape_of_a_body), a trigger. The
+// contact pass reads them without leaving Bullet's objects.
+enum : int { kTagBody = 1, kTagTrigger = 2 };
+// A body in a world follows its object: a move of the object (or of an ancestor)
+// puts it on the world's list of bodies to bring up to date before the next step.
+struct Body : PlacementFollower {
     enum class Kind { fixed, kinematic, dynamic };
 
     explicit Body(btCollisionShape* shape);
     Body(const Body&) = delete;
+    void placement_changed() override;
 
     btRigidBody bt;
     Object* object = nullptr;        // whose placement the body follows (and writes, when dynamic)
@@ -48,11 +53,17 @@ struct Body {
     Object* owner = nullptr;         // the object of the Rigidbody this body belongs to (never collide)
     Kind kind = Kind::fixed;
     int pass_group = 0;                    // the rigid body's pass group, as last applied
+    bool turns = true;                     // the rigid body's rotation is not frozen, as last applied
     Vec3 offset;                           // the shape's centre in the object's frame (scaled)
     std::uint64_t stamp = 0;               // placement_stamp of the object when last pushed or written
     PhysicsWorld::Impl* world = nullptr;   // set while the body is in a world
     int steps_unmoved = 0;                 // a kinematic body's steps since code last moved it
     int slot = -1;                         // index in the world's body list
+    bool dirty = false;                    // on the world's list of bodies to bring up to date
+    bool moving = false;                   // on the world's list of bodies that are not fixed
+    bool in_array = false;                 // in Bullet's array of collision objects (fixed bodies never are)
+    bool filtered = false;                 // added with an owned or pass group: the pair filter is needed
+    int order = -1;                        // index in the world's Bullet order (see PhysicsWorld::Impl)
     mutable std::uint32_t query_mark = 0;  // de-duplicates overlap results
 };
 
@@ -120,6 +131,10 @@ struct PhysicsWorld::Impl {
     void trigger_changed(Collider& c);
     void settings_changed(Rigidbody& rb);
     void rebuild_shape(Collider& c);
+    // A shape field written through its setter: checked before the next step or query.
+    void shape_written(Collider& c);
+    // b's placement, shape or settings may have changed since it was last brought up to date.
+    void mark_dirty(Body& b);
 
     // --- stepping and queries --------------------------------------------
     // Brings Bullet up to date with the scene: pending bodies, moved objects,
@@ -141,6 +156,8 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    // The body whose placement the world is writing back to its object: that is no move by code.
+    const Body* writing_back = nullptr;
 
 private:
     // A pair with a manifold after a step, keyed by collider ids.
@@ -161,6 +178,16 @@ private:
     void set_massless_kind(Body& b, Body::Kind kind);  // fixed or kinematic, for collider bodies
     void add_body(Body& b, Body::Kind kind);
     void remove_body(Body& b);
+    // Into and out of Bullet. Fixed bodies go into the broadphase only (Bullet's
+    // per-object loops never meet them); the rest keep in Bullet's array the order
+    // they would have had with every body in it, which is what Bullet computes with.
+    void bt_add(Body& b, int group, int mask);
+    void bt_remove(Body& b);
+    void make_proxy(Body& b, int group, int mask);
+    // The broadphase entries of the fixed colliders of a bulk.
+    void add_bulk();
+    // Bullet's array of collision objects from `from` on: indices as Bullet keeps them.
+    void renumber_array(int from);
     // Sleeping: dynamic bodies fall asleep at rest, kinematic ones when left unmoved.
     void set_sleep_policy(Body& b);
     // Wakes every sleeping body whose bounds touch the box (or b's bounds).
@@ -186,11 +213,41 @@ private:
         bool plain = false;  // not turned, not scaled
     };
     void write_back(Body& b, ParentCache& cache);
+    // Everything sync checks on one body: shape, trigger flag, settings, placement.
+    struct StampCache {
+        const Object* parent = nullptr;
+        std::uint64_t stamp = 0;
+    };
+    void bring_up_to_date(Body& b, StampCache& cache);
+    // Keeps b on the list of bodies that are not fixed exactly while it is in the world and not fixed.
+    void file_moving(Body& b);
     void set_owner(Body& b, Object* owner);
     void gather_contacts();
     void dispatch_events();
 
-    std::vector<Body*> bodies_;                 // every body in the Bullet world
+    std::vector<Body*> bodies_;  // every body in the Bullet world
+    // Bodies to bring up to date at the next sync: moved by code, reshaped, given new settings.
+    std::vector<Body*> dirty_, processing_;
+    // Bodies that are not fixed (rigid bodies, colliders that follow one), in the order of
+    // the body list once sorted: the step writes them back and settles them, and sync
+    // compares their settings; fixed colliders cost the step nothing until they change.
+    std::vector<Body*> moving_;
+    bool moving_sorted_ = true;
+    // Every body in the order Bullet's array would hold them were fixed bodies in it too
+    // (Bullet removes by moving the last object into the gap), and which of them are in it.
+    std::vector<Body*> order_;
+    std::vector<unsigned char> order_in_array_;
+    int filtered_ = 0;  // bodies in the world that need the pair filter
+    // New colliders in one sync that make a bulk; a bulk's fixed colliders wait here
+    // for their broadphase entries until all are placed.
+    static constexpr std::size_t kBulk = 256;
+    bool bulk_ = false;
+    struct BulkEntry {
+        Body* body;
+        int group, mask;
+        std::uint64_t key;  // where it comes in the order the entries are made
+    };
+    std::vector<BulkEntry> bulk_fixed_;
     std::vector<Collider*> pending_colliders_;  // colliders to place before the next step or query
     std::vector<Rigidbody*> pending_;           // bodies to (re)build before the next step or query
     std::uint32_t next_id_ = 1;

@@ -61,15 +61,17 @@ int group_of(const Body& b) {
 
 int mask_of(Body::Kind k) { return k == Body::Kind::fixed ? (kGroupDynamic | kGroupKinematic) : -1; }
 
-void tag(Body& b) {
-    b.bt.setUserIndex(b.collider ? int(b.collider->impl()->id) : 0);
-    b.bt.setUserIndex2(int(b.kind));
-}
-
 // The shape of a rigid body, dynamic or kinematic, rather than a collider
 // without one or a further collider that only follows a body.
 bool shape_of_a_body(const Body& b) {
     return b.kind == Body::Kind::dynamic || (b.kind == Body::Kind::kinematic && b.rigidbody);
+}
+
+// Whenever the kind changes the body is re-added, and tagged again; so is a
+// body whose trigger flag changes.
+void tag(Body& b) {
+    b.bt.setUserIndex(b.collider ? int(b.collider->impl()->id) : 0);
+    b.bt.setUserIndex2((shape_of_a_body(b) ? kTagBody : 0) | (b.bt.hasContactResponse() ? 0 : kTagTrigger));
 }
 
 float safe_div(float a, float b) { return b != 0 ? a / b : 0.0f; }
@@ -110,16 +112,29 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     gravity_applied_ = owner.gravity;
     // Moving bodies refresh their bounds each step; fixed colliders only when code moves them.
     world.setForceUpdateAllAabbs(false);
-    world.getPairCache()->setOverlapFilterCallback(&filter);
+    // The pair filter is in place while a body needs it (see bt_add).
 }
 
 PhysicsWorld::Impl::~Impl() {
     for (Body* b : bodies_) {
-        world.removeRigidBody(&b->bt);
+        // The order no longer matters: straight out.
+        if (b->in_array) {
+            world.removeRigidBody(&b->bt);
+        } else {
+            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(b->bt.getBroadphaseHandle(), &dispatcher);
+            broadphase.destroyProxy(b->bt.getBroadphaseHandle(), &dispatcher);
+            b->bt.setBroadphaseHandle(nullptr);
+        }
+        b->in_array = false;
+        b->order = -1;
+        b->object->remove_follower(b);
         b->world = nullptr;
         b->slot = -1;
+        b->dirty = b->moving = false;
     }
     bodies_.clear();
+    dirty_.clear();
+    moving_.clear();
     for (Rigidbody* rb : pending_) rb->impl()->pending = false;
     for (Collider* c : pending_colliders_) c->impl()->pending = false;
 }
@@ -151,10 +166,12 @@ void PhysicsWorld::Impl::add_body(Body& b, Body::Kind kind) {
     push_placement(b);
     // Just placed: nothing has moved yet (a kinematic body takes its velocity from moves).
     b.bt.setInterpolationWorldTransform(b.bt.getWorldTransform());
-    world.addRigidBody(&b.bt, group_of(b), mask_of(kind));
+    bt_add(b, group_of(b), mask_of(kind));
     b.world = this;
     b.slot = int(bodies_.size());
     bodies_.push_back(&b);
+    b.object->add_follower(&b);
+    file_moving(b);
     // A sleeping body meets a new neighbour only awake (a zone switched on around a
     // frog that stands still, a collider appearing where the hero rests).
     wake_around(b);
@@ -214,13 +231,139 @@ void PhysicsWorld::Impl::remove_body(Body& b) {
     if (!b.world) return;
     // Bullet leaves what rested on the body asleep in the air.
     wake_around(b);
-    world.removeRigidBody(&b.bt);
+    bt_remove(b);
+    b.object->remove_follower(&b);
+    if (b.dirty) {
+        // On the list for the next sync, or on the one this sync works through.
+        if (auto it = std::find(dirty_.begin(), dirty_.end(), &b); it != dirty_.end())
+            dirty_.erase(it);
+        else
+            std::replace(processing_.begin(), processing_.end(), &b, static_cast<Body*>(nullptr));
+        b.dirty = false;
+    }
     Body* last = bodies_.back();
     bodies_[b.slot] = last;
     last->slot = b.slot;
     bodies_.pop_back();
     b.world = nullptr;
     b.slot = -1;
+    file_moving(b);
+    // The last body took the freed slot.
+    if (last != &b && last->moving) moving_sorted_ = false;
+}
+
+void PhysicsWorld::Impl::bt_add(Body& b, int group, int mask) {
+    // Without owned colliders or pass groups the pair filter decides as Bullet's own
+    // test of groups and masks does, and Bullet asks it of every pair in every step.
+    b.filtered = group & (kGroupOwned | kGroupPass);
+    if (b.filtered && filtered_++ == 0) world.getPairCache()->setOverlapFilterCallback(&filter);
+    b.order = int(order_.size());
+    order_.push_back(&b);
+    b.in_array = b.kind != Body::Kind::fixed;
+    order_in_array_.push_back(b.in_array);
+    if (b.in_array) {
+        world.addRigidBody(&b.bt, group, mask);  // last in the array, as it is last in the order
+        return;
+    }
+    // What addRigidBody does with a fixed body, but for the array: asleep, and a
+    // broadphase proxy on the shape's bounds.
+    b.bt.setActivationState(ISLAND_SLEEPING);
+    if (bulk_) {
+        bulk_fixed_.push_back({&b, group, mask, 0});
+        return;
+    }
+    make_proxy(b, group, mask);
+}
+
+void PhysicsWorld::Impl::add_bulk() {
+    bulk_ = false;
+    // Bullet's broadphase tree takes each new entry beside the nearest one it holds:
+    // entries made in the order a course is laid out (row by row) stack up into a
+    // tree as deep as a row is long, and every later entry, and every entry that
+    // moves between Bullet's trees, then walks all of it. Made in an order that
+    // jumps about the course (by the hash of each collider's id, fixed for a run)
+    // the tree stays shallow.
+    for (BulkEntry& e : bulk_fixed_) e.key = mix(e.body->collider->impl()->id);
+    std::sort(bulk_fixed_.begin(), bulk_fixed_.end(),
+              [](const BulkEntry& a, const BulkEntry& b) { return a.key < b.key; });
+    for (const BulkEntry& e : bulk_fixed_) make_proxy(*e.body, e.group, e.mask);
+    bulk_fixed_.clear();
+}
+
+void PhysicsWorld::Impl::make_proxy(Body& b, int group, int mask) {
+    btVector3 lo, hi;
+    b.bt.getCollisionShape()->getAabb(b.bt.getWorldTransform(), lo, hi);
+    b.bt.setBroadphaseHandle(
+        broadphase.createProxy(lo, hi, b.bt.getCollisionShape()->getShapeType(), &b.bt, group, mask, &dispatcher));
+}
+
+void PhysicsWorld::Impl::bt_remove(Body& b) {
+    if (b.filtered && --filtered_ == 0) world.getPairCache()->setOverlapFilterCallback(nullptr);
+    b.filtered = false;
+    const int at = b.order;
+    Body* last = order_.back();
+    order_[at] = last;
+    order_in_array_[at] = order_in_array_.back();
+    last->order = at;
+    order_.pop_back();
+    order_in_array_.pop_back();
+    b.order = -1;
+    btCollisionObjectArray& array = world.getCollisionObjectArray();
+    if (b.in_array) {
+        const int index = b.bt.getWorldArrayIndex();
+        // Bullet moves the last object of its array into the gap: right when the last
+        // body of the order is in the array too, since that is the same body.
+        world.removeRigidBody(&b.bt);
+        b.in_array = false;
+        if (last != &b && !last->in_array && index < array.size()) {
+            // A fixed body takes the gap in the order: the rest keep their order.
+            btCollisionObject* moved = array[index];
+            for (int i = index; i + 1 < array.size(); ++i) array[i] = array[i + 1];
+            array[array.size() - 1] = moved;
+            renumber_array(index);
+        }
+        return;
+    }
+    // A fixed body: what removeRigidBody does, but for the array.
+    btBroadphaseProxy* proxy = b.bt.getBroadphaseHandle();
+    broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+    broadphase.destroyProxy(proxy, &dispatcher);
+    b.bt.setBroadphaseHandle(nullptr);
+    if (last == &b || !last->in_array) return;
+    // The last body of the order, one in the array, takes the gap: in the array it
+    // now comes before every body that follows the gap in the order.
+    const int rank = int(std::count(order_in_array_.begin(), order_in_array_.begin() + at, 1));
+    btCollisionObject* moved = array[array.size() - 1];
+    for (int i = array.size() - 1; i > rank; --i) array[i] = array[i - 1];
+    array[rank] = moved;
+    renumber_array(rank);
+}
+
+void PhysicsWorld::Impl::renumber_array(int from) {
+    btCollisionObjectArray& array = world.getCollisionObjectArray();
+    for (int i = from; i < array.size(); ++i) array[i]->setWorldArrayIndex(i);
+}
+
+void PhysicsWorld::Impl::file_moving(Body& b) {
+    const bool want = b.world && b.kind != Body::Kind::fixed;
+    if (want == b.moving) return;
+    b.moving = want;
+    if (want) {
+        if (!moving_.empty() && moving_.back()->slot > b.slot) moving_sorted_ = false;
+        moving_.push_back(&b);
+    } else {
+        moving_.erase(std::find(moving_.begin(), moving_.end(), &b));
+    }
+}
+
+void PhysicsWorld::Impl::mark_dirty(Body& b) {
+    if (b.dirty || !b.world) return;
+    b.dirty = true;
+    dirty_.push_back(&b);
+}
+
+void Body::placement_changed() {
+    if (world && world->writing_back != this) world->mark_dirty(*this);
 }
 
 void PhysicsWorld::Impl::readd(Body& b) {
@@ -231,16 +374,19 @@ void PhysicsWorld::Impl::readd(Body& b) {
     wake_around(b);
     if (b.kind == Body::Kind::dynamic) b.bt.activate(true);
     if (b.kind == Body::Kind::kinematic) wake_kinematic(b);
-    world.removeRigidBody(&b.bt);
+    bt_remove(b);
     tag(b);
-    world.addRigidBody(&b.bt, group_of(b), mask_of(b.kind));
+    bt_add(b, group_of(b), mask_of(b.kind));
     world.updateSingleAabb(&b.bt);
 }
 
 void PhysicsWorld::Impl::set_owner(Body& b, Object* owner) {
     if (b.owner == owner) return;
     b.owner = owner;
-    if (!b.rigidbody) set_massless_kind(b, owner ? Body::Kind::kinematic : Body::Kind::fixed);
+    if (!b.rigidbody) {
+        set_massless_kind(b, owner ? Body::Kind::kinematic : Body::Kind::fixed);
+        file_moving(b);
+    }
     readd(b);  // new group, and pairs with the new owner's body dropped
 }
 
@@ -421,6 +567,7 @@ void PhysicsWorld::Impl::apply_settings(Rigidbody& rb, float dt) {
     }
     b.bt.updateInertiaTensor();
     b.bt.setAngularFactor(rb.freeze_rotation ? 0.0f : 1.0f);
+    b.turns = !rb.freeze_rotation;
     if (rb.freeze_rotation) b.bt.setAngularVelocity(btVector3(0, 0, 0));
     b.bt.setDamping(damping_for(rb.drag, dt), damping_for(rb.angular_drag, dt));
     b.bt.setFlags(rb.use_gravity ? (b.bt.getFlags() & ~BT_DISABLE_WORLD_GRAVITY)
@@ -436,12 +583,17 @@ void PhysicsWorld::Impl::settings_changed(Rigidbody& rb) { apply_settings(rb, dt
 
 void PhysicsWorld::Impl::set_trigger_flag(Body& b, bool trigger) {
     set_flag(b.bt, btCollisionObject::CF_NO_CONTACT_RESPONSE, trigger);
+    tag(b);
     // A body resting on a collider that became a trigger falls through it.
     if (b.world) wake_around(b);
 }
 
 void PhysicsWorld::Impl::trigger_changed(Collider& c) {
     if (Body* b = c.impl()->carrier()) set_trigger_flag(*b, c.is_trigger());
+}
+
+void PhysicsWorld::Impl::shape_written(Collider& c) {
+    if (Body* b = c.impl()->carrier()) mark_dirty(*b);
 }
 
 void PhysicsWorld::Impl::rebuild_shape(Collider& c) {
@@ -499,11 +651,13 @@ void PhysicsWorld::Impl::push_placement(Body& b, std::uint64_t stamp) {
 
 void PhysicsWorld::Impl::write_back(Body& b, ParentCache& cache) {
     Object& o = *b.object;
+    // The body itself knows where it is; what follows it (colliders on it and below) must hear.
+    writing_back = &b;
     const btTransform& t = b.bt.getWorldTransform();
     const Quat r = to_quat(t.getRotation());
     const Vec3 origin = to_vec(t.getOrigin());
     const Vec3 p = b.offset == Vec3::zero() ? origin : origin - r * b.offset;
-    const bool turn = !b.rigidbody->freeze_rotation;
+    const bool turn = b.turns;
     if (const Object* parent = o.parent()) {
         // The same arithmetic as Object::set_position / set_rotation, with the
         // parent's placement worked out once for all its children.
@@ -533,11 +687,15 @@ void PhysicsWorld::Impl::write_back(Body& b, ParentCache& cache) {
         o.set_local_position(p);
         b.stamp = stamp_under(kRootStamp, o);
     }
+    writing_back = nullptr;
     // A body that carries other objects just moved their parent.
     if (o.child_count()) cache.parent = nullptr;
 }
 
 void PhysicsWorld::Impl::sync() {
+    // A crowd of new colliders (a course built by code) is a bulk: their broadphase
+    // entries are made together once all are placed (see bt_add).
+    bulk_ = pending_colliders_.size() >= kBulk;
     // Colliders first, in the order they came: a live body on the same object takes
     // its colliders when it is built; the others stand alone.
     for (std::size_t i = 0; i < pending_colliders_.size(); ++i) {
@@ -551,6 +709,7 @@ void PhysicsWorld::Impl::sync() {
             place_solo(c);
     }
     pending_colliders_.clear();
+    if (bulk_) add_bulk();
     if (!pending_.empty()) {
         for (std::size_t i = 0; i < pending_.size(); ++i) build_rigidbody(*pending_[i]);
         pending_.clear();
@@ -559,36 +718,50 @@ void PhysicsWorld::Impl::sync() {
         gravity_applied_ = owner.gravity;
         world.setGravity(to_bt(owner.gravity));
     }
-    // Nothing moves objects during this walk, so a parent's stamp holds for all its children.
-    const Object* last_parent = nullptr;
-    std::uint64_t last_parent_stamp = 0;
-    // Slots stay put while we walk: rebuilds re-add in place.
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        Body& b = *bodies_[i];
-        if (Collider* c = b.collider) {
-            // Shape fields and the trigger flag written by code.
-            if (!shape_fields_match(*c, c->impl()->built)) rebuild_shape(*c);
-            if (c->is_trigger() == b.bt.hasContactResponse()) set_trigger_flag(b, c->is_trigger());
-        }
-        if (Rigidbody* rb = b.rigidbody; rb && !rb->impl()->applied.matches(*rb, dt_, owner.gravity))
-            apply_settings(*rb, dt_);
+    // Rigid-body settings may be written straight into their fields: those are compared.
+    for (Body* b : moving_)
+        if (Rigidbody* rb = b->rigidbody; rb && !b->dirty && !rb->impl()->applied.matches(*rb, dt_, owner.gravity))
+            mark_dirty(*b);
+    if (dirty_.empty()) return;
+    // In the order of the body list, as a walk over every body meets them: the order in
+    // which Bullet hears of changes is part of what it computes.
+    std::swap(processing_, dirty_);
+    std::sort(processing_.begin(), processing_.end(), [](const Body* a, const Body* b) { return a->slot < b->slot; });
+    StampCache cache;
+    // Slots stay put meanwhile: rebuilds re-add in place.
+    for (Body* b : processing_) {
+        if (!b) continue;  // taken out meanwhile
+        b->dirty = false;
+        bring_up_to_date(*b, cache);
+    }
+    processing_.clear();
+}
 
-        const Object& o = *b.object;
-        std::uint64_t stamp;
-        if (const Object* parent = o.parent()) {
-            if (parent != last_parent) {
-                last_parent = parent;
-                last_parent_stamp = placement_stamp(*parent);
-            }
-            stamp = stamp_under(last_parent_stamp, o);
-        } else {
-            stamp = stamp_under(kRootStamp, o);
+void PhysicsWorld::Impl::bring_up_to_date(Body& b, StampCache& cache) {
+    if (Collider* c = b.collider) {
+        // Shape fields and the trigger flag written by code.
+        if (!shape_fields_match(*c, c->impl()->built)) rebuild_shape(*c);
+        if (c->is_trigger() == b.bt.hasContactResponse()) set_trigger_flag(b, c->is_trigger());
+    }
+    if (Rigidbody* rb = b.rigidbody; rb && !rb->impl()->applied.matches(*rb, dt_, owner.gravity))
+        apply_settings(*rb, dt_);
+
+    // Nothing moves objects during sync, so a parent's stamp holds for all its children.
+    const Object& o = *b.object;
+    std::uint64_t stamp;
+    if (const Object* parent = o.parent()) {
+        if (parent != cache.parent) {
+            cache.parent = parent;
+            cache.stamp = placement_stamp(*parent);
         }
-        if (stamp != b.stamp) {
-            if (b.collider && !(o.lossy_scale() == b.collider->impl()->built.scale())) rebuild_shape(*b.collider);
-            if (!b.rigidbody && b.collider) set_owner(b, owner_of(*b.collider));
-            push_placement(b, stamp);
-        }
+        stamp = stamp_under(cache.stamp, o);
+    } else {
+        stamp = stamp_under(kRootStamp, o);
+    }
+    if (stamp != b.stamp) {
+        if (b.collider && !(o.lossy_scale() == b.collider->impl()->built.scale())) rebuild_shape(*b.collider);
+        if (!b.rigidbody && b.collider) set_owner(b, owner_of(*b.collider));
+        push_placement(b, stamp);
     }
 }
 
@@ -600,9 +773,18 @@ void PhysicsWorld::Impl::step(float dt) {
     sync();
     // One Bullet step of exactly dt: the engine owns the fixed-step clock.
     world.stepSimulation(dt, 0);
+    // In the order of the body list: a body written back under another one that is
+    // written back too sees its parent where the walk over every body saw it.
+    if (!moving_sorted_) {
+        std::sort(moving_.begin(), moving_.end(), [](const Body* a, const Body* b) { return a->slot < b->slot; });
+        moving_sorted_ = true;
+    }
     ParentCache cache;
-    for (Body* b : bodies_) {
-        if (b->kind == Body::Kind::dynamic)
+    for (Body* b : moving_) {
+        // Bullet leaves a sleeping body where it was when it was last written back
+        // (or placed, which wakes it): writing it again would write the same. Unless
+        // a parent written back before it has moved since, which made it dirty.
+        if (b->kind == Body::Kind::dynamic && (b->dirty || b->bt.getActivationState() != ISLAND_SLEEPING))
             write_back(*b, cache);
         else if (b->kind == Body::Kind::kinematic)
             settle_kinematic(*b);
@@ -622,10 +804,11 @@ void PhysicsWorld::Impl::gather_contacts() {
         const btCollisionObject* b = m->getBody1();
         const int id_a = a->getUserIndex(), id_b = b->getUserIndex();
         if (!id_a || !id_b) continue;
-        const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
+        const int tags = a->getUserIndex2() | b->getUserIndex2();
+        const bool trigger = tags & kTagTrigger;
         // Solid contacts count where a rigid body is involved, a kinematic one
         // (moved by code) included; two colliders without a body never meet.
-        if (!trigger && !shape_of_a_body(body_of(a)) && !shape_of_a_body(body_of(b))) continue;
+        if (!trigger && !(tags & kTagBody)) continue;
         // Manifolds keep near misses too: a pair starts touching only with real contact,
         // and keeps touching while Bullet keeps its points (a resting body hovers a hair
         // above the floor every few steps; that is no new landing).

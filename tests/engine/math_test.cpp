@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace tamburo {
@@ -213,6 +215,65 @@ TEST(MathLookRotation, DegenerateInputsStayFinite) {
     }
     // Looking straight down keeps the top of the view towards +z (a top-down camera).
     EXPECT_TRUE(near(Quat::look_rotation(Vec3::down()) * Vec3::up(), Vec3::forward()));
+}
+
+// The look rotation as a basis built with vectors and read off with the textbook
+// trace formula: what the game's turning props and cameras have always been given.
+Quat look_rotation_by_basis(Vec3 forward, Vec3 up) {
+    constexpr float kMinSqr = 1e-10f;
+    const Vec3 side = cross(up, forward);
+    const float fl = forward.sqr_length();
+    const float sl = side.sqr_length();
+    if (!(fl > kMinSqr)) return Quat::identity();
+    const Vec3 f = forward * (1 / std::sqrt(fl));
+    if (!(sl > kMinSqr * fl)) return Quat::from_to(Vec3::forward(), f);
+    const Vec3 r = side * (1 / std::sqrt(sl));
+    const Vec3 u = cross(f, r);
+    const float trace = r.x + u.y + f.z;
+    if (trace > 0) {
+        const float s = std::sqrt(trace + 1.0f) * 2, k = 1 / s;
+        return {(u.z - f.y) * k, (f.x - r.z) * k, (r.y - u.x) * k, 0.25f * s};
+    }
+    if (r.x > u.y && r.x > f.z) {
+        const float s = std::sqrt(1.0f + r.x - u.y - f.z) * 2, k = 1 / s;
+        return {0.25f * s, (u.x + r.y) * k, (f.x + r.z) * k, (u.z - f.y) * k};
+    }
+    if (u.y > f.z) {
+        const float s = std::sqrt(1.0f + u.y - r.x - f.z) * 2, k = 1 / s;
+        return {(u.x + r.y) * k, 0.25f * s, (f.y + u.z) * k, (f.x - r.z) * k};
+    }
+    const float s = std::sqrt(1.0f + f.z - r.x - u.y) * 2, k = 1 / s;
+    return {(f.x + r.z) * k, (f.y + u.z) * k, 0.25f * s, (r.y - u.x) * k};
+}
+
+// Not near: the very same bits, or the recorded runs of the stages would drift.
+TEST(MathLookRotation, GivesTheVeryBitsOfTheBasisConstruction) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> coordinate(-3, 3);
+    std::uniform_int_distribution<int> kind(0, 9);
+    // Some coordinates zero, minus zero or tiny; some ups the default, some along forward.
+    auto pick = [&] {
+        const float v = coordinate(random);
+        switch (kind(random)) {
+            case 0:
+                return 0.0f;
+            case 1:
+                return -0.0f;
+            case 2:
+                return v * 1e-4f;
+            default:
+                return v;
+        }
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const Vec3 forward{pick(), pick(), pick()};
+        Vec3 up = i % 3 ? Vec3{pick(), pick(), pick()} : Vec3::up();
+        if (i % 11 == 0) up = forward * 2;
+        const Quat fast = Quat::look_rotation(forward, up), plain = look_rotation_by_basis(forward, up);
+        ASSERT_EQ(std::memcmp(&fast, &plain, sizeof fast), 0)
+            << "forward (" << forward.x << ", " << forward.y << ", " << forward.z << "), up (" << up.x << ", " << up.y
+            << ", " << up.z << ")";
+    }
 }
 
 TEST(MathFromTo, TurnsOneDirectionOntoAnother) {

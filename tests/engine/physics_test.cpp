@@ -573,6 +573,182 @@ TEST_F(PhysicsTest, SceneFilesNameTheFieldsAsTheGameDoes) {
     EXPECT_EQ(names(CharacterController()), (V{"radius", "height", "center"}));
 }
 
+// --- fixed colliders changed by code -----------------------------------------------
+
+// A ball asleep on the floor at the origin, and a fixed pad (a 1 m box, no body)
+// held by a holder object 3 m away on x. Each case changes the pad by code; the
+// world hears of it from the setters, and the sleeping ball meets the pad where
+// it now is (or falls where the pad is gone).
+class FixedColliderTest : public PhysicsTest {
+public:
+    void SetUp() override {
+        ground = floor();
+        resting = ball({0, 0.5f, 0});
+        ball_log = resting->add_component<ContactRecorder>();
+        holder = scene->create("Holder");
+        holder->set_position({3, 0.5f, 0});
+        pad = scene->create("Pad", holder);
+        pad->add_component<BoxCollider>();
+        pad_log = pad->add_component<ContactRecorder>();
+        run_for(3);
+        ASSERT_TRUE(resting->get_component<Rigidbody>()->is_sleeping());
+        ball_log->hits.clear();
+    }
+    int pad_hits() const {
+        int n = 0;
+        for (const Collision& c : ball_log->hits) n += c.other == pad;
+        return n;
+    }
+    // Where a ray straight down at x meets something, or NAN.
+    float top_at(float x) {
+        RaycastHit hit;
+        return world().raycast({x, 10, 0}, Vec3::down(), 20, hit) ? hit.point.y : NAN;
+    }
+
+    Object* ground = nullptr;
+    Object* resting = nullptr;
+    Object* holder = nullptr;
+    Object* pad = nullptr;
+    ContactRecorder* ball_log = nullptr;
+    ContactRecorder* pad_log = nullptr;
+};
+
+struct FixedChange {
+    const char* name;
+    std::function<void(FixedColliderTest&)> act;
+    int pad_hits;      // collision-enters of the ball with the pad in the next half second
+    float top_at_pad;  // where a ray down at x = 3 (the pad's first place) meets something
+    bool ball_wakes;
+};
+
+void PrintTo(const FixedChange& c, std::ostream* os) { *os << c.name; }
+
+class FixedChangeTest : public FixedColliderTest, public ::testing::WithParamInterface<FixedChange> {};
+
+TEST_P(FixedChangeTest, AFixedColliderChangedByCodeIsMetWhereItNowIs) {
+    const FixedChange& c = GetParam();
+    const Handle<ContactRecorder> pad_heard(pad_log);  // empty once the pad is destroyed
+    c.act(*this);
+    step();
+    EXPECT_EQ(!resting->get_component<Rigidbody>()->is_sleeping(), c.ball_wakes);
+    run_for(0.5f);
+    EXPECT_EQ(pad_hits(), c.pad_hits) << "the ball meets the pad once where it now is, or not at all";
+    if (const ContactRecorder* heard = pad_heard.get())
+        EXPECT_EQ(int(heard->hits.size()), c.pad_hits) << "both sides hear of it";
+    if (std::isnan(c.top_at_pad))
+        EXPECT_TRUE(std::isnan(top_at(3))) << "nothing is left where the pad was";
+    else
+        EXPECT_NEAR(top_at(3), c.top_at_pad, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FixedChangeTest,
+    ::testing::Values(FixedChange{"Untouched", [](FixedColliderTest&) {}, 0, 1.0f, false},
+                      FixedChange{"SamePlacementWrittenAgain",
+                                  [](FixedColliderTest& t) { t.pad->set_local_position(t.pad->local_position()); }, 0,
+                                  1.0f, false},
+                      FixedChange{"Teleported",
+                                  [](FixedColliderTest& t) {
+                                      t.pad->set_position({0.8f, 0.5f, 0});
+                                  },
+                                  1, 0.0f, true},
+                      FixedChange{"HolderTeleported",
+                                  [](FixedColliderTest& t) {
+                                      t.holder->set_position({0.8f, 0.5f, 0});
+                                  },
+                                  1, 0.0f, true},
+                      FixedChange{"ScaledOut",
+                                  [](FixedColliderTest& t) {
+                                      t.pad->set_local_scale({5, 1, 1});
+                                  },
+                                  1, 1.0f, true},
+                      FixedChange{"HolderScaledOut",
+                                  [](FixedColliderTest& t) {
+                                      t.holder->set_local_scale({5, 1, 1});
+                                  },
+                                  1, 1.0f, true},
+                      FixedChange{"SizeGrown",
+                                  [](FixedColliderTest& t) {
+                                      t.pad->get_component<BoxCollider>()->set_size({5, 1, 1});
+                                  },
+                                  1, 1.0f, true},
+                      FixedChange{"CentreShifted",
+                                  [](FixedColliderTest& t) {
+                                      t.pad->get_component<BoxCollider>()->set_center({-2.2f, 0, 0});
+                                  },
+                                  1, 0.0f, true},
+                      FixedChange{"Removed", [](FixedColliderTest& t) { t.pad->set_active(false); }, 0, 0.0f, false},
+                      FixedChange{"Destroyed", [](FixedColliderTest& t) { t.pad->destroy(); }, 0, 0.0f, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The ball rests on the pad itself: what the pad does to it is felt at once.
+TEST_F(FixedColliderTest, ABodyOnAFixedColliderFallsWhenItIsRemovedOrMovedAwayAndLandsBelow) {
+    const std::function<void(Object&)> changes[] = {
+        [](Object& p) { p.set_active(false); },
+        [](Object& p) {
+            p.set_position({0, -20, 0});
+        },
+        [](Object& p) {
+            p.get_component<BoxCollider>()->set_center({0, -5, 0});
+        },
+    };
+    for (const auto& change : changes) {
+        Object* top = ball({3, 1.5f, 0});
+        auto* log = top->add_component<ContactRecorder>();
+        run_for(3);
+        ASSERT_TRUE(top->get_component<Rigidbody>()->is_sleeping());
+        log->hits.clear();
+        change(*pad);
+        run_for(1);
+        EXPECT_LT(top->position().y, 0.6f) << "it falls to the floor";
+        ASSERT_FALSE(log->hits.empty());
+        EXPECT_EQ(log->hits.back().other, ground) << "and lands on it";
+        top->destroy();
+        pad->set_active(true);
+        pad->set_position({3, 0.5f, 0});
+        pad->get_component<BoxCollider>()->set_center(Vec3::zero());
+        step();
+    }
+}
+
+// A course laid out by code all at once (a bulk, made differently inside the
+// world): bodies meet every part of it, rays find each, and parts taken away
+// or moved later are gone from where they were.
+TEST_F(PhysicsTest, ACourseOfManyFixedCollidersLaidOutAtOnceIsMetEverywhere) {
+    floor()->set_local_scale({60, 1, 60});
+    std::vector<Object*> parts;
+    for (int i = 0; i < 400; ++i) {
+        Object* o = scene->create("Step");
+        o->set_position({float(i % 20) * 2 - 19, 0.5f, float(i / 20) * 2 - 19});
+        o->add_component<BoxCollider>()->set_trigger(i % 7 == 3);
+        parts.push_back(o);
+    }
+    Object* b = ball({-19, 3, -19});  // above the first step
+    auto* log = b->add_component<ContactRecorder>();
+    run_for(2);
+    EXPECT_NEAR(b->position().y, 1.5f, 0.02f) << "it rests on the step";
+    ASSERT_EQ(log->hits.size(), 1u);
+    EXPECT_EQ(log->hits[0].other, parts[0]);
+    for (int i : {1, 2, 3, 199, 399}) {
+        RaycastHit hit;
+        const Vec3 top = parts[i]->position() + Vec3{0, 5, 0};
+        ASSERT_TRUE(world().raycast(top, Vec3::down(), 10, hit)) << i;
+        EXPECT_EQ(hit.object, i % 7 == 3 ? scene->find("Floor") : parts[i])
+            << "rays pass triggers, meet solid steps: " << i;
+    }
+    // Take some away (the one under the ball last) and move one.
+    for (int i : {399, 5, 200, 17}) parts[i]->set_active(false);
+    parts[1]->set_position({-19, 0.5f, 5});
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast({-19, 5, 5}, Vec3::down(), 10, hit));
+    EXPECT_EQ(hit.object, parts[1]);
+    ASSERT_TRUE(world().raycast({parts[5]->position().x, 5, parts[5]->position().z}, Vec3::down(), 10, hit));
+    EXPECT_NE(hit.object, parts[5]) << "a step taken away is not hit";
+    parts[0]->set_active(false);
+    run_for(1);
+    EXPECT_NEAR(b->position().y, 0.5f, 0.02f) << "the ball drops to the floor once its step is gone";
+}
+
 // --- sleeping ------------------------------------------------------------------
 
 // A box at rest on the floor, and a second box resting on top of it.
@@ -673,7 +849,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](SleepTest& t) { t.lower->get_component<Collider>()->set_trigger(true); }, true},
                       WakeCase{"ColliderBelowShrunk",
                                [](SleepTest& t) {
-                                   t.lower->get_component<BoxCollider>()->size = {1, 0.2f, 1};
+                                   t.lower->get_component<BoxCollider>()->set_size({1, 0.2f, 1});
                                },
                                true},
                       WakeCase{"FloorMovedAway",
