@@ -219,10 +219,10 @@ def check_phone(site, shots):
         browser.wait_until(lambda: browser.body_fact("first-scene") == "MainMenu" and
                            browser.body_fact("closed") is None, "the menu after the closing screen", 120)
         print("web: Exit showed the closing screen; its %r led back to the menu" % button[2])
-        # The controls' shape and size come from the stage's layout and the renderer's
-        # pictures, not from the page: told here, not failed on.
-        for problem in problems:
-            print("web: NOT MET on the phone: " + problem)
+        # Round, inside the screen and 9 mm across: the stage's layout and the
+        # renderer's fitted pictures make it so on a phone.
+        if problems:
+            raise Failure("the controls on the phone: " + "; ".join(problems))
     finally:
         browser.close()
         stop(server)
