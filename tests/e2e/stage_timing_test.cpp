@@ -35,10 +35,12 @@ constexpr int kWinsNeeded = 9;
 constexpr double kJitter = 0.12;
 
 const TimedStage kStages[] = {
-    {"game1_finish", 0.25, true}, {"learnskill_finish", 0.25, true}, {"game2_finish", 0.25, true},
-    {"game3_finish", 0, true},    {"game4_win", 0, false},           {"game5_finish", 0, true},
-    {"game6_finish", 0, true},    {"game7_finish", 0, true},         {"game8_survive", 0, true},
-    {"game9_win", 0, true},       {"bonus_finish", 0, true},
+    {"game1_finish", 0.25, true}, {"learnskill_finish", 0.25, true},
+    {"game2_finish", 0.25, true}, {"game3_finish", 0, true},
+    {"game4_win", 0, true},       {"game5_finish", 0, true},
+    {"game6_finish", 0, true},    {"game7_finish", 0, true},
+    {"game8_survive", 0, true},   {"game9_win", 0, true},
+    {"bonus_finish", 0, true},
 };
 
 // The script with every input line's time moved by a uniform offset in ±jitter,
