@@ -300,7 +300,8 @@ int run_web(const RunOptions& options, int bench_frames) {
 }  // namespace tamburo
 
 // For the page and its tests: where the live widget at an object path
-// ("Canvas/Controls/JumpButton") is on the page, as JSON in CSS pixels from
+// ("Canvas/Controls/JumpButton") is drawn on the page (a picture fitted in its
+// rectangle, as the pointer meets it), as JSON in CSS pixels from
 // the top left ({"left":..,"top":..,"width":..,"height":..}); "" when there is
 // no such live widget.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tamburo_widget_rect(const char* path) {
@@ -313,7 +314,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tamburo_widget_rect(const char* path
     if (!widget || !widget->is_live()) return out.c_str();
     const auto s = tamburo::screen(*w);
     float x0, y0, x1, y1;
-    widget->rect(static_cast<float>(s.width), static_cast<float>(s.height), x0, y0, x1, y1);
+    widget->shown_rect(static_cast<float>(s.width), static_cast<float>(s.height), x0, y0, x1, y1);
     const double css = s.window_width > 0 ? static_cast<double>(s.width) / s.window_width : 1.0;
     char json[160];
     std::snprintf(json, sizeof json, "{\"left\":%.1f,\"top\":%.1f,\"width\":%.1f,\"height\":%.1f}", x0 / css,
