@@ -568,7 +568,7 @@ void SceneRenderer::sort_items() {
 // ray's start are passed over before any matrix is inverted.
 void SceneRenderer::find_shadows() {
     shadow_discs_.clear();
-    if (casters_.empty()) return;
+    if (casters_.empty() || !shadows_on_) return;
     inverses_.assign(items_.size(), glm::mat4(0));
     for (std::size_t c = 0; c < casters_.size(); ++c) {
         const BlobShadow& shadow = *casters_[c].shadow;

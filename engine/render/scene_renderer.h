@@ -52,6 +52,7 @@ public:
     // Clears the bound framebuffer to the sky and draws the scene into a
     // width x height viewport. Without a live camera only a dark clear is done.
     void draw(Scene& scene, int width, int height, TextureCache& textures, FrameStats& stats);
+    void set_shadows(bool on) { shadows_on_ = on; }
 
 private:
     struct GpuMesh {
@@ -92,6 +93,7 @@ private:
     std::unique_ptr<ShadowPass> shadow_pass_;
     std::vector<float> instance_data_, particle_data_;
     bool warned_no_camera_ = false;
+    bool shadows_on_ = true;
     std::vector<std::string> warned_meshes_;  // unknown mesh names, each warned about once
 };
 
