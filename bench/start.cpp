@@ -59,8 +59,8 @@ struct Case {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        std::fprintf(stderr, "usage: start\n");
+    if (argc > 3) {
+        std::fprintf(stderr, "usage: start [TAMBURO [CONTENT]]   (another build of the program, with its content)\n");
         return 2;
     }
     Log::set_echo(false);
@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
         ProgressStore store(data);
         seed_progress(store);
     }
-    const std::string exe = TAMBURO_EXE;
+    const std::string exe = argc > 1 ? argv[1] : TAMBURO_EXE;
+    const std::string content = argc > 2 ? argv[2] : kContent.string();
     auto run = [&](const std::string& content, const std::string& scene) {
         std::vector<std::string> a = {exe, "--headless", "--frames", "1", "--content", content};
         if (!scene.empty()) a.insert(a.end(), {"--scene", scene});
@@ -84,10 +85,10 @@ int main(int argc, char** argv) {
     engine.args.insert(engine.args.end(), {"--data-dir", data.string()});
     std::vector<Case> cases;
     for (const char* scene : {"MainMenu", "Game_1", "Game_8"}) {
-        cases.push_back({scene, run(kContent.string(), scene)});
+        cases.push_back({scene, run(content, scene)});
         cases.back().args.insert(cases.back().args.end(), {"--data-dir", data.string()});
     }
-    cases.push_back({"first_start", run(kContent.string(), ""), true});
+    cases.push_back({"first_start", run(content, ""), true});
 
     int failures = 0;
     auto once = [&](Case& c, int round) {
