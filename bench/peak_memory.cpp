@@ -1,8 +1,9 @@
 // The peak memory of a headless run of every scene of content/scenes/: 3,000
 // frames at 1/60 s with the hero idle, and a run of each bundled script (see
-// bench_content.h), exactly as `tamburo --headless` plays them. Each run is a
-// process of its own (this program started again with --child), which reports
-// its resident high-water mark (VmHWM of /proc/self/status) at the end:
+// bench_content.h) to its end, exactly as `tamburo --headless` plays them: on a
+// fresh data folder, until the script quits. Each run is a process of its own
+// (this program started again with --child), which reports its resident
+// high-water mark (VmHWM of /proc/self/status) at the end:
 //     peak_memory Game_1 vmhwm_mib=21.4
 #include <spawn.h>
 #include <sys/wait.h>
@@ -24,7 +25,7 @@ using namespace tamburo::bench;
 
 namespace {
 
-constexpr long kFrames = 3000;
+constexpr long kFrames = 3000;  // of an idle scene
 
 // Kibibytes of the process's resident high-water mark; -1 when unknown.
 long vm_hwm_kib() {
@@ -38,14 +39,16 @@ long vm_hwm_kib() {
 int child(const std::string& label, const std::string& scene, const std::string& script) {
     Log::set_echo(false);
     ScratchDir data("peak-memory");
-    {
+    // An idle scene starts as a player coming from the menu finds it; a script
+    // plays as it was written, from a first start.
+    if (script.empty()) {
         ProgressStore store(data.path());
         seed_progress(store);
     }
     RunOptions o;
     o.headless = true;
     o.scene = scene;
-    o.frames = kFrames;
+    o.frames = script.empty() ? kFrames : -1;
     o.script_file = script;
     o.data_dir = data.path().string();
     o.content_dir = kContent.string();

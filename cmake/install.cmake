@@ -12,6 +12,10 @@ file(RELATIVE_PATH _tamburo_content_from_bin
 target_compile_definitions(tamburo_runner PRIVATE TAMBURO_INSTALLED_CONTENT="${_tamburo_content_from_bin}")
 
 install(TARGETS tamburo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET tamburo_window)
+  # Beside tamburo, which hands a window over to it.
+  install(TARGETS tamburo_window RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${TAMBURO_INSTALLED_CONTENT})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tamburo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)

@@ -1,6 +1,7 @@
 // The cost of drawing one frame of every scene in content/scenes/ at 1280 x 720
 // offscreen, with the frame's draw calls: one benchmark a scene and quality,
-// named render/<Scene>/<quality>. "default" is what the desktop draws with on
+// named render/<Scene>/<quality>; the stages also as render/<Scene>_shadowless/default,
+// without their round shadows. "default" is what the desktop draws with on
 // this machine's renderer; "msaa4" smooths edges with 4 samples a pixel, as a
 // graphics card does. The frame is timed to its end (glFinish), at full scale.
 //
@@ -59,6 +60,7 @@ void time_frames(benchmark::State& state, Renderer& renderer, Scene* scene, cons
     state.counters["scene_draw_calls"] = renderer.stats().scene_draw_calls;
     state.counters["ui_draw_calls"] = renderer.stats().ui_draw_calls;
     state.counters["objects"] = renderer.stats().objects;
+    state.counters["shadows"] = renderer.stats().shadows;
     state.counters["triangles"] = renderer.stats().triangles;
     if (const char* folder = std::getenv("TAMBURO_RENDER_SHOTS"); folder && *folder && !shot.empty()) {
         const std::string name = (std::filesystem::path(folder) / (shot + ".png")).string();
@@ -68,7 +70,8 @@ void time_frames(benchmark::State& state, Renderer& renderer, Scene* scene, cons
     }
 }
 
-void render_scene(benchmark::State& state, const std::string& name, RenderQuality quality, const std::string& shot) {
+void render_scene(benchmark::State& state, const std::string& name, RenderQuality quality, const std::string& shot,
+                  bool shadows = true) {
     Engine engine({TAMBURO_CONTENT_DIR, "", 1, true});
     if (!engine.load_scene_now(name)) {
         state.SkipWithError(("scene does not load: " + engine.last_content_error()).c_str());
@@ -86,6 +89,7 @@ void render_scene(benchmark::State& state, const std::string& name, RenderQualit
         for (int i = 0; i + 1 < frames; ++i) engine.tick(1.0f / 60);
     }
     Renderer renderer;
+    renderer.set_shadows(shadows);
     time_frames(state, renderer, engine.scene(), quality, shot);
 }
 
@@ -158,6 +162,10 @@ int main(int argc, char** argv) {
         for (const auto& q : qualities)
             add("render/" + scene + "/" + q.name, [scene, quality = q.quality, shot = scene + "_" + q.name](
                                                       benchmark::State& s) { render_scene(s, scene, quality, shot); });
+        // A stage drawn without its round shadows, at the default quality: what they cost.
+        if (scene.rfind("Game_", 0) == 0)
+            add("render/" + scene + "_shadowless/default",
+                [scene, quality = chosen](benchmark::State& s) { render_scene(s, scene, quality, "", false); });
         // A scene of sphere bursts is held to the budget at its heaviest too.
         if (!names.load_scene_now(scene) || sphere_bursts(*names.scene()).empty()) continue;
         for (const auto& q : qualities)

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,30 @@ public:
     static constexpr const char* kAssetKind = "sound";
     int sample_rate = 44100;
     int channels = 1;
-    std::vector<float> samples;  // interleaved, -1..1
-    float length() const {       // seconds
-        return sample_rate > 0 && channels > 0 ? static_cast<float>(samples.size()) / (sample_rate * channels) : 0;
+    // Interleaved, -1..1: set directly for a clip made in memory, filled by decode()
+    // for one from a file.
+    std::vector<float> samples;
+    float length() const {  // seconds
+        return sample_rate > 0 && channels > 0 ? static_cast<float>(sample_count()) / (sample_rate * channels) : 0;
     }
+    // The samples the clip holds, or will hold once decoded.
+    std::size_t sample_count() const { return pending_ ? pending_->count : samples.size(); }
+
+    // Reads and converts the file's samples on the first call: a clip is decoded when
+    // first played, so a headless run, which plays nothing, never decodes. A file
+    // that cannot be read any more is logged once and leaves no samples.
+    void decode();
+    // Where the samples of a clip from a file wait until decode(): `count` samples
+    // of `bits` bits from byte `offset` of `file`.
+    struct Pending {
+        std::string file;
+        std::size_t offset = 0, count = 0;
+        int bits = 16;
+    };
+    void decode_later(Pending p) { pending_ = std::move(p); }
+
+private:
+    std::optional<Pending> pending_;
 };
 
 // Decodes the bytes of a WAV file. Returns nullptr and says why for anything

@@ -38,6 +38,8 @@ public:
     void set_fixed_scale(float scale);
     void set_dynamic_resolution(bool on) { dynamic_resolution_ = on; }
     bool dynamic_resolution() const { return dynamic_resolution_; }
+    // The round shadows under their objects (on unless switched off, as the benchmark does to weigh them).
+    void set_shadows(bool on) { scene_.set_shadows(on); }
     ResolutionScale& resolution() { return resolution_; }
     // The last frame's cost.
     const FrameStats& stats() const { return stats_; }

@@ -12,9 +12,11 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/blob_shadows.h"
 #include "engine/render/poses.h"
 #include "engine/render/shader.h"
 #include "engine/render/textures.h"
+#include "engine/scene/blob_shadow.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/mesh_renderer.h"
 
@@ -292,6 +294,9 @@ struct SceneRenderer::Item {
     bool unlit;
     bool mirrored;   // a negative scale turns the triangles' winding round
     float distance;  // from the camera, for see-through items
+    glm::vec3 centre;
+    float reach;  // of the mesh from its centre, in the world
+    int caster;   // the shadow caster whose object it is part of, or -1
     bool see_through() const { return colour.a < 0.999f; }
     bool alike(const Item& o) const {
         return mesh == o.mesh && detail == o.detail && texture == o.texture && mirrored == o.mirrored;
@@ -315,10 +320,13 @@ SceneRenderer::SceneRenderer() {
     glGenBuffers(1, &instance_buffer_);
     glGenBuffers(1, &particle_buffer_);
     upload_meshes();
+    const GpuMesh& quad = gpu_mesh(Primitive::quad, Detail::full);
+    shadow_pass_ = std::make_unique<ShadowPass>(quad.vertices, quad.indices, quad.index_count);
     ok_ = true;
 }
 
 SceneRenderer::~SceneRenderer() {
+    shadow_pass_.reset();
     for (auto& details : meshes_)
         for (auto& m : details) {
             glDeleteVertexArrays(1, &m.vao);
@@ -414,6 +422,7 @@ void SceneRenderer::draw(Scene& scene, int width, int height, TextureCache& text
     const View view = camera_view(*camera, width, height);
     gather(scene, view, textures);
     sort_items();
+    find_shadows();
     // The sky is the clear colour: nothing is drawn for it.
     glClearColor(view.sky.r, view.sky.g, view.sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -463,6 +472,7 @@ void SceneRenderer::warn_unknown_mesh(const Object& o, const std::string& mesh) 
 void SceneRenderer::gather(Scene& scene, const View& view, TextureCache& textures) {
     items_.clear();
     particle_data_.clear();
+    casters_.clear();
     const Frustum frustum(view.view_projection);
     const Time& time = scene.time();
     auto add_particles = [&](const ParticleSystem& ps) {
@@ -472,8 +482,13 @@ void SceneRenderer::gather(Scene& scene, const View& view, TextureCache& texture
                                                          ps.color.g, ps.color.b, ps.color.a * (1 - life * life)});
         }
     };
-    auto visit = [&](auto&& self, const Object& o, const glm::mat4& parent, const PoseContext* ctx) -> void {
+    auto visit = [&](auto&& self, const Object& o, const glm::mat4& parent, const PoseContext* ctx,
+                     int caster) -> void {
         if (!o.active_in_hierarchy()) return;
+        if (auto* shadow = o.get_component<BlobShadow>(); shadow && shadow->is_live()) {
+            caster = static_cast<int>(casters_.size());
+            casters_.push_back({shadow, to_glm(o.position())});
+        }
         PoseContext own{};
         glm::mat4 pose(1);
         PoseKind kind;
@@ -519,14 +534,15 @@ void SceneRenderer::gather(Scene& scene, const View& view, TextureCache& texture
                 const float depth = glm::dot(centre - view.position, view.forward) - reach;
                 const Detail detail = detail_for(p, round_radius(p) * scale, depth, view.pixels_per_unit);
                 items_.push_back({world, r->color, p, detail, textures.get(r->texture), r->unlit,
-                                  glm::determinant(glm::mat3(world)) < 0, glm::length(centre - view.position)});
+                                  glm::determinant(glm::mat3(world)) < 0, glm::length(centre - view.position), centre,
+                                  reach, caster});
             } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
                 add_particles(*ps);
             }
         }
-        for (auto* child : o.children()) self(self, *child, world, ctx);
+        for (auto* child : o.children()) self(self, *child, world, ctx, caster);
     };
-    for (auto* root : scene.roots()) visit(visit, *root, glm::mat4(1), nullptr);
+    for (auto* root : scene.roots()) visit(visit, *root, glm::mat4(1), nullptr, -1);
 }
 
 // Solid items grouped by mesh and texture, nearest first inside a group, and the
@@ -545,6 +561,43 @@ void SceneRenderer::sort_items() {
         if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
         return a.distance < b.distance;
     });
+}
+
+// Each caster's ground: the nearest top face straight below it among the solid
+// meshes drawn, its own left out. Boxes far to the side or wholly above the
+// ray's start are passed over before any matrix is inverted.
+void SceneRenderer::find_shadows() {
+    shadow_discs_.clear();
+    if (casters_.empty() || !shadows_on_) return;
+    inverses_.assign(items_.size(), glm::mat4(0));
+    for (std::size_t c = 0; c < casters_.size(); ++c) {
+        const BlobShadow& shadow = *casters_[c].shadow;
+        const glm::vec3 origin = casters_[c].position + glm::vec3(0, shadow.lift, 0);
+        const float reach_down = shadow.height + shadow.lift;
+        float best = reach_down;
+        glm::vec3 best_normal(0, 1, 0);
+        bool found = false;
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            const Item& it = items_[i];
+            if (it.caster == static_cast<int>(c) || it.see_through()) continue;
+            const glm::vec3 off = it.centre - origin;
+            if (off.x * off.x + off.z * off.z > it.reach * it.reach || it.centre.y - it.reach > origin.y ||
+                it.centre.y + it.reach < origin.y - best)
+                continue;
+            if (inverses_[i][3][3] == 0) inverses_[i] = glm::inverse(it.model);
+            float distance = 0;
+            glm::vec3 normal;
+            if (ground_below(inverses_[i], it.mesh, origin, best, distance, normal) && distance < best) {
+                best = distance;
+                best_normal = normal;
+                found = true;
+            }
+        }
+        if (!found) continue;
+        const ShadowDisc disc =
+            shadow_disc(shadow, origin - glm::vec3(0, best, 0), best_normal, std::max(0.0f, best - shadow.lift));
+        if (disc.alpha > 0.004f) shadow_discs_.push_back(disc);
+    }
 }
 
 void SceneRenderer::draw_items(const View& view, FrameStats& stats) {
@@ -607,6 +660,9 @@ void SceneRenderer::draw_items(const View& view, FrameStats& stats) {
             glFrontFace(head.mirrored ? GL_CCW : GL_CW);
         }
         if (head.see_through() && !blending) {
+            // The shadows lie on the solid meshes, under whatever is see-through.
+            draw_shadows(view, stats);
+            in_use = 0;
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
@@ -626,7 +682,16 @@ void SceneRenderer::draw_items(const View& view, FrameStats& stats) {
         stats.triangles += mesh.index_count / 3 * static_cast<int>(end - first);
         first = end;
     }
+    if (!blending) draw_shadows(view, stats);
     stats.objects = static_cast<int>(items_.size());
+}
+
+void SceneRenderer::draw_shadows(const View& view, FrameStats& stats) {
+    if (shadow_discs_.empty() || !shadow_pass_ || !shadow_pass_->ok()) return;
+    shadow_pass_->draw(shadow_discs_, view.view_projection, view.position, view.forward,
+                       {view.far_clip * 0.35f, view.far_clip});
+    ++stats.scene_draw_calls;
+    stats.shadows = static_cast<int>(shadow_discs_.size());
 }
 
 void SceneRenderer::draw_particles(const View& view, FrameStats& stats) {

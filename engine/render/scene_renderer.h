@@ -6,16 +6,21 @@
 // the screen are drawn with fewer faces (engine/render/meshes.h); see-through colours
 // (alpha below 1) are drawn after the solid ones, farthest first. Particles
 // are round camera-facing quads. Models with an Animator or Animation show
-// their pose (engine/render/poses.h).
+// their pose (engine/render/poses.h). Objects with a BlobShadow have a round
+// soft shadow on the ground below them (engine/render/blob_shadows.h).
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/render/blob_shadows.h"
 #include "engine/render/gl.h"
 #include "engine/render/meshes.h"
 
 namespace tamburo {
 
+class BlobShadow;
 class Camera;
 class Object;
 class Scene;
@@ -29,6 +34,7 @@ struct FrameStats {
     int objects = 0;    // mesh renderers drawn
     int triangles = 0;  // of the 3D pass's meshes, particles left out
     int particles = 0;
+    int shadows = 0;                        // round shadows under their objects
     bool camera = false;                    // whether a camera showed the scene
     float scale = 1;                        // of the 3D pass, against the frame's size
     int scene_width = 0, scene_height = 0;  // the 3D pass's pixels
@@ -46,6 +52,7 @@ public:
     // Clears the bound framebuffer to the sky and draws the scene into a
     // width x height viewport. Without a live camera only a dark clear is done.
     void draw(Scene& scene, int width, int height, TextureCache& textures, FrameStats& stats);
+    void set_shadows(bool on) { shadows_on_ = on; }
 
 private:
     struct GpuMesh {
@@ -58,7 +65,9 @@ private:
     View camera_view(const Camera& camera, int width, int height) const;
     void gather(Scene& scene, const View& view, TextureCache& textures);
     void sort_items();
+    void find_shadows();
     void draw_items(const View& view, FrameStats& stats);
+    void draw_shadows(const View& view, FrameStats& stats);
     void draw_particles(const View& view, FrameStats& stats);
 
     void warn_unknown_mesh(const Object& o, const std::string& mesh);
@@ -74,8 +83,17 @@ private:
     GpuMesh meshes_[kPrimitiveCount][kDetailCount];  // flat primitives have only the full one
     GLuint instance_buffer_ = 0, particle_buffer_ = 0, particle_vao_ = 0;
     std::vector<Item> items_;
+    struct Caster {
+        const BlobShadow* shadow;
+        glm::vec3 position;
+    };
+    std::vector<Caster> casters_;
+    std::vector<glm::mat4> inverses_;  // of the items' matrices, worked out as the shadows need them
+    std::vector<ShadowDisc> shadow_discs_;
+    std::unique_ptr<ShadowPass> shadow_pass_;
     std::vector<float> instance_data_, particle_data_;
     bool warned_no_camera_ = false;
+    bool shadows_on_ = true;
     std::vector<std::string> warned_meshes_;  // unknown mesh names, each warned about once
 };
 

@@ -72,6 +72,8 @@ SdlAudioBackend::~SdlAudioBackend() {
 
 void SdlAudioBackend::play(AudioSource& source) {
     stop(source);
+    // A clip from a file is decoded the first time it plays.
+    if (source.clip) source.clip->decode();
     if (source.clip) voices_.push_back({&source, source.clip, 0, source.volume(), false});
 }
 
@@ -80,7 +82,9 @@ void SdlAudioBackend::stop(AudioSource& source) {
 }
 
 void SdlAudioBackend::play_one_shot(AudioSource& source, const std::shared_ptr<AudioClip>& clip) {
-    if (clip) voices_.push_back({&source, clip, 0, source.volume(), true});
+    if (!clip) return;
+    clip->decode();
+    voices_.push_back({&source, clip, 0, source.volume(), true});
 }
 
 // Volume and loop are read from the source at every mix.

@@ -30,7 +30,8 @@ TextureCache::~TextureCache() {
 }
 
 GLuint TextureCache::get(const std::shared_ptr<Sprite>& sprite) {
-    if (!sprite || sprite->width <= 0 || sprite->height <= 0 ||
+    // A picture from a file is decoded the first time it is drawn.
+    if (!sprite || !sprite->decode() || sprite->width <= 0 || sprite->height <= 0 ||
         sprite->rgba.size() < static_cast<std::size_t>(sprite->width) * sprite->height * 4)
         return 0;
     auto it = textures_.find(sprite.get());

@@ -136,10 +136,14 @@ TEST_P(TheLeapAfterAContinue, NeverFellsTheHeroWithin2sAndTheBossStillLeapsLater
     bool leapt = false;
     for (int n = 0; n < 6 * kFramesPerSecond; ++n) {
         frames(1);
-        if (n < 2 * kFramesPerSecond) ASSERT_FALSE(hero.IsDead()) << n << " frames after the continue";
+        if (n < 2 * kFramesPerSecond) {
+            ASSERT_FALSE(hero.IsDead()) << n << " frames after the continue";
+        }
         leapt = leapt || BossFrog::current->leaping();
     }
-    if (!GetParam().fellByTheBoss) EXPECT_TRUE(leapt) << "the leap order still goes out, later";
+    if (!GetParam().fellByTheBoss) {
+        EXPECT_TRUE(leapt) << "the leap order still goes out, later";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Game4, TheLeapAfterAContinue,

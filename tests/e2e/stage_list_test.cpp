@@ -86,7 +86,9 @@ TEST_P(StageRulesTable, TheListAndTheStageControllerGiveEachStageItsRules) {
     EXPECT_EQ(entry->unlocks, c.unlocks);
     EXPECT_EQ(entry->picture, c.picture);
     EXPECT_EQ(entry->level, c.level);
-    if (c.level > 0) EXPECT_EQ(list->at_level(c.level), entry);
+    if (c.level > 0) {
+        EXPECT_EQ(list->at_level(c.level), entry);
+    }
 
     std::vector<GameControl*> controls = engine.scene()->find_components<GameControl>();
     ASSERT_EQ(controls.size(), 1u);
@@ -96,7 +98,9 @@ TEST_P(StageRulesTable, TheListAndTheStageControllerGiveEachStageItsRules) {
     EXPECT_EQ(gc.continueRestoresBounceBarrels, c.restores == Restores::bounceBarrels);
     EXPECT_EQ(gc.continueSendsEnemiesBack, c.enemiesBack);
     EXPECT_EQ(gc.gameOverLocks, c.locks);
-    if (c.countdown) EXPECT_GT(gc.gameTime, 0) << "a countdown has a length";
+    if (c.countdown) {
+        EXPECT_GT(gc.gameTime, 0) << "a countdown has a length";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageRulesTable, ::testing::ValuesIn(kStages),

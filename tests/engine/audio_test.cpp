@@ -202,7 +202,28 @@ TEST_F(SoundFiles, TheSoundLoaderReadsAWavByItsContentPath) {
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->path, "sounds/beep.wav");
     EXPECT_EQ(clip->name, "beep");
-    EXPECT_EQ(clip->samples.size(), 2u);
+    // Loading reads the headers only: the length is known, the samples wait for the first play.
+    EXPECT_TRUE(clip->samples.empty());
+    EXPECT_EQ(clip->sample_count(), 2u);
+    EXPECT_FLOAT_EQ(clip->length(), 2.0f / 8000);
+    clip->decode();
+    ASSERT_EQ(clip->samples.size(), 2u);
+    EXPECT_FLOAT_EQ(clip->samples[1], 200 / 32768.0f);
+    EXPECT_FLOAT_EQ(clip->length(), 2.0f / 8000);
+}
+
+TEST_F(SoundFiles, ASoundGoneBeforeItsFirstPlayIsLoggedAndStaysSilent) {
+    write("beep.wav", make_wav({1, 1, 8000, 16, pcm16({100, 200})}));
+    ContentAssets assets(dir_);
+    auto clip = std::dynamic_pointer_cast<AudioClip>(assets.load("sound", "sounds/beep.wav"));
+    ASSERT_TRUE(clip);
+    write("beep.wav", {'R', 'I', 'F', 'F'});
+    LogCapture log;
+    clip->decode();
+    EXPECT_TRUE(log.has("cannot decode sound")) << (log.lines.empty() ? "" : log.lines.back());
+    EXPECT_TRUE(clip->samples.empty());
+    clip->decode();  // told once
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST_F(SoundFiles, AMalformedWavLogsAndYieldsNoClip) {

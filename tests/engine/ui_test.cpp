@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/asset_loaders.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -15,6 +16,8 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_script.h"
 #include "engine/ui/widgets.h"
+#include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 namespace tamburo {
 
@@ -410,7 +413,29 @@ TEST(SpriteLoading, TheLevelPicturesLoadAsRgba) {
     ASSERT_TRUE(sprite);
     EXPECT_GT(sprite->width, 0);
     EXPECT_GT(sprite->height, 0);
+    // The size comes from the header; the pixels wait until the picture is first drawn.
+    EXPECT_FALSE(sprite->decoded());
+    EXPECT_TRUE(sprite->rgba.empty());
+    ASSERT_TRUE(sprite->decode());
     EXPECT_EQ(sprite->rgba.size(), static_cast<std::size_t>(sprite->width) * sprite->height * 4);
+}
+
+TEST(SpriteLoading, APictureDamagedBeforeItIsDrawnIsLoggedAndDrawsNothing) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    fs::create_directories(dir / "sprites");
+    fs::copy_file(fs::path(TAMBURO_CONTENT_DIR) / "sprites" / "Levels" / "Game_1.png", dir / "sprites" / "p.png");
+    ContentAssets assets(dir.path());
+    auto sprite = std::dynamic_pointer_cast<Sprite>(assets.load("sprite", "sprites/p.png"));
+    ASSERT_TRUE(sprite);
+    EXPECT_GT(sprite->width, 0);
+    fs::resize_file(dir / "sprites" / "p.png", 40);
+    test::LogCapture log;
+    EXPECT_FALSE(sprite->decode());
+    EXPECT_EQ(log.count("cannot decode sprite"), 1) << log.all();
+    EXPECT_TRUE(sprite->rgba.empty());
+    EXPECT_FALSE(sprite->decode());  // told once
+    EXPECT_EQ(log.lines().size(), 1u) << log.all();
 }
 
 TEST(SpriteLoading, ADamagedPictureIsRefusedWithAReason) {

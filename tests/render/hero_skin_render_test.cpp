@@ -44,15 +44,19 @@ TEST_F(HeroSkinRenderTest, EachSkinDrawsTheCoatInItsOwnColour) {
     // brown one redder than it is blue.
     const auto& skins = hero_skins();
     for (std::size_t i = 0; i < skins.size(); ++i) {
-        if (skins[i].picture == "mouse_grey") EXPECT_PRED3(near, drawn[i], own, 6) << "grey is the model's own coat";
-        if (skins[i].picture == "mouse_brown")
+        if (skins[i].picture == "mouse_grey") {
+            EXPECT_PRED3(near, drawn[i], own, 6) << "grey is the model's own coat";
+        }
+        if (skins[i].picture == "mouse_brown") {
             EXPECT_TRUE(drawn[i].r > drawn[i].g && drawn[i].g > drawn[i].b && drawn[i].r - drawn[i].b > 15) << drawn[i];
+        }
         for (std::size_t j = 0; j < skins.size(); ++j) {
             if (i == j) continue;
             const float a = skins[i].fur.r + skins[i].fur.g + skins[i].fur.b;
             const float b = skins[j].fur.r + skins[j].fur.g + skins[j].fur.b;
-            if (a + 0.2f < b)
+            if (a + 0.2f < b) {
                 EXPECT_LT(brightness(drawn[i]), brightness(drawn[j])) << skins[i].picture << " vs " << skins[j].picture;
+            }
         }
     }
 }

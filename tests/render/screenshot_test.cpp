@@ -116,6 +116,33 @@ TEST(OffscreenRun, TheExecutableWritesTheFrameAskedForWithoutADisplay) {
     EXPECT_NE(run.output.find("screenshot of frame 5 written"), std::string::npos) << run.output;
 }
 
+// tamburo plays headless itself and hands pictures and the window over to
+// tamburo-window beside it: without that program it says so and ends as when
+// there is no OpenGL, having written nothing; a headless run without pictures
+// needs none.
+TEST(OffscreenRun, APictureNeedsTheWindowProgramBesideTheExecutable) {
+    TempDir dir("tamburo-offscreen");
+    dir.write("content/scenes/Tiny.json", kTinyScene);
+    fs::create_directories(dir / "alone");
+    const fs::path alone = dir / "alone" / "tamburo";
+    fs::copy_file(TAMBURO_TAMBURO_EXE, alone);
+    const std::vector<std::string> common = {alone.string(), "--headless",
+                                             "--content",    (dir / "content").string(),
+                                             "--data-dir",   (dir / "data").string(),
+                                             "--scene",      "Tiny",
+                                             "--frames",     "2"};
+    auto with = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), common.begin(), common.end());
+        return more;
+    };
+    auto pictured = run_process(with({"--screenshot", (dir / "shot.png").string()}));
+    EXPECT_EQ(pictured.exit_code, kExitNoGraphics) << pictured.output;
+    EXPECT_NE(pictured.output.find("tamburo-window"), std::string::npos) << pictured.output;
+    EXPECT_FALSE(fs::exists(dir / "shot.png"));
+    auto headless = run_process(with({}));
+    EXPECT_EQ(headless.exit_code, 0) << headless.output;
+}
+
 // A picture that cannot be written fails the run before it plays, and --size
 // sets the picture's size.
 TEST(OffscreenRun, AnUnwritableScreenshotFailsAndSizeSetsThePicture) {
