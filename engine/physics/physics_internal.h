@@ -149,9 +149,20 @@ struct PhysicsWorld::Impl {
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
     };
 
+    // Bullet's default pools hold 4,096 contact manifolds and 4,096 collision
+    // algorithms and clear them when a world is made: 4.4 MB of pages a stage
+    // start touches for nothing. A stage meets a few hundred pairs; past the
+    // pools Bullet takes plain allocations, so the results are the same.
+    static btDefaultCollisionConstructionInfo small_pools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        return info;
+    }
+
     PhysicsWorld& owner;
     PairFilter filter;  // declared before the world, which refers to it
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{small_pools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
