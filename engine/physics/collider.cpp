@@ -155,6 +155,8 @@ void Collider::shape_written() {
 void Collider::reflect(Reflector& r) {
     r.field("isTrigger", is_trigger_);
     r.field("center", center);
+    // Each collider is one body in the physics world: a scene is held to a budget of them.
+    r.uses(Budget::bodies, 1, "isTrigger");
 }
 
 void BoxCollider::reflect(Reflector& r) {

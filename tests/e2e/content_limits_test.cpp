@@ -75,6 +75,15 @@ TEST(ContentLimits, AScenePastABudgetIsRefusedNamingTheFieldThatTakesItOver) {
          },
          "scenes/Case.json: object \"Burst0\": field \"SphereExplosion.sphereInRow\": the scene's spheres alive at "
          "once would reach 4096, over the budget of 2000"},
+        {"a wall of colliders",
+         [](const TempDir& content) {
+             json objects = json::array();
+             for (int i = 0; i < 2001; ++i)
+                 objects.push_back(one("Brick" + std::to_string(i), {{"type", "BoxCollider"}}));
+             content.write("scenes/Case.json", json({{"objects", objects}}).dump());
+         },
+         "scenes/Case.json: object \"Brick2000\": field \"BoxCollider.isTrigger\": the scene's bodies alive at "
+         "once would reach 2001, over the budget of 2000"},
         {"prefabs that double at every level",
          [](const TempDir& content) {
              content.write("prefabs/level0.json", R"({"name": "Leaf"})");
