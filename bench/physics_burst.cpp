@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
@@ -34,16 +35,8 @@ constexpr int kFrames = 600;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kForce = 5, kRadius = 5, kUpwards = 5;
 
-double thread_us() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e6 + t.tv_nsec * 1e-3;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
-}
+using bench::median;
+using bench::thread_us;
 
 // Where sphere (i, j, k) of an n-cube starts: spacing 1, the bottom layer on the ground.
 Vec3 centre_of_cube(int n) { return {0, n * 0.5f + 0.5f, 0}; }

@@ -21,6 +21,7 @@
 #include <ctime>
 #include <vector>
 
+#include "bench_timing.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -35,16 +36,8 @@ constexpr int kSteadyFrames = 600;
 constexpr int kRounds = 3;
 constexpr float kDt = 1.0f / 60.0f;
 
-double thread_us() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e6 + t.tv_nsec * 1e-3;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
-}
+using bench::median;
+using bench::thread_us;
 
 // Walks to and fro along x, a fixed step a frame, as the chase's wolves do.
 class Pacer : public Behaviour {
