@@ -1,10 +1,7 @@
 #include "game/flow/controls_board.h"
 
-#include "engine/core/game_services.h"
 #include "engine/core/object.h"
-#include "engine/store/store.h"
 #include "engine/ui/widgets.h"
-#include "game/names.h"
 #include "game/text/player_message.h"
 
 namespace tamburo {
@@ -36,29 +33,15 @@ void ControlsBoard::reflect(Reflector& r) {
     r.op("Close", &ControlsBoard::Close);
 }
 
-void ControlsBoard::Open() {
-    optionPanel->set_active(false);
-    controlsPanel->set_active(true);
-}
+void ControlsBoard::Open() { StandIn(controlsPanel, true); }
 
-void ControlsBoard::Close() {
-    controlsPanel->set_active(false);
-    optionPanel->set_active(true);
-}
-
-void ControlsBoard::update() {
-    const int language = engine().store().get_int(names::key::language);
-    if (language != shownLanguage) ShowTexts(language);
-}
+void ControlsBoard::Close() { StandIn(controlsPanel, false); }
 
 void ControlsBoard::ShowTexts(int language) {
-    shownLanguage = language;
-    guarded("update", [&] {
-        openLabel->text = kOpen.in(language);
-        title->text = kTitle.in(language);
-        body->text = kBody.in(language);
-        backLabel->text = kBack.in(language);
-    });
+    openLabel->text = kOpen.in(language);
+    title->text = kTitle.in(language);
+    body->text = kBody.in(language);
+    backLabel->text = kBack.in(language);
 }
 
 }  // namespace tamburo

@@ -2,16 +2,15 @@
 // The options' "Controls" board: what the keys, a game controller and the
 // touch screen do, in the saved language. Its button on the options panel
 // swaps the panel for the board; the board's Back swaps them again.
-#include "engine/core/behaviour.h"
+#include "game/flow/options_stand_in.h"
 
 namespace tamburo {
 
 class Text;
 
-class ControlsBoard : public Behaviour {
+class ControlsBoard : public OptionsStandIn {
     TAMBURO_COMPONENT(ControlsBoard)
 public:
-    Handle<Object> optionPanel{"optionPanel"};      // the options panel the board stands in for
     Handle<Object> controlsPanel{"controlsPanel"};  // the board
     // The caption of the options' button, and the board's title, list and Back caption.
     Handle<Text> openLabel{"openLabel"}, title{"title"}, body{"body"}, backLabel{"backLabel"};
@@ -22,11 +21,7 @@ public:
     void reflect(Reflector& r) override;
 
 protected:
-    void update() override;
-
-private:
-    int shownLanguage = -1;  // the language the texts were last written in
-    void ShowTexts(int language);
+    void ShowTexts(int language) override;
 };
 
 }  // namespace tamburo

@@ -6,7 +6,6 @@
 #include "engine/store/store.h"
 #include "engine/ui/widgets.h"
 #include "game/flow/main_menu.h"
-#include "game/names.h"
 #include "game/story/opening_scene.h"
 #include "game/text/player_message.h"
 
@@ -32,15 +31,9 @@ void ProgressReset::reflect(Reflector& r) {
     r.op("Confirm", &ProgressReset::Confirm);
 }
 
-void ProgressReset::Ask() {
-    optionPanel->set_active(false);
-    confirmPanel->set_active(true);
-}
+void ProgressReset::Ask() { StandIn(confirmPanel, true); }
 
-void ProgressReset::Cancel() {
-    confirmPanel->set_active(false);
-    optionPanel->set_active(true);
-}
+void ProgressReset::Cancel() { StandIn(confirmPanel, false); }
 
 void ProgressReset::Confirm() {
     GameServices& e = engine();
@@ -51,19 +44,11 @@ void ProgressReset::Confirm() {
     e.load_scene(opening_scene(e));
 }
 
-void ProgressReset::update() {
-    const int language = engine().store().get_int(names::key::language);
-    if (language != shownLanguage) ShowTexts(language);
-}
-
 void ProgressReset::ShowTexts(int language) {
-    shownLanguage = language;
-    guarded("update", [&] {
-        openLabel->text = kOpen.in(language);
-        question->text = kQuestion.in(language);
-        confirmLabel->text = kConfirm.in(language);
-        cancelLabel->text = kCancel.in(language);
-    });
+    openLabel->text = kOpen.in(language);
+    question->text = kQuestion.in(language);
+    confirmLabel->text = kConfirm.in(language);
+    cancelLabel->text = kCancel.in(language);
 }
 
 }  // namespace tamburo

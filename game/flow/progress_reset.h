@@ -2,16 +2,15 @@
 // The options' "Reset progress": asks first, then forgets every saved value
 // (lives, burgers, unlocked stages, skins, language, volume) and starts the
 // game again as on a fresh install, with the story.
-#include "engine/core/behaviour.h"
+#include "game/flow/options_stand_in.h"
 
 namespace tamburo {
 
 class Text;
 
-class ProgressReset : public Behaviour {
+class ProgressReset : public OptionsStandIn {
     TAMBURO_COMPONENT(ProgressReset)
 public:
-    Handle<Object> optionPanel{"optionPanel"};    // the options panel the question stands in for
     Handle<Object> confirmPanel{"confirmPanel"};  // the question with its two buttons
     // The caption of the options' button, the question, and its two captions.
     Handle<Text> openLabel{"openLabel"}, question{"question"}, confirmLabel{"confirmLabel"}, cancelLabel{"cancelLabel"};
@@ -24,11 +23,7 @@ public:
     void reflect(Reflector& r) override;
 
 protected:
-    void update() override;
-
-private:
-    int shownLanguage = -1;  // the language the texts were last written in
-    void ShowTexts(int language);
+    void ShowTexts(int language) override;
 };
 
 }  // namespace tamburo
