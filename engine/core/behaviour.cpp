@@ -8,11 +8,19 @@ namespace tamburo {
 
 // The callback boundary: a fault in fn is logged (once per behaviour type,
 // callback, fault and object in a scene) and the frame goes on. A template, so
-// that the every-frame hooks pay for no std::function.
+// that the hooks pay for no std::function.
 template <class F>
 void Behaviour::guard(const char* callback, F&& fn) {
     try {
         fn();
+    } catch (...) {
+        report_current_fault(callback);
+    }
+}
+
+void Behaviour::report_current_fault(const char* callback) {
+    try {
+        throw;
     } catch (const MissingReference& e) {
         report_fault(callback, "MissingReference/" + e.field(),
                      "MissingReference in " + std::string(type_name()) + "." + callback + " on \"" + object().path() +
@@ -37,15 +45,6 @@ void Behaviour::call_start() {
     if (started_) return;
     started_ = true;
     guard("start", [this] { start(); });
-}
-void Behaviour::call_update() {
-    guard("update", [this] { update(); });
-}
-void Behaviour::call_fixed_update() {
-    guard("fixed_update", [this] { fixed_update(); });
-}
-void Behaviour::call_late_update() {
-    guard("late_update", [this] { late_update(); });
 }
 void Behaviour::call_collision_enter(const Collision& c) {
     guard("on_collision_enter", [&] { on_collision_enter(c); });

@@ -31,11 +31,9 @@ public:
     void invoke(float seconds, const std::string& operation);
 
     // Engine-side entry points: each runs the hook behind the callback boundary
-    // (a MissingReference or other error is logged, the frame goes on).
+    // (a MissingReference or other error is logged, the frame goes on). The
+    // every-frame hooks are run by the scene's walks (Scene::run_hook).
     void call_start();
-    void call_update();
-    void call_fixed_update();
-    void call_late_update();
     void call_collision_enter(const Collision& c);
     void call_trigger_enter(Collider& other);
     void call_particle_collision(Object& other);
@@ -58,9 +56,13 @@ public:
 protected:
     // Once, before the first frame in which the behaviour is live.
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixed_update() {}
-    virtual void late_update() {}
+    // The every-frame hooks. Most behaviours have code for one of them or none:
+    // the empty one here tells the scene so the first time it runs, and the
+    // scene takes the behaviour off that hook's list. So an override never
+    // calls these.
+    virtual void update() { lacks_ |= 1 << kUpdate; }
+    virtual void fixed_update() { lacks_ |= 1 << kFixedUpdate; }
+    virtual void late_update() { lacks_ |= 1 << kLateUpdate; }
     virtual void on_collision_enter(const Collision&) {}
     virtual void on_trigger_enter(Collider&) {}
     virtual void on_particle_collision(Object&) {}
@@ -72,8 +74,13 @@ private:
     friend class Component;
     template <class F>
     void guard(const char* callback, F&& fn);
+    // Called in a handler: logs the exception being handled, as the callback's fault.
+    void report_current_fault(const char* callback);
     // Logs line (or a line made of the fault) once per callback, fault and object.
     void report_fault(const char* callback, const std::string& fault, const std::string& line);
+    // The every-frame hooks, and a bit for each that this behaviour has no code for.
+    enum Hook : unsigned char { kUpdate, kFixedUpdate, kLateUpdate, kHookCount };
+    unsigned char lacks_ = 0;
     bool started_ = false;
 };
 

@@ -49,14 +49,6 @@ Vec3 lerp(Vec3 a, Vec3 b, float t) {
     return a + (b - a) * t;
 }
 
-Vec3 move_towards(Vec3 current, Vec3 target, float max_delta) {
-    const Vec3 d = target - current;
-    const float dist = d.length();
-    if (max_delta <= 0) return current;
-    if (dist <= max_delta || dist == 0) return target;
-    return current + d * (max_delta / dist);
-}
-
 float angle(Vec3 from, Vec3 to) {
     const double ax = from.x, ay = from.y, az = from.z;
     const double bx = to.x, by = to.y, bz = to.z;
@@ -92,25 +84,25 @@ Quat Quat::euler(float x_deg, float y_deg, float z_deg) {
     return qy * qx * qz;
 }
 
-Quat Quat::look_rotation(Vec3 forward, Vec3 up) {
-    // Every frame for every prop that turns to something, so built for speed: the
-    // side axis is cross(up, forward) scaled to unit length, which is the same as
-    // crossing with the unit forward, so both lengths are taken at once; the
+// Any up: the basis (side, up, forward) and the quaternion read off it.
+Quat detail::basis_look_rotation(Vec3 forward, Vec3 up) {
+    // The side axis is cross(up, forward) scaled to unit length, which is the same
+    // as crossing with the unit forward, so both lengths are taken at once; the
     // quaternion is then read straight off the basis, which is unit to float
     // precision, and so is the quaternion: no normalising after. Written out in
     // plain floats, so that nothing waits on a trip through memory.
-    constexpr float kMinSqr = float(kMinDirLength * kMinDirLength);
+    constexpr float kMinSqr = detail::kMinLookSqr;
     const float fx = forward.x, fy = forward.y, fz = forward.z;
     const float sx = up.y * fz - up.z * fy, sy = up.z * fx - up.x * fz, sz = up.x * fy - up.y * fx;
     const float fl = fx * fx + fy * fy + fz * fz;
     const float sl = sx * sx + sy * sy + sz * sz;
-    if (!(fl > kMinSqr)) return identity();
+    if (!(fl > kMinSqr)) return Quat::identity();
     const float kf = 1 / std::sqrt(fl);
     const float f0 = fx * kf, f1 = fy * kf, f2 = fz * kf;
     if (!(sl > kMinSqr * fl)) {
         // Looking along up (or up is zero): no roll can be read from up, so take the
         // smallest turn from +z. Looking straight down this keeps +y pointing along +z.
-        return from_to(Vec3::forward(), {f0, f1, f2});
+        return Quat::from_to(Vec3::forward(), {f0, f1, f2});
     }
     const float ks = 1 / std::sqrt(sl);
     const float r0 = sx * ks, r1 = sy * ks, r2 = sz * ks;

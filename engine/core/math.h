@@ -77,7 +77,14 @@ float distance(Vec3 a, Vec3 b);
 Vec3 lerp(Vec3 a, Vec3 b, float t);  // t clamped to 0..1
 // Moves from current towards target by at most max_delta; never overshoots.
 // A max_delta of zero or less leaves current where it is (same for the overloads below).
-Vec3 move_towards(Vec3 current, Vec3 target, float max_delta);
+// In the header: the straight move of every prop that follows something, every frame.
+inline Vec3 move_towards(Vec3 current, Vec3 target, float max_delta) {
+    const Vec3 d = target - current;
+    const float dist = d.length();
+    if (max_delta <= 0) return current;
+    if (dist <= max_delta || dist == 0) return target;
+    return current + d * (max_delta / dist);
+}
 // Unsigned angle between two vectors in degrees (0..180); 0 when either is zero.
 float angle(Vec3 from, Vec3 to);
 // Angle from `from` to `to` in degrees (-180..180), signed by the turn about `axis`.
@@ -108,6 +115,55 @@ struct Quat {
     Vec3 operator*(Vec3 v) const;  // rotates v
     constexpr bool operator==(const Quat&) const = default;
 };
+
+namespace detail {
+
+// Below this squared length a direction to look along is no direction.
+constexpr float kMinLookSqr = 1e-10f;
+// Directions longer than 1e8 (this squared) are looked along through the basis:
+// the upright rotation's scale would overflow a float from about 3e9 on.
+constexpr float kUprightMaxSqr = 1e16f;
+
+// Looking along (fx, fy, fz) with the world's up, as every prop, enemy and
+// camera that turns to something does, every frame. Without roll that is a turn
+// about y (the heading) after one about x (the pitch): with c and s the cosine
+// and sine of each half angle, q = (cy sx, sy cx, -sy sx, cy cx). Each half
+// angle comes straight from the direction: a vector (c, s) of length n makes an
+// angle whose half lies along (n + c, s), or just as well along (s, n - c),
+// which does not cancel when c is near -n. The heading's vector is (fz, fx), of
+// the level length h; the pitch's is (h, -fy), of the full length l, and its
+// l + h never cancels. So, unscaled, (cy, sy) is (h + fz, fx) ahead and
+// (|fx|, +-(h - fz)) behind, and (cx, sx) is (l + h, -fy); their squared lengths
+// are 2 h (h + |fz|) and 2 l (l + h), so one square root and one division scale
+// the product: half the work of the basis, and a shorter wait on it.
+inline Quat upright_look_rotation(float fx, float fy, float fz, float fl, float level) {
+    const float h = std::sqrt(level), l = std::sqrt(fl);
+    const float m = h + std::fabs(fz), b = l + h;
+    // The heading's pair, its cosine kept >= 0 so that w is.
+    const bool ahead = fz >= 0;
+    const float cy = ahead ? m : std::fabs(fx);
+    const float sy = ahead ? fx : std::copysign(m, fx);
+    const float k = 0.5f / std::sqrt((h * m) * (l * b));
+    return {cy * -fy * k, sy * b * k, sy * fy * k, cy * b * k};
+}
+
+Quat basis_look_rotation(Vec3 forward, Vec3 up);
+
+}  // namespace detail
+
+// In the header: every prop, enemy and camera that turns to something does this every frame.
+inline Quat Quat::look_rotation(Vec3 forward, Vec3 up) {
+    if (up == Vec3::up()) {
+        // The same tests as the basis makes (for this up its side vector's length
+        // is the level length): a direction too short, or one along up, goes there.
+        const float fx = forward.x, fy = forward.y, fz = forward.z;
+        const float fl = fx * fx + fy * fy + fz * fz;
+        const float level = fx * fx + fz * fz;
+        if (fl > detail::kMinLookSqr && level > detail::kMinLookSqr * fl && fl < detail::kUprightMaxSqr)
+            return detail::upright_look_rotation(fx, fy, fz, fl, level);
+    }
+    return detail::basis_look_rotation(forward, up);
+}
 
 float dot(Quat a, Quat b);
 // Angle in degrees between two rotations (0..180).

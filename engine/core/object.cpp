@@ -133,17 +133,15 @@ void Object::set_local_scale(Vec3 s) {
     touch();
 }
 
-Vec3 Object::position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
+Vec3 Object::parented_position() const { return parent_->transform_point(local_position_); }
 
-Quat Object::rotation() const {
-    return parent_ ? (parent_->rotation() * local_rotation_).normalized() : local_rotation_;
-}
+Quat Object::parented_rotation() const { return (parent_->rotation() * local_rotation_).normalized(); }
 
 Vec3 Object::lossy_scale() const {
     return parent_ ? tamburo::scale(parent_->lossy_scale(), local_scale_) : local_scale_;
 }
 
-void Object::set_position(Vec3 p) { set_local_position(parent_ ? parent_->inverse_transform_point(p) : p); }
+void Object::set_parented_position(Vec3 p) { set_local_position(parent_->inverse_transform_point(p)); }
 
 void Object::set_rotation(Quat q) { set_local_rotation(parent_ ? parent_->rotation().inverse() * q : q); }
 
@@ -197,7 +195,9 @@ void Object::rotate(Vec3 euler_degrees, bool world_space) {
     set_rotation(world_space ? r * rotation() : rotation() * r);
 }
 
-void Object::look_at(Vec3 target, Vec3 up) {
+// Both look_at overloads, inlined into each: with the world's up known here, the
+// look rotation's test of up folds away.
+inline void Object::turn_to(Vec3 target, Vec3 up) {
     Vec3 d = target - position();
     if (d.sqr_length() < 1e-12f) return;
     const Quat q = Quat::look_rotation(d, up);
@@ -209,6 +209,10 @@ void Object::look_at(Vec3 target, Vec3 up) {
     local_rotation_ = q;
     touch();
 }
+
+void Object::look_at(Vec3 target) { turn_to(target, Vec3::up()); }
+
+void Object::look_at(Vec3 target, Vec3 up) { turn_to(target, up); }
 
 // --- components ------------------------------------------------------------
 

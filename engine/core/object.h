@@ -78,10 +78,16 @@ public:
     Vec3 local_euler_angles() const { return local_rotation_.euler_angles(); }
     void set_local_euler_angles(Vec3 e) { set_local_rotation(Quat::euler(e)); }
 
-    Vec3 position() const;
-    Quat rotation() const;
+    // The world placement. A root object's is its own local one, read and set
+    // here in the header: the every-frame code of a crowd of props pays no call.
+    Vec3 position() const { return parent_ ? parented_position() : local_position_; }
+    Quat rotation() const { return parent_ ? parented_rotation() : local_rotation_; }
     Vec3 lossy_scale() const;
-    void set_position(Vec3 p);
+    void set_position(Vec3 p) {
+        if (parent_) return set_parented_position(p);
+        local_position_ = p;
+        touch();
+    }
     void set_rotation(Quat q);
     Vec3 euler_angles() const { return rotation().euler_angles(); }
     void set_euler_angles(Vec3 e) { set_rotation(Quat::euler(e)); }
@@ -92,8 +98,10 @@ public:
     void translate(Vec3 delta, bool self_space = false);
     // Turns by Euler angles in degrees about this object's own axes (world axes with world_space).
     void rotate(Vec3 euler_degrees, bool world_space = false);
-    // Turns so that forward points at target.
-    void look_at(Vec3 target, Vec3 up = Vec3::up());
+    // Turns so that forward points at target, and up as near the world's up (or
+    // the up given) as that allows. Nothing changes when target is where this is.
+    void look_at(Vec3 target);
+    void look_at(Vec3 target, Vec3 up);
     Vec3 transform_point(Vec3 local) const;
     Vec3 inverse_transform_point(Vec3 world) const;
     Vec3 transform_direction(Vec3 local) const { return rotation() * local; }
@@ -170,6 +178,11 @@ private:
     [[gnu::cold, gnu::noinline]] void tell_followers();
     // Adds to the count of followers at or below this object, here and in every ancestor.
     void count_followers(int delta);
+    void turn_to(Vec3 target, Vec3 up);
+    // The world placement of an object with a parent.
+    Vec3 parented_position() const;
+    Quat parented_rotation() const;
+    void set_parented_position(Vec3 p);
     // Recomputes live_ for this subtree and runs enable/disable hooks.
     void refresh_live();
     bool parent_live() const;

@@ -12,7 +12,7 @@
 namespace tamburo {
 
 Scene::Scene(Services& services, std::string name)
-    : services_(&services), name_(std::move(name)), scheduler_(services.time) {}
+    : services_(&services), game_(services.game()), name_(std::move(name)), scheduler_(services.time) {}
 
 Scene::~Scene() {
     tearing_down_ = true;
@@ -40,12 +40,6 @@ Scene::~Scene() {
     }
     objects_.clear();
     systems_.clear();
-}
-
-GameServices& Scene::engine() const {
-    GameServices* game = services_->game();
-    TAMBURO_ASSERT(game, "a scene of the game runs on an engine that offers the game's services");
-    return *game;
 }
 
 const Time& Scene::time() const { return services_->time; }
@@ -275,18 +269,49 @@ void Scene::start() {
 void Scene::behaviour_live(Behaviour& b, bool live) {
     if (live) {
         behaviours_.push_back(&b);
+        for (int h = 0; h < Behaviour::kHookCount; ++h)
+            if (!(b.lacks_ & (1 << h))) hook_lists_[h].push_back(&b);
         if (!b.started_) pending_start_.push_back(&b);
     } else {
-        std::replace(behaviours_.begin(), behaviours_.end(), &b, static_cast<Behaviour*>(nullptr));
-        std::replace(pending_start_.begin(), pending_start_.end(), &b, static_cast<Behaviour*>(nullptr));
+        auto drop = [&b](std::vector<Behaviour*>& list) {
+            std::replace(list.begin(), list.end(), &b, static_cast<Behaviour*>(nullptr));
+        };
+        drop(behaviours_);
+        for (auto& list : hook_lists_) drop(list);
+        drop(pending_start_);
+    }
+}
+
+template <void (Behaviour::*Hook)()>
+void Scene::run_hook(Behaviour::Hook which, const char* callback, bool newcomers) {
+    // Every frame for every behaviour, so lean: one try around the whole walk
+    // (entered again after a fault, at the next behaviour) rather than one a
+    // behaviour. By index: a hook may wake behaviours, which moves the list.
+    std::vector<Behaviour*>& list = hook_lists_[which];
+    const unsigned char lacks = 1 << which;
+    const std::size_t end = list.size();
+    std::size_t i = 0;
+    while (i < (newcomers ? list.size() : end)) {
+        Behaviour* b = nullptr;
+        try {
+            for (; i < (newcomers ? list.size() : end); ++i) {
+                b = list[i];
+                if (!b || !b->started_) continue;
+                (b->*Hook)();
+                // Behaviour's own empty hook ran: nothing to call here again.
+                if (b->lacks_ & lacks) list[i] = nullptr;
+            }
+        } catch (...) {
+            b->report_current_fault(callback);
+            ++i;
+        }
     }
 }
 
 void Scene::fixed_step(float dt) {
     // Scene-start code runs before a behaviour's first fixed step too.
     run_pending_starts();
-    for (std::size_t i = 0; i < behaviours_.size(); ++i)
-        if (auto* b = behaviours_[i]; b && b->started_) b->call_fixed_update();
+    run_hook<&Behaviour::fixed_update>(Behaviour::kFixedUpdate, "fixed_update", true);
     for (auto* s : ordered_systems_) s->fixed_step(dt);
 }
 
@@ -303,9 +328,7 @@ void Scene::run_pending_starts() {
 void Scene::update() {
     // Scene-start code of everything that became live since the last frame.
     run_pending_starts();
-    std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i)
-        if (auto* b = behaviours_[i]; b && b->started_) b->call_update();
+    run_hook<&Behaviour::update>(Behaviour::kUpdate, "update", false);
 }
 
 void Scene::application_pause(bool paused) {
@@ -321,9 +344,7 @@ void Scene::frame_step(float dt) {
 }
 
 void Scene::late_update() {
-    std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i)
-        if (auto* b = behaviours_[i]; b && b->started_) b->call_late_update();
+    run_hook<&Behaviour::late_update>(Behaviour::kLateUpdate, "late_update", false);
     for (auto* s : ordered_systems_) s->late_step();
 }
 
@@ -374,6 +395,7 @@ void Scene::flush() {
         std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->alive(); });
     }
     std::erase(behaviours_, nullptr);
+    for (auto& list : hook_lists_) std::erase(list, nullptr);
 }
 
 }  // namespace tamburo

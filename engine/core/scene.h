@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/assert.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
 #include "engine/core/sequence.h"
@@ -45,8 +46,11 @@ public:
 
     const std::string& name() const { return name_; }
     // The engine that runs the scene, as the game sees it; the engine's own
-    // modules use services().
-    GameServices& engine() const;
+    // modules use services(). Held from the start: behaviours ask for it every frame.
+    GameServices& engine() const {
+        TAMBURO_ASSERT(game_, "a scene of the game runs on an engine that offers the game's services");
+        return *game_;
+    }
     Services& services() const { return *services_; }
     const Time& time() const;
     Scheduler& scheduler() { return scheduler_; }
@@ -130,16 +134,25 @@ private:
     friend class Component;
     friend class Behaviour;
 
+    // Runs Hook on every started behaviour of its list, in enable order, behind
+    // the callback boundary; to the end of the list as it grows when `newcomers`
+    // (behaviours woken by the walk take part), else to its length at the start.
+    template <void (Behaviour::*Hook)()>
+    void run_hook(Behaviour::Hook which, const char* callback, bool newcomers);
     void add_system(std::type_index type, std::unique_ptr<SceneSystem> s);
     void free_object(Object* o);
     friend class Object;
 
     Services* services_;
+    GameServices* game_;  // services_ as the game sees them; null for services that run no game
     std::string name_;
     Scheduler scheduler_;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
     std::vector<Behaviour*> behaviours_;  // live ones, in enable order; nulls compacted later
+    // For each every-frame hook, the live behaviours not known to lack it, in
+    // enable order (nulls compacted later): a walk passes by nothing it has no call for.
+    std::vector<Behaviour*> hook_lists_[Behaviour::kHookCount];
     std::vector<Behaviour*> pending_start_;
     std::vector<std::pair<Handle<Object>, double>> delayed_destroy_;
     std::vector<Handle<Object>> destroy_queue_;

@@ -272,6 +272,40 @@ TEST_F(CoreTest, FrameRunsFixedStepsThenUpdateThenSequencesThenLateCode) {
     EXPECT_EQ(journal, (Journal{"fixed", "update", "sequence", "late"}));
 }
 
+// Behaviours with code for some every-frame hooks only: each hook still reaches
+// every behaviour that has code for it, in enable order, after the others were
+// passed by, after a behaviour comes back (last in the order) and after one that
+// was passed by is destroyed.
+TEST_F(CoreTest, EachEveryFrameHookReachesItsBehavioursInEnableOrder) {
+    struct UpdateOnly : Behaviour {
+        const char* type_name() const override { return "CoreUpdateOnly"; }
+        void update() override { journal.push_back(object().name + ".update"); }
+    };
+    struct LateOnly : Behaviour {
+        const char* type_name() const override { return "CoreLateOnly"; }
+        void late_update() override { journal.push_back(object().name + ".late"); }
+    };
+    Object* a = scene->create("A");
+    a->add_component<UpdateOnly>();
+    Object* b = scene->create("B");
+    b->add_component<LateOnly>();
+    probe_object("C");
+    Object* d = scene->create("D");
+    d->add_component<LateOnly>();
+    frames(2);
+    journal.clear();
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"A.update", "C.update", "B.late", "C.late", "D.late"}));
+
+    a->set_active(false);
+    a->set_active(true);
+    b->destroy();
+    frames(1);
+    journal.clear();
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"C.update", "A.update", "C.late", "D.late"}));
+}
+
 // --- time ----------------------------------------------------------------------
 
 TEST_F(CoreTest, ClocksFollowTheTimeScaleExceptTheUnscaledOnes) {
