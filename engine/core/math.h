@@ -116,6 +116,7 @@ struct Quat {
     constexpr bool operator==(const Quat&) const = default;
 };
 
+// The parts of Quat::look_rotation, for it alone.
 namespace detail {
 
 // Below this squared length a direction to look along is no direction.

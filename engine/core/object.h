@@ -178,6 +178,7 @@ private:
     [[gnu::cold, gnu::noinline]] void tell_followers();
     // Adds to the count of followers at or below this object, here and in every ancestor.
     void count_followers(int delta);
+    // What both look_at overloads do.
     void turn_to(Vec3 target, Vec3 up);
     // The world placement of an object with a parent.
     Vec3 parented_position() const;
