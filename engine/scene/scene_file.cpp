@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/services.h"
+#include "engine/scene/content_json_internal.h"
 
 namespace tamburo {
 
@@ -233,7 +234,7 @@ namespace {
 
 // Parses a scene file's text into `source` (its error set when it is not JSON).
 void parse_scene_text(const std::string& text, SceneSource& source) {
-    source.doc = json::parse(text, nullptr, false);
+    source.doc = parse_content_json(text);
     if (!source.doc.is_discarded()) return;
     // Parse again with exceptions on, only to get the position of the fault.
     try {
@@ -261,7 +262,7 @@ void read_prefabs_named(const json& v, const std::filesystem::path& content_dir,
         if (is_prefab_name(name) && tried.insert(name).second) {
             std::string text;
             if (read_file(content_dir / "prefabs" / (name + ".json"), text)) {
-                json doc = json::parse(text, nullptr, false);
+                json doc = parse_content_json(text);
                 if (doc.is_object()) {
                     read_prefabs_named(doc, content_dir, prefabs, tried, depth + 1);
                     prefabs.emplace(name, std::move(doc));
@@ -399,7 +400,7 @@ private:
         auto p = engine_.content_dir() / "prefabs" / (name + ".json");
         if (!read_file(p, text))
             fail(from_file, path, "prefab", "no prefab \"" + name + "\" (prefabs/" + name + ".json)");
-        json doc = json::parse(text, nullptr, false);
+        json doc = parse_content_json(text);
         if (doc.is_discarded()) fail("prefabs/" + name + ".json", "", "", "not valid JSON");
         if (!doc.is_object()) fail("prefabs/" + name + ".json", "", "", "a prefab holds one object");
         return prefabs_[name] = std::move(doc);
