@@ -678,7 +678,7 @@ bool ProgressStore::take_folder(const std::filesystem::path& dir) {
         int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
         struct stat st {};
         if (fd >= 0 && fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
-            close(fd);
+            ::close(fd);
             fd = -1;
             errno = ELOOP;
         }
@@ -711,7 +711,7 @@ bool ProgressStore::take_folder(const std::filesystem::path& dir) {
         std::string holder;
         char buffer[32] = {};
         const ssize_t n = pread(fd, buffer, sizeof buffer - 1, 0);
-        close(fd);
+        ::close(fd);
         if (err != EWOULDBLOCK) return true;  // a file system without locks: as before there were any
         if (n > 0) holder = std::string(buffer, static_cast<std::size_t>(n));
         // The first line only: the owner writes its number over the last one's before cutting the file.
@@ -813,7 +813,9 @@ void ProgressStore::open_owned() {
     if (!unsaved_.empty() && saving_ == Saving::saved) commit({});
 }
 
-ProgressStore::~ProgressStore() {
+ProgressStore::~ProgressStore() { close(); }
+
+void ProgressStore::close() {
     // Whoever listened may be gone already (the engine's messages are freed before its store).
     on_write = nullptr;
     on_saving = nullptr;
@@ -828,7 +830,9 @@ ProgressStore::~ProgressStore() {
         }
     }
     db_.reset();  // the connection closes (and folds the log into the file) before the lock is let go
-    if (lock_fd_ >= 0) close(lock_fd_);
+    if (lock_fd_ >= 0) ::close(lock_fd_);
+    lock_fd_ = -1;
+    file_.clear();  // memory only from here on
 }
 
 ProgressStore::Batch::Batch(ProgressStore& store) : store_(store) { ++store_.batch_depth_; }

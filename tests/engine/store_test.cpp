@@ -888,6 +888,25 @@ TEST_F(StoreTest, TheFolderIsFreeForTheNextStoreOnceItsOwnerCloses) {
     EXPECT_EQ(next.unsaved().size(), 0u);
 }
 
+// A process that ends without taking itself apart closes its store first:
+// everything is in the file, the folder is free, and a later write stays in memory.
+TEST_F(StoreTest, AClosedStoreLeavesItsFileWholeAndTheFolderFree) {
+    ProgressStore store(dir_);
+    int reported = 0;
+    store.on_write = [&](const std::string&, const Value&) { ++reported; };
+    store.set_int("life", 4);
+    store.close();
+    EXPECT_FALSE(fs::exists(dir_ / "progress.db-wal"));
+    EXPECT_FALSE(fs::exists(dir_ / "progress.db-shm"));
+    store.set_int("life", 9);
+    EXPECT_EQ(store.get_int("life"), 9);
+    EXPECT_EQ(reported, 1);  // the listener went with the file
+    ProgressStore next(dir_);
+    EXPECT_EQ(next.saving(), ProgressStore::Saving::saved);
+    EXPECT_EQ(next.get_int("life"), 4);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
 // --- what lies where the save should be -------------------------------------------------
 
 struct OddEntry {
