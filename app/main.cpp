@@ -63,5 +63,5 @@ int main(int argc, char** argv) {
     (void)pictures;
 #endif
     // A build without the renderer runs headless whatever it is asked.
-    return tamburo::run_headless(options);
+    tamburo::run_headless_and_exit(options);
 }

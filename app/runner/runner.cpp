@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -361,6 +362,19 @@ int Run::finish() {
     return s.exit_code;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TAMBURO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAMBURO_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+void Run::close_files() {
+    s_->trace.reset();
+    s_->engine->store().close();
+}
+
 int run_headless(const RunOptions& options) {
     int code = kExitOk;
     auto run = Run::start(options, code);
@@ -368,6 +382,22 @@ int run_headless(const RunOptions& options) {
     while (run->step()) {
     }
     return run->finish();
+}
+
+void run_headless_and_exit(const RunOptions& options) {
+#if defined(TAMBURO_ADDRESS_SANITIZER)
+    std::exit(run_headless(options));
+#else
+    int code = kExitOk;
+    auto run = Run::start(options, code);
+    if (!run) std::exit(code);
+    while (run->step()) {
+    }
+    code = run->finish();
+    run->close_files();
+    std::fflush(nullptr);
+    std::_Exit(code);
+#endif
 }
 
 }  // namespace tamburo

@@ -61,6 +61,13 @@ int check_options(const RunOptions& options);
 
 // Runs headless; returns the exit code.
 int run_headless(const RunOptions& options);
+// The same for a process that ends with the run (the tamburo program): the
+// trace and the save are closed as usual, then the process ends at once and
+// the system frees the scene with it, instead of taking it apart object by
+// object (a tenth of a stage start's instructions; nothing of it reaches a
+// file). Under the address sanitizer everything is taken apart as before, for
+// its leak check. Never returns; not for a process that goes on.
+[[noreturn]] void run_headless_and_exit(const RunOptions& options);
 
 // The same run one frame at a time, for hosts that own the main loop (a
 // browser calls back once per display frame): start, step until it says the
@@ -78,6 +85,8 @@ public:
     bool step();
     // The end hook, the closing log line and the trace's last event; the exit code.
     int finish();
+    // After finish: the trace file and the save closed; nothing is written after.
+    void close_files();
     Engine& engine();
 
 private:

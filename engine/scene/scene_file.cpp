@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <tuple>
 #include <unordered_set>
 
@@ -18,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/services.h"
+#include "engine/scene/content_json_internal.h"
 
 namespace tamburo {
 
@@ -34,6 +36,21 @@ namespace {
 
 struct LoadFailure {
     ContentError error;
+};
+
+// The object path an error names: a text, or an object whose path is made
+// only when an error needs it (making it for every field loaded was a
+// twentieth of a stage's start).
+class PathRef {
+public:
+    PathRef(const std::string& text) : text_(text) {}
+    PathRef(const char* text) : text_(text) {}
+    PathRef(const Object& object) : object_(&object) {}
+    std::string str() const { return object_ ? object_->path() : std::string(text_); }
+
+private:
+    const Object* object_ = nullptr;
+    std::string_view text_;
 };
 
 // The N of "path#N" or "Type#N": digits only.
@@ -217,7 +234,7 @@ namespace {
 
 // Parses a scene file's text into `source` (its error set when it is not JSON).
 void parse_scene_text(const std::string& text, SceneSource& source) {
-    source.doc = json::parse(text, nullptr, false);
+    source.doc = parse_content_json(text);
     if (!source.doc.is_discarded()) return;
     // Parse again with exceptions on, only to get the position of the fault.
     try {
@@ -245,7 +262,7 @@ void read_prefabs_named(const json& v, const std::filesystem::path& content_dir,
         if (is_prefab_name(name) && tried.insert(name).second) {
             std::string text;
             if (read_file(content_dir / "prefabs" / (name + ".json"), text)) {
-                json doc = json::parse(text, nullptr, false);
+                json doc = parse_content_json(text);
                 if (doc.is_object()) {
                     read_prefabs_named(doc, content_dir, prefabs, tried, depth + 1);
                     prefabs.emplace(name, std::move(doc));
@@ -338,9 +355,9 @@ public:
         }
     }
 
-    [[noreturn]] static void fail(const std::string& file, const std::string& path, const std::string& field,
+    [[noreturn]] static void fail(const std::string& file, PathRef path, const std::string& field,
                                   const std::string& message) {
-        throw LoadFailure{ContentError{file, path, field, message}};
+        throw LoadFailure{ContentError{file, path.str(), field, message}};
     }
 
 private:
@@ -383,7 +400,7 @@ private:
         auto p = engine_.content_dir() / "prefabs" / (name + ".json");
         if (!read_file(p, text))
             fail(from_file, path, "prefab", "no prefab \"" + name + "\" (prefabs/" + name + ".json)");
-        json doc = json::parse(text, nullptr, false);
+        json doc = parse_content_json(text);
         if (doc.is_discarded()) fail("prefabs/" + name + ".json", "", "", "not valid JSON");
         if (!doc.is_object()) fail("prefabs/" + name + ".json", "", "", "a prefab holds one object");
         return prefabs_[name] = std::move(doc);
@@ -468,31 +485,30 @@ private:
                                                     "rotation", "scale",     "components", "children",
                                                     "prefab",   "overrides", "comment"};
         for (auto& [key, v] : entry.items())
-            if (!known.count(key)) fail(file, o->path(), key, "unknown object key");
+            if (!known.count(key)) fail(file, *o, key, "unknown object key");
         if (auto v = entry.find("name"); v != entry.end()) {
-            if (!v->is_string()) fail(file, o->path(), "name", "must be a string");
+            if (!v->is_string()) fail(file, *o, "name", "must be a string");
             o->name = v->get<std::string>();
         }
         if (auto v = entry.find("tag"); v != entry.end()) {
-            if (!v->is_string()) fail(file, o->path(), "tag", "must be a string");
+            if (!v->is_string()) fail(file, *o, "tag", "must be a string");
             o->tag = v->get<std::string>();
         }
         if (auto v = entry.find("active"); v != entry.end()) {
-            if (!v->is_boolean()) fail(file, o->path(), "active", "must be true or false");
+            if (!v->is_boolean()) fail(file, *o, "active", "must be true or false");
             o->set_active(v->get<bool>());
         } else if (!instance) {
             o->set_active(true);
         }
-        if (auto v = entry.find("position"); v != entry.end())
-            o->set_local_position(vec3(*v, file, o->path(), "position"));
+        if (auto v = entry.find("position"); v != entry.end()) o->set_local_position(vec3(*v, file, *o, "position"));
         if (auto v = entry.find("rotation"); v != entry.end())
-            o->set_local_rotation(Quat::euler(vec3(*v, file, o->path(), "rotation")));
+            o->set_local_rotation(Quat::euler(vec3(*v, file, *o, "rotation")));
         if (auto v = entry.find("scale"); v != entry.end()) {
             if (v->is_number()) {
-                float s = number(*v, file, o->path(), "scale");
+                float s = number(*v, file, *o, "scale");
                 o->set_local_scale({s, s, s});
             } else {
-                o->set_local_scale(vec3(*v, file, o->path(), "scale"));
+                o->set_local_scale(vec3(*v, file, *o, "scale"));
             }
         }
     }
@@ -555,7 +571,8 @@ private:
 
     // Assigns every field named in entry; unknown names are errors.
     void assign_fields(Component& comp, const json& entry, const std::string& file, Object* base, bool skip_type) {
-        if (!entry.is_object()) fail(file, comp.object().path(), comp.type_name(), "fields must be an object");
+        const PathRef path(comp.object());
+        if (!entry.is_object()) fail(file, path, comp.type_name(), "fields must be an object");
         FieldCollector col;
         comp.reflect(col);
         for (auto& [key, value] : entry.items()) {
@@ -563,16 +580,15 @@ private:
             if (key == "comment") continue;
             if (key == "enabled") {
                 if (!value.is_boolean())
-                    fail(file, comp.object().path(), std::string(comp.type_name()) + ".enabled",
-                         "must be true or false");
+                    fail(file, path, std::string(comp.type_name()) + ".enabled", "must be true or false");
                 comp.set_enabled(value.get<bool>());
                 continue;
             }
             const FieldRef* ref = col.find(key);
             std::string fname = std::string(comp.type_name()) + "." + key;
-            if (!ref) fail(file, comp.object().path(), fname, "no such field");
+            if (!ref) fail(file, path, fname, "no such field");
             if (col.is_state(key))
-                fail(file, comp.object().path(), fname,
+                fail(file, path, fname,
                      "is runtime state that the behaviour keeps itself; a scene or prefab may not set it");
             // A field set twice (a prefab's value, then an instance's override) keeps
             // only the last value: references queued for the first one are dropped,
@@ -580,19 +596,19 @@ private:
             slot_ = std::to_string(reinterpret_cast<std::uintptr_t>(&comp)) + "/" + key;
             if (queued_slots_.count(slot_))
                 std::erase_if(pending_, [&](const PendingRef& p) { return p.slot == slot_; });
-            assign(*ref, value, file, comp.object().path(), fname, base);
-            check_range(col, key, *ref, file, comp.object().path(), fname);
+            assign(*ref, value, file, path, fname, base);
+            check_range(col, key, *ref, file, path, fname);
         }
     }
 
-    Vec3 vec3(const json& v, const std::string& file, const std::string& path, const std::string& field) {
+    Vec3 vec3(const json& v, const std::string& file, PathRef path, const std::string& field) {
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             fail(file, path, field, "must be [x, y, z]");
         // 1e39 is a JSON number but no float: it would arrive as infinity.
         return {number(v[0], file, path, field), number(v[1], file, path, field), number(v[2], file, path, field)};
     }
 
-    float number(const json& v, const std::string& file, const std::string& path, const std::string& field) {
+    float number(const json& v, const std::string& file, PathRef path, const std::string& field) {
         if (!v.is_number()) fail(file, path, field, "must be a number");
         // Checked as a double: a number beyond the float range (1e39) has no float to become.
         const double d = v.get<double>();
@@ -601,7 +617,7 @@ private:
         return static_cast<float>(d);
     }
 
-    int integer(const json& v, const std::string& file, const std::string& path, const std::string& field) {
+    int integer(const json& v, const std::string& file, PathRef path, const std::string& field) {
         if (!v.is_number_integer()) fail(file, path, field, "must be a whole number");
         if (v.is_number_unsigned() && v.get<unsigned long long>() > INT32_MAX) fail(file, path, field, "out of range");
         auto i = v.get<long long>();
@@ -609,8 +625,8 @@ private:
         return static_cast<int>(i);
     }
 
-    OpArg op_arg(const json& v, const std::string& file, const std::string& path, const std::string& field,
-                 Object* base, Binding* binding) {
+    OpArg op_arg(const json& v, const std::string& file, PathRef path, const std::string& field, Object* base,
+                 Binding* binding) {
         if (v.is_null()) return {};
         if (v.is_boolean()) return v.get<bool>();
         if (v.is_number_integer()) return integer(v, file, path, field);
@@ -619,7 +635,7 @@ private:
         if (v.is_object() && v.contains("object") && v["object"].is_string() && binding) {
             // An object argument: resolved with the other references.
             std::string target = v["object"].get<std::string>();
-            queue({slot_, file, path, field, base, target, [binding](Object* o, std::string&) {
+            queue({slot_, file, path.str(), field, base, target, [binding](Object* o, std::string&) {
                        binding->arg = o;
                        return true;
                    }});
@@ -630,7 +646,7 @@ private:
 
     // A field with a declared range: every number in it must lie within.
     static void check_range(const FieldCollector& col, const std::string& key, const FieldRef& ref,
-                            const std::string& file, const std::string& path, const std::string& field) {
+                            const std::string& file, PathRef path, const std::string& field) {
         const Range* r = col.range_of(key);
         if (!r) return;
         auto check = [&](double v) {
@@ -660,15 +676,15 @@ private:
     // and the root that "./" references start from.
     struct Where {
         const std::string& file;
-        const std::string& path;
+        PathRef path;
         const std::string& field;
         Object* base;
         [[noreturn]] void fail(const std::string& message) const { Builder::fail(file, path, field, message); }
     };
 
     // One field's value, by the kind of the field: one phase per kind below.
-    void assign(const FieldRef& ref, const json& v, const std::string& file, const std::string& path,
-                const std::string& field, Object* base) {
+    void assign(const FieldRef& ref, const json& v, const std::string& file, PathRef path, const std::string& field,
+                Object* base) {
         const Where at{file, path, field, base};
         std::visit([&](auto& slot) { assign_kind(slot, v, at); }, ref);
     }
@@ -746,7 +762,7 @@ private:
             b->component = call.substr(0, dot);
             b->operation = call.substr(dot + 1);
             if (auto a = e.find("arg"); a != e.end()) b->arg = op_arg(*a, at.file, at.path, at.field, at.base, b);
-            queue({slot_, at.file, at.path, at.field, at.base, e["target"].get<std::string>(),
+            queue({slot_, at.file, at.path.str(), at.field, at.base, e["target"].get<std::string>(),
                    [b](Object* o, std::string& why) { return bind_target(*b, o, why); }});
         }
     }
@@ -833,10 +849,9 @@ private:
         if (!slot.set(asset)) at.fail("\"" + p + "\" is not a " + slot.kind);
     }
 
-    void queue_ref(const std::string& file, const std::string& path, const std::string& field, Object* base,
-                   std::string target, bool to_object, bool (*accepts)(Trackable*),
-                   std::function<void(Trackable*)> set) {
-        queue({slot_, file, path, field, base, std::move(target), [set](Object* o, std::string&) {
+    void queue_ref(const std::string& file, PathRef path, const std::string& field, Object* base, std::string target,
+                   bool to_object, bool (*accepts)(Trackable*), std::function<void(Trackable*)> set) {
+        queue({slot_, file, path.str(), field, base, std::move(target), [set](Object* o, std::string&) {
                    set(o);
                    return true;
                }});

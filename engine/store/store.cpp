@@ -57,6 +57,8 @@ constexpr int kNoFollow = SQLITE_OPEN_NOFOLLOW;
 
 // The folder's lock, beside the save.
 constexpr const char* kLockFile = "progress.lock";
+// A new save while it is being made, beside where it goes.
+constexpr const char* kDraftSuffix = ".new";
 constexpr const char* kUpsert =
     "INSERT INTO progress(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
@@ -396,8 +398,48 @@ struct ProgressStore::Db {
         return result;
     }
 
+    // A new save made whole under another name and then given its own: one
+    // sync of the file and one of its folder, where SQLite making it in place
+    // takes nine (a rollback journal to switch it to the write-ahead log, the
+    // table through the log, a checkpoint to get its first page into the
+    // file). Nothing is at stake until the draft has the save's name, so the
+    // draft is written without a journal; a crash leaves no save (a fresh
+    // install again, the draft replaced next time) or the whole new one.
+    // False, with nothing changed, when it cannot be made so (a read-only or
+    // full disk): making it in place then says why.
+    static bool create_whole(const std::filesystem::path& file) {
+        if (has_pending_changes(file)) return false;  // a log beside a zero-byte file is for SQLite to judge
+        const std::filesystem::path draft = with_suffix(file, kDraftSuffix);
+        unlink(draft.c_str());
+        sqlite3* db = nullptr;
+        bool ok = sqlite3_open_v2(draft.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kNoFollow,
+                                  nullptr) == SQLITE_OK &&
+                  exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF") == SQLITE_OK &&
+                  exec(db, kCreateTable) == SQLITE_OK;
+        ok = sqlite3_close(db) == SQLITE_OK && ok;
+        // The header's two format bytes say "write-ahead log", as PRAGMA
+        // journal_mode=WAL sets them; nothing else in the file depends on the mode.
+        const int fd = ok ? open(draft.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
+        const unsigned char wal_format[2] = {2, 2};
+        ok = fd >= 0 && pwrite(fd, wal_format, 2, 18) == 2 && fdatasync(fd) == 0;
+        if (fd >= 0) ok = ::close(fd) == 0 && ok;
+        ok = ok && rename(draft.c_str(), file.c_str()) == 0;
+        if (!ok) {
+            unlink(draft.c_str());
+            return false;
+        }
+        // The new name itself on disk.
+        const int folder = open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            fsync(folder);
+            ::close(folder);
+        }
+        return true;
+    }
+
     OpenResult try_open_writer(const std::filesystem::path& file) {
-        const bool created = !entry_exists(file) || std::filesystem::file_size(file) == 0;
+        bool created = !entry_exists(file) || std::filesystem::file_size(file) == 0;
+        if (created && create_whole(file)) created = false;
         int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kNoFollow, nullptr);
         if (rc != SQLITE_OK) {
             auto result = failed(std::string("cannot open: ") + (db ? sqlite3_errmsg(db) : "out of memory"));
@@ -636,7 +678,7 @@ bool ProgressStore::take_folder(const std::filesystem::path& dir) {
         int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
         struct stat st {};
         if (fd >= 0 && fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
-            close(fd);
+            ::close(fd);
             fd = -1;
             errno = ELOOP;
         }
@@ -654,9 +696,13 @@ bool ProgressStore::take_folder(const std::filesystem::path& dir) {
         }
         if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
             lock_fd_ = fd;
-            // Who holds it, for the message of a second copy.
+            // Who holds it, for the message of a second copy. Written over the
+            // last holder's number, then cut to its length: cutting a file to
+            // nothing first makes the file system free its block and flush the
+            // new one when the file closes, a fifth of a millisecond at every start.
             const std::string pid = std::to_string(getpid()) + "\n";
-            if (ftruncate(fd, 0) == 0 && pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+            if (pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size()) &&
+                ftruncate(fd, static_cast<off_t>(pid.size())) != 0) {
                 // The number is only for the message; the lock is what counts.
             }
             return true;
@@ -665,10 +711,12 @@ bool ProgressStore::take_folder(const std::filesystem::path& dir) {
         std::string holder;
         char buffer[32] = {};
         const ssize_t n = pread(fd, buffer, sizeof buffer - 1, 0);
-        close(fd);
+        ::close(fd);
         if (err != EWOULDBLOCK) return true;  // a file system without locks: as before there were any
         if (n > 0) holder = std::string(buffer, static_cast<std::size_t>(n));
-        while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
+        // The first line only: the owner writes its number over the last one's before cutting the file.
+        holder = holder.substr(0, holder.find('\n'));
+        while (!holder.empty() && holder.back() == ' ') holder.pop_back();
         Log::warning("progress store: " + dir.string() + " is in use by another copy of the game" +
                      (holder.empty() ? std::string() : " (process " + holder + ")") +
                      "; this one plays with what is saved there and saves nothing");
@@ -765,7 +813,9 @@ void ProgressStore::open_owned() {
     if (!unsaved_.empty() && saving_ == Saving::saved) commit({});
 }
 
-ProgressStore::~ProgressStore() {
+ProgressStore::~ProgressStore() { close(); }
+
+void ProgressStore::close() {
     // Whoever listened may be gone already (the engine's messages are freed before its store).
     on_write = nullptr;
     on_saving = nullptr;
@@ -780,7 +830,9 @@ ProgressStore::~ProgressStore() {
         }
     }
     db_.reset();  // the connection closes (and folds the log into the file) before the lock is let go
-    if (lock_fd_ >= 0) close(lock_fd_);
+    if (lock_fd_ >= 0) ::close(lock_fd_);
+    lock_fd_ = -1;
+    file_.clear();  // memory only from here on
 }
 
 ProgressStore::Batch::Batch(ProgressStore& store) : store_(store) { ++store_.batch_depth_; }

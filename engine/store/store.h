@@ -72,6 +72,11 @@ public:
     // An empty dir keeps everything in memory (tests, benchmarks).
     explicit ProgressStore(const std::filesystem::path& dir);
     ~ProgressStore();
+    // Closes the file now as the destructor does (one more try at what is
+    // unsaved, the log folded into the file, the folder let go); the store
+    // then keeps its values in memory only and tells no one of later writes.
+    // For a process that ends without taking everything apart.
+    void close();
     ProgressStore(const ProgressStore&) = delete;
     ProgressStore& operator=(const ProgressStore&) = delete;
 

@@ -254,6 +254,52 @@ TEST_F(StoreTest, MissingDirectoriesAreCreated) {
     EXPECT_EQ(ProgressStore(nested).get_int("x"), 1);
 }
 
+// A new save is made whole beside its place and then given its name, so a
+// crash leaves no save or all of it. Whatever a crash left under the draft's
+// name is replaced; where no draft can be made the file is made in place.
+TEST_F(StoreTest, ANewSaveIsWholeFromTheStartWhateverADraftLeftBehind) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& draft)> leave;
+        bool draft_stays;
+    } cases[] = {
+        {"nothing left", [](const fs::path&) {}, false},
+        {"half a draft", [](const fs::path& draft) { write_bytes(draft, random_bytes(3000, 7)); }, false},
+        {"a zero-byte save beside a draft",
+         [this](const fs::path& draft) {
+             write_bytes(draft, "SQLite format 3");
+             write_bytes(file(), "");
+         },
+         false},
+        {"a folder in the draft's place", [](const fs::path& draft) { fs::create_directories(draft / "x"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const fs::path draft = dir_ / "progress.db.new";
+        c.leave(draft);
+        {
+            ProgressStore store(dir_);
+            EXPECT_EQ(store.saving(), ProgressStore::Saving::saved);
+            // Before any write: a sound file in write-ahead-log mode (the header's
+            // format bytes) that already holds the table.
+            const std::string bytes = read_bytes(file());
+            ASSERT_GE(bytes.size(), 100u);
+            EXPECT_EQ(bytes.substr(0, 15), "SQLite format 3");
+            EXPECT_EQ(bytes[18], 2);
+            EXPECT_EQ(bytes[19], 2);
+            EXPECT_EQ(integrity_check(file()), "ok");
+            EXPECT_EQ(fs::exists(draft), c.draft_stays);
+            store.set_int("life", 3);
+        }
+        ProgressStore reopened(dir_);
+        EXPECT_EQ(reopened.get_int("life"), 3);
+        EXPECT_TRUE(errors_.empty()) << errors_.front();
+        EXPECT_TRUE(damaged_names().empty());
+    }
+}
+
 TEST_F(StoreTest, NaNIsRefused) {
     ProgressStore store(dir_);
     store.set_float("speed", 1.0f);
@@ -840,6 +886,25 @@ TEST_F(StoreTest, TheFolderIsFreeForTheNextStoreOnceItsOwnerCloses) {
     EXPECT_EQ(next.saving(), ProgressStore::Saving::saved);
     next.set_int("life", 5);
     EXPECT_EQ(next.unsaved().size(), 0u);
+}
+
+// A process that ends without taking itself apart closes its store first:
+// everything is in the file, the folder is free, and a later write stays in memory.
+TEST_F(StoreTest, AClosedStoreLeavesItsFileWholeAndTheFolderFree) {
+    ProgressStore store(dir_);
+    int reported = 0;
+    store.on_write = [&](const std::string&, const Value&) { ++reported; };
+    store.set_int("life", 4);
+    store.close();
+    EXPECT_FALSE(fs::exists(dir_ / "progress.db-wal"));
+    EXPECT_FALSE(fs::exists(dir_ / "progress.db-shm"));
+    store.set_int("life", 9);
+    EXPECT_EQ(store.get_int("life"), 9);
+    EXPECT_EQ(reported, 1);  // the listener went with the file
+    ProgressStore next(dir_);
+    EXPECT_EQ(next.saving(), ProgressStore::Saving::saved);
+    EXPECT_EQ(next.get_int("life"), 4);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
 // --- what lies where the save should be -------------------------------------------------
