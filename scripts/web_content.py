@@ -9,7 +9,16 @@ each sound as its IMA ADPCM copy (scripts/web_adpcm.py: a quarter of the
 bytes; content/sounds/ and the desktop game keep the PCM). A file is written
 only when its bytes change, and OUT/stamp is touched only then, so an
 unchanged content relinks nothing.
+
+The menu and the story come first: the sounds that no scene of theirs names
+(the stages' own music and noises) go instead into OUT/tamburo-stages.data,
+which the page fetches after the menu's first frame and writes into
+/content. Its head is a line of JSON: the files it holds ([path, size], their
+bytes following in that order) and "ready", the scenes that play without it.
+The rest of the content (scene and prefab files, pictures) is small and stays
+in the first download: a scene's file must be there for the scene to be known.
 """
+import json
 import os
 import sys
 
@@ -17,6 +26,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import web_adpcm  # noqa: E402
 
 LEFT_OUT = ("samples", "scripts")
+# The scenes a player meets before a stage: the story, the menu and the loading screen.
+OPENING = ("TamburoStory", "MainMenu", "LoadScenes")
+LATER = "tamburo-stages.data"
 
 
 def content_files(content):
@@ -29,6 +41,48 @@ def content_files(content):
         for name in files:
             out.append(os.path.normpath(os.path.join(rel, name)).replace(os.sep, "/"))
     return sorted(out)
+
+
+def needs(content, scene):
+    """The content files a scene names (sounds, pictures, prefabs), through its prefabs, the scene's own file too.
+
+    Any string in a file that is a content path, or a prefab's name, counts: a
+    name that only looks like one keeps a file in the first download, which is safe."""
+    found, todo = set(), ["scenes/%s.json" % scene]
+    while todo:
+        path = todo.pop()
+        if path in found:
+            continue
+        found.add(path)
+        if not path.endswith(".json"):
+            continue
+        with open(os.path.join(content, path)) as f:
+            doc = json.load(f)
+        stack = [doc]
+        while stack:
+            value = stack.pop()
+            if isinstance(value, dict):
+                stack.extend(value.values())
+            elif isinstance(value, list):
+                stack.extend(value)
+            elif isinstance(value, str) and "\0" not in value and ".." not in value:
+                for candidate in (value, "prefabs/%s.json" % value):
+                    if os.path.isfile(os.path.join(content, candidate)):
+                        todo.append(candidate)
+    return found
+
+
+def split(content, files):
+    """(the sounds that come later, the scenes that play without them)."""
+    first = set()
+    for scene in OPENING:
+        if os.path.isfile(os.path.join(content, "scenes", scene + ".json")):
+            first |= needs(content, scene)
+    later = [p for p in files if p.startswith("sounds/") and p not in first]
+    scenes = sorted(os.path.splitext(p[len("scenes/"):])[0] for p in files
+                    if p.startswith("scenes/") and p.endswith(".json"))
+    ready = [s for s in scenes if not needs(content, s) & set(later)]
+    return later, ready
 
 
 def packed(content, path):
@@ -73,14 +127,23 @@ class Writer:
 
 
 def make(content, out):
+    files = content_files(content)
+    later, ready = split(content, files)
     first = Writer(os.path.join(out, "first"))
-    for path in content_files(content):
-        first.put(path, packed(content, path))
+    for path in files:
+        if path not in later:
+            first.put(path, packed(content, path))
     first.sweep()
+    bodies = [packed(content, path) for path in later]
+    head = json.dumps({"files": [[p, len(b)] for p, b in zip(later, bodies)], "ready": ready},
+                      separators=(",", ":"))
+    pack = Writer(out)
+    pack.put(LATER, head.encode() + b"\n" + b"".join(bodies))
     stamp = os.path.join(out, "stamp")
-    if first.changed or not os.path.isfile(stamp):
+    if first.changed or pack.changed or not os.path.isfile(stamp):
         with open(stamp, "w") as f:
             f.write("the browser build's content changed\n")
+    return later, ready
 
 
 def main(argv):
@@ -88,7 +151,9 @@ def main(argv):
         print(__doc__.strip(), file=sys.stderr)
         return 2
     os.makedirs(argv[1], exist_ok=True)
-    make(argv[0], argv[1])
+    later, ready = make(argv[0], argv[1])
+    print("web content: %d sounds after the first frame (%s); without them: %s"
+          % (len(later), ", ".join(os.path.basename(p) for p in later), ", ".join(ready)))
     return 0
 
 
