@@ -1,8 +1,9 @@
 """The browser test's second download: the stages' sounds (tamburo-stages.data)
 come after the menu's first frame (scripts/web_browser.py check runs it).
 
-With the site's server refusing the stages' package, the menu still comes and
-plays; the menu's Start taps into the loading screen, which waits there (the
+With the site's server refusing the stages' package, a first start's story
+and the menu still come and play, none of their files missing; the menu's
+Start taps into the loading screen, which waits there (the
 game going on, the page saying the stages could not be downloaded and are
 tried again) instead of failing or hanging; once the server answers again,
 the page's next try mounts the package and the stage opens.
@@ -40,10 +41,12 @@ def check_stages(site):
     browser = Browser(profile, *LANDSCAPE)
     try:
         hold(browser, LANDSCAPE)
-        browser.open(server.base + "?scene=MainMenu")
+        browser.open(server.base)  # a first start: the story
         browser.wait_for("first-frame-ms", timeout=120)
         browser.wait_until(lambda: (browser.body_fact("stages") or "").startswith("failed"),
                            "a failed download of the stages", 30)
+        browser.tap("Canvas/NextStory", timeout=120)
+        browser.wait_until(lambda: browser.widget("Canvas/MainBoard/StartButton"), "the menu after the story", 60)
         if status(browser) is not None:
             raise Failure("the menu, which needs no stage, is covered by %r" % status(browser))
         browser.tap("Canvas/MainBoard/StartButton", timeout=60)
@@ -53,13 +56,17 @@ def check_stages(site):
         time.sleep(3)
         if not browser.position("Loading") or browser.body_fact("error"):
             raise Failure("without the stages the loading screen did not wait: %s" % browser.body_fact("error"))
+        missing = [line for line in browser.console if "cannot load" in line]
+        if missing:
+            raise Failure("the story, the menu or the loading screen missed files of the first download:\n  " +
+                          "\n  ".join(missing))
         server.stages_down = False
         browser.wait_until(lambda: browser.body_fact("stages") == "ready", "the stages after the server came back",
                            40)
         browser.wait_until(lambda: browser.widget("Canvas/DialogPanel/Next"), "the first stage's dialog", 120)
         if status(browser) is not None:
             raise Failure("the stage opened under the page's words %r" % status(browser))
-        print("web: with the stages' package refused the menu played, its Start waited on the loading screen "
+        print("web: with the stages' package refused the story and the menu played, the menu's Start waited on the loading screen "
               "(the page saying %r); once the server answered the stage opened" % RETRY_TEXT)
     finally:
         browser.close()
