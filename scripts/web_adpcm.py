@@ -184,28 +184,50 @@ def faithfulness(pcm, decoded, channels, block_align):
     return snr, worst, errors[len(errors) * 999 // 1000] if errors else 0
 
 
+def pcm_wav(channels, rate, samples):
+    """A 16-bit PCM WAV's bytes."""
+    fmt = struct.pack("<HHIIHH", 1, channels, rate, rate * 2 * channels, 2 * channels, 16)
+    data = struct.pack("<%dh" % len(samples), *samples)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def stereo_sample():
+    """Two seconds of stereo, the content having none: a chord on the left, a sweep on the right."""
+    out = []
+    for i in range(2 * 22050 + 123):
+        t = i / 22050.0
+        out.append(int(20000 * (0.6 * math.sin(2 * math.pi * 440 * t) + 0.4 * math.sin(2 * math.pi * 660 * t))))
+        out.append(int(16000 * math.sin(2 * math.pi * (100 + 1000 * t) * t)))
+    return pcm_wav(2, 22050, out)
+
+
 def check(sounds):
-    """Encodes and decodes every sound; fails unless each is whole (as many frames, the same rate),
-    faithful (20 dB of signal over the codec's noise) and without clicks at the joins."""
+    """Encodes and decodes every sound (and a stereo one of its own); fails unless each is whole (as
+    many frames, the same rate), faithful (20 dB of signal over the codec's noise) and without clicks
+    at the joins."""
     bad = []
     total_in = total_out = 0
-    for name in sorted(os.listdir(sounds)):
-        if not name.endswith(".wav"):
-            continue
-        with open(os.path.join(sounds, name), "rb") as f:
-            data = f.read()
+    named = [(name, None) for name in sorted(os.listdir(sounds)) if name.endswith(".wav")]
+    for name, made in named + [("(stereo sample)", stereo_sample())]:
+        if made is None:
+            with open(os.path.join(sounds, name), "rb") as f:
+                data = f.read()
+        else:
+            data = made
         packed = encode(data)
         channels, rate, pcm = read_pcm(data)
         got_channels, got_rate, decoded = decode(packed)
         snr, join, error = faithfulness(pcm, decoded, channels, BLOCK_ALIGN[channels])
-        total_in += len(data)
-        total_out += len(packed)
+        if made is None:
+            total_in += len(data)
+            total_out += len(packed)
         ok = (got_channels, got_rate, len(decoded)) == (channels, rate, len(pcm)) and snr >= 20 and join <= error
         print("  %-16s %7d -> %6d bytes  SNR %5.1f dB  joins step %4d past the PCM, the codec errs %4d  %s"
               % (name, len(data), len(packed), snr, max(join, 0), error, "ok" if ok else "NOT FAITHFUL"))
         if not ok:
             bad.append(name)
-    print("  all: %d -> %d bytes" % (total_in, total_out))
+    print("  the content's sounds: %d -> %d bytes" % (total_in, total_out))
     if bad:
         raise Failure("not faithful: " + ", ".join(bad))
 
