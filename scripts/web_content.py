@@ -57,7 +57,10 @@ def needs(content, scene):
         if not path.endswith(".json"):
             continue
         with open(os.path.join(content, path)) as f:
-            doc = json.load(f)
+            try:
+                doc = json.load(f)
+            except ValueError as e:
+                raise ValueError("%s is not valid JSON (%s)" % (path, e))
         stack = [doc]
         while stack:
             value = stack.pop()
@@ -73,7 +76,19 @@ def needs(content, scene):
 
 
 def split(content, files):
-    """(the sounds that come later, the scenes that play without them)."""
+    """(the sounds that come later, the scenes that play without them).
+
+    A content file that cannot be read as JSON leaves every sound in the first
+    download (the game itself tells what is wrong with the file)."""
+    try:
+        return split_by_needs(content, files)
+    except ValueError as e:
+        print("web content: %s; every sound stays in the first download" % e, file=sys.stderr)
+        return [], sorted(os.path.splitext(p[len("scenes/"):])[0] for p in files
+                          if p.startswith("scenes/") and p.endswith(".json"))
+
+
+def split_by_needs(content, files):
     first = set()
     for scene in OPENING:
         if os.path.isfile(os.path.join(content, "scenes", scene + ".json")):
