@@ -217,6 +217,7 @@ void Engine::switch_to(std::unique_ptr<Scene> next) {
 void Engine::advance_async() {
     if (!async_ || !async_state_ || async_->done) return;
     auto& st = *async_state_;
+    if (st.frame == 0 && scene_ready && !scene_ready(async_->scene)) return;  // held: not started yet
     auto fail = [&](const ContentError& err) {
         last_error_ = err.text();
         Log::error("cannot load scene \"" + async_->scene + "\": " + last_error_);
@@ -310,7 +311,7 @@ void Engine::tick(float dt) {
     input_->end_frame();
     // Scene switches come last.
     advance_async();
-    if (pending_load_) {
+    if (pending_load_ && (!scene_ready || scene_ready(*pending_load_))) {
         std::string name = *pending_load_;
         pending_load_.reset();
         if (!load_scene_now(name)) Log::error("staying in scene \"" + active_scene_name() + "\"");

@@ -85,6 +85,11 @@ public:
     std::function<bool()> stopping;
     // Called when a scene becomes active.
     std::function<void(const std::string&)> on_scene_active;
+    // Whether a scene's files are all there. A platform that brings some of the
+    // content after the start (the browser) holds a switch to a scene that is not
+    // ready, the scene playing going on meanwhile as during a load, and makes it
+    // once it is. Empty: every scene is ready.
+    std::function<bool(const std::string& scene)> scene_ready;
     // Called at the end of frame step 6, before destruction (the renderer draws here).
     std::function<void()> on_render;
 

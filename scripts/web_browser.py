@@ -11,15 +11,17 @@
         native runner plays the same script and both must save the same progress.
         Then the site as an installed, offline game (scripts/web_offline.py:
         installable, an offline second visit, an update from one build to the
-        next, ?script= limited to the site's own scripts) and on a phone
+        next, ?script= limited to the site's own scripts), its second download
+        refused and then served (scripts/web_stages.py), and on a phone
         (scripts/web_touch.py: a phone's viewport driven by touch events alone;
         screenshots DIR/web_phone_*.png).
     scripts/web_browser.py bench SITE
         web_frame: the median frame time of "Game_1" in the page, the time from
         the page load to the first frame of "MainMenu" on the loopback and on
         an emulated mobile link (4 Mbit/s down, 70 ms round trip, an empty
-        cache), and the sizes of the site and of the menu's first download as
-        served (compressed); each checked against its target.
+        cache), and the sizes of the site, of the menu's first download and of
+        the stages' package that follows it, as served (compressed); each
+        checked against its target.
 
 Chromium is driven over its DevTools pipe (--remote-debugging-pipe): only the
 standard library is needed. WebGL 2 is drawn on the CPU (SwiftShader).
@@ -294,6 +296,8 @@ def check(site, native, shots):
 MOBILE_DOWN_BITS, MOBILE_UP_BITS, MOBILE_RTT_MS = 4e6, 1e6, 70
 # What the page downloads before the menu's first frame.
 FIRST_DOWNLOAD = ["index.html", "tamburo.js", "tamburo.wasm", "tamburo.data"]
+# What it fetches after that frame: the stages' sounds.
+SECOND_DOWNLOAD = ["tamburo-stages.data"]
 
 
 def served_bytes(site, names):
@@ -333,13 +337,14 @@ def bench(site):
                      connectionType="cellular4g")
         browser.open(base + "?scene=MainMenu&frames=10")
         mobile_ms = float(browser.wait_for("first-frame-ms", timeout=300))
+        stages_ms = float(browser.wait_for("stages-ms", timeout=300))
         browser.wait_for("ended", timeout=120)
         streaming = not any("falling back to ArrayBuffer" in line for line in browser.console)
     finally:
         browser.close()
         shutil.rmtree(profile, ignore_errors=True)
-    results.append("web_first_frame_mobile MainMenu ms=%.0f (4 Mbit/s, 70 ms; wasm compiled while downloading: %s)" %
-                   (mobile_ms, "yes" if streaming else "no"))
+    results.append("web_first_frame_mobile MainMenu ms=%.0f stages_ready_ms=%.0f (4 Mbit/s, 70 ms; "
+                   "wasm compiled while downloading: %s)" % (mobile_ms, stages_ms, "yes" if streaming else "no"))
 
     profile = tempfile.mkdtemp(prefix="tamburo-web-profile-")
     browser = Browser(profile)
@@ -362,9 +367,11 @@ def bench(site):
         shutil.rmtree(profile, ignore_errors=True)
     size = served_bytes(site, None)
     first = served_bytes(site, FIRST_DOWNLOAD)
-    results.append("web_size site served_kib=%d menu_first_download_kib=%d (%s)" %
+    second = served_bytes(site, SECOND_DOWNLOAD)
+    results.append("web_size site served_kib=%d menu_first_download_kib=%d (%s) then_kib=%d (%s)" %
                    (size // 1024, sum(first.values()) // 1024,
-                    ", ".join("%s %d" % (k, v // 1024) for k, v in first.items())))
+                    ", ".join("%s %d" % (k, v // 1024) for k, v in first.items()), sum(second.values()) // 1024,
+                    ", ".join("%s %d" % (k, v // 1024) for k, v in second.items())))
     for r in results:
         print(r)
     print()
@@ -405,6 +412,7 @@ def main(argv):
         web_offline.check_scripts(site)
         web_offline.check_offline(site)
         web_offline.check_update(site)
+        web_stages.check_stages(site)
         web_touch.check_phone(site, shots)
         print("web: browser test passed")
         return 0
@@ -414,6 +422,7 @@ def main(argv):
 
 
 import web_offline  # noqa: E402  (they use Browser above)
+import web_stages  # noqa: E402
 import web_touch  # noqa: E402
 
 if __name__ == "__main__":

@@ -3,15 +3,18 @@
 
     scripts/web_site.py SITE
 
-SITE holds tamburo.js, tamburo.wasm and tamburo.data (app/web/CMakeLists.txt
-puts them there). This adds the page (app/web/index.html), the web app
+SITE holds tamburo.js, tamburo.wasm, tamburo.data and tamburo-stages.data
+(app/web/CMakeLists.txt puts them there; the last is what the page fetches
+after the menu's first frame, scripts/web_content.py). This adds the page (app/web/index.html), the web app
 manifest, the icons at the sizes browsers ask for (drawn by make_icon.py), the
 bundled input scripts (content/scripts/), and then seals the site as one build:
 
 - the build's name is a hash of every file, written into the page (its
-  "tamburo-build" meta tag), at the head of tamburo.js and into the service
-  worker (sw.js, from app/web/sw.js), which keeps exactly these files, each
+  "tamburo-build" meta tag), at the head of tamburo.js and of
+  tamburo-stages.data, and into the service worker (sw.js, from app/web/sw.js), which keeps exactly these files, each
   with its own hash to check what it downloads;
+- the scenes that play before tamburo-stages.data is there (its head says)
+  go into the page's "tamburo-ready-scenes" meta tag;
 - every file that shrinks is also written compressed beside itself, gzipped
   (NAME.gz) and, with Debian's brotli, as Brotli (NAME.br), as static hosts
   serve pre-compressed files (scripts/web_server.py does).
@@ -35,7 +38,10 @@ ICONS = [("icon-32.png", 32, False), ("icon-180.png", 180, False), ("icon-192.pn
          ("icon-512.png", 512, False), ("icon-maskable-512.png", 512, True)]
 COMPRESSED = (".html", ".js", ".wasm", ".data", ".txt", ".webmanifest", ".json")
 BUILD_META = '<meta name="tamburo-build" content="%s">'
+READY_META = '<meta name="tamburo-ready-scenes" content="%s">'
 JS_STAMP = 'var tamburoBuild = "%s";\n'
+STAGES = "tamburo-stages.data"
+STAGES_STAMP = "tamburo-build %s\n"
 
 
 def site_files(site):
@@ -59,15 +65,31 @@ def write(site, path, data):
         f.write(data)
 
 
+def reset_meta(data, meta, value):
+    """The page with a meta tag's content set to value."""
+    head = (meta.split('content="')[0] + 'content="').encode()
+    start = data.find(head)
+    end = data.find(b'">', start)
+    return data[:start] + (meta % value).encode() + data[end + 2:] if start >= 0 else data
+
+
 def unstamped(path, data):
     """A file as it was before a build was written into it (a site may be sealed again)."""
     if path == "index.html":
-        start = data.find(b'<meta name="tamburo-build" content="')
-        end = data.find(b'">', start)
-        return data[:start] + (BUILD_META % "dev").encode() + data[end + 2:] if start >= 0 else data
+        return reset_meta(reset_meta(data, BUILD_META, "dev"), READY_META, "")
     if path == "tamburo.js" and data.startswith(b"var tamburoBuild = "):
         return data[data.index(b"\n") + 1:]
+    if path == STAGES and data.startswith(b"tamburo-build "):
+        return data[data.index(b"\n") + 1:]
     return data
+
+
+def ready_scenes(site):
+    """The scenes that play before the stages' package is there, from its head; none without one."""
+    if not os.path.isfile(os.path.join(site, STAGES)):
+        return []
+    data = unstamped(STAGES, read(site, STAGES))
+    return json.loads(data[:data.index(b"\n")])["ready"]
 
 
 def seal(site):
@@ -80,8 +102,11 @@ def seal(site):
         digest.update(path.encode() + b"\0" + unstamped(path, read(site, path)) + b"\0")
     build = digest.hexdigest()[:12]
     page = unstamped("index.html", read(site, "index.html"))
-    write(site, "index.html", page.replace((BUILD_META % "dev").encode(), (BUILD_META % build).encode()))
+    page = reset_meta(reset_meta(page, BUILD_META, build), READY_META, " ".join(ready_scenes(site)))
+    write(site, "index.html", page)
     write(site, "tamburo.js", (JS_STAMP % build).encode() + unstamped("tamburo.js", read(site, "tamburo.js")))
+    if STAGES in files:
+        write(site, STAGES, (STAGES_STAMP % build).encode() + unstamped(STAGES, read(site, STAGES)))
 
     kept = []
     for path in files:

@@ -227,6 +227,8 @@ int run_web(const RunOptions& options, int bench_frames) {
             else
                 page_back(engine);
         });
+        // A stage is held until the stages' own sounds are there; the menu plays on meanwhile.
+        engine.scene_ready = [](const std::string& scene) { return web_page::scene_ready(scene); };
         g_run->follow_network = !g_run->options.network.has_value();
         tell_language(*g_run, engine);
         engine.on_input = [&engine] {

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace tamburo::web_page {
@@ -37,6 +38,11 @@ bool online() {
 
 bool waiting() {
     return EM_ASM_INT({ return Module.tamburoWaiting ? 1 : 0; }) != 0;
+}
+
+bool scene_ready(const std::string& scene) {
+    return EM_ASM_INT({ return !Module.tamburoSceneReady || Module.tamburoSceneReady(UTF8ToString($0)) ? 1 : 0; },
+                      scene.c_str()) != 0;
 }
 
 void flush_trace() { std::fflush(nullptr); }

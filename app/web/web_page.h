@@ -1,10 +1,11 @@
 #pragma once
 // What the page around the game does for it (app/web/index.html): saved
 // progress on the browser's persistent storage, the trace shown in the page,
-// the tab's visibility, the network's state, the first frame's time and the
-// frame-time benchmark.
+// the tab's visibility, the network's state, the stages' content that comes
+// after the first frame, the first frame's time and the frame-time benchmark.
 // Everything in a browser goes through here, so the runner stays plain C++.
 #include <functional>
+#include <string>
 
 namespace tamburo {
 
@@ -28,6 +29,10 @@ bool online();
 // Whether the page holds the game still: it is asking to turn the phone, or
 // its closing screen shows.
 bool waiting();
+// Whether a scene's files are all there: the stages' sounds come in a second
+// download after the menu's first frame. Asked about a scene that must wait
+// for it, the page tells the player it is coming (or failed, and is tried again).
+bool scene_ready(const std::string& scene);
 // Flushes the trace lines written so far into the page.
 void flush_trace();
 // The page's clock in milliseconds since it started loading.

@@ -1,7 +1,7 @@
 #pragma once
-// Audio clips and sources. Clips load from content/sounds/ (WAV: PCM, 8 or
-// 16 bit, mono or stereo, any rate). The backend is the null one in headless
-// runs (the sources keep all state and timing themselves) and SDL on the desktop.
+// Audio clips and sources. Clips load from content/sounds/ (WAV: PCM of 8 or
+// 16 bits, or IMA ADPCM, which the browser build ships; mono or stereo, any rate). The backend is the null one in
+// headless runs (the sources keep all state and timing themselves) and SDL on the desktop.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -33,12 +33,16 @@ public:
     // first played, so a headless run, which plays nothing, never decodes. A file
     // that cannot be read any more is logged once and leaves no samples.
     void decode();
-    // Where the samples of a clip from a file wait until decode(): `count` samples
-    // of `bits` bits from byte `offset` of `file`.
+    // Where the samples of a clip from a file wait until decode(): `count`
+    // samples in `bytes` bytes from byte `offset` of `file`, PCM of `bits` bits,
+    // or IMA ADPCM (`adpcm`) in blocks of `block_align` bytes.
     struct Pending {
         std::string file;
-        std::size_t offset = 0, count = 0;
+        std::size_t offset = 0, count = 0, bytes = 0;
         int bits = 16;
+        bool adpcm = false;
+        int channels = 1;
+        std::size_t block_align = 0;
     };
     void decode_later(Pending p) { pending_ = std::move(p); }
 
@@ -47,7 +51,8 @@ private:
 };
 
 // Decodes the bytes of a WAV file. Returns nullptr and says why for anything
-// that is not a well-formed PCM WAV of 8 or 16 bits with one or two channels.
+// that is not a well-formed WAV of one or two channels, PCM of 8 or 16 bits or
+// IMA ADPCM.
 std::shared_ptr<AudioClip> decode_wav(const std::uint8_t* data, std::size_t size, std::string& why);
 
 class AudioSource : public Component {

@@ -531,6 +531,51 @@ TEST_F(SceneManagerTest, AsyncLoadReportsProgressOverSeveralFramesThenSwitches) 
     EXPECT_EQ(engine.active_scene_name(), "Game_1");
 }
 
+TEST_F(SceneManagerTest, ASwitchToASceneNotReadyIsHeldWhileTheSceneGoesOnThenMade) {
+    // A platform that brings the stages' files later: "Game_1" is not ready until it says so.
+    bool stages_there = false;
+    std::vector<std::string> asked;
+    engine.scene_ready = [&](const std::string& scene) {
+        asked.push_back(scene);
+        return scene != "Game_1" || stages_there;
+    };
+    int menu_frames = 0;
+    struct Counter : Behaviour {
+        int* frames = nullptr;
+        const char* type_name() const override { return "SmCounter"; }
+        void update() override { ++*frames; }
+    };
+    engine.scene()->find("Menu")->add_component<Counter>()->frames = &menu_frames;
+    for (const bool async : {false, true}) {
+        SCOPED_TRACE(async ? "asynchronous" : "immediate");
+        stages_there = false;
+        menu_frames = 0;
+        auto op = async ? engine.load_scene_async("Game_1") : nullptr;
+        if (!async) engine.load_scene("Game_1");
+        for (int i = 0; i < 5; ++i) engine.tick(1 / 60.f);
+        EXPECT_EQ(engine.active_scene_name(), "MainMenu");
+        EXPECT_EQ(menu_frames, 5) << "the menu plays on while the switch waits";
+        if (async) {
+            EXPECT_FLOAT_EQ(op->progress, 0.0f);
+        } else {
+            EXPECT_EQ(engine.pending_scene(), "Game_1");
+        }
+        stages_there = true;
+        for (int i = 0; i < 200 && engine.active_scene_name() != "Game_1"; ++i) engine.tick(1 / 60.f);
+        EXPECT_EQ(engine.active_scene_name(), "Game_1");
+        if (async) {
+            EXPECT_TRUE(op->done && !op->failed);
+        }
+        EXPECT_TRUE(engine.load_scene_now("MainMenu"));
+        engine.scene()->find("Menu")->add_component<Counter>()->frames = &menu_frames;
+    }
+    EXPECT_EQ(asked.front(), "Game_1");
+    // A scene that is ready switches in its frame as ever.
+    engine.load_scene("Broken");
+    engine.tick(1 / 60.f);
+    EXPECT_EQ(engine.pending_scene(), "");
+}
+
 TEST_F(SceneManagerTest, AsyncLoadThatGivesWayToAnotherEndsAsFailed) {
     auto first = engine.load_scene_async("Game_1");
     engine.tick(1 / 60.f);
