@@ -72,6 +72,7 @@ private:
     std::unique_ptr<Inspector> inspector_;
     std::vector<TextLayout> texts_;
     bool dejavu_ = false;
+    unsigned magnifying_sampler_ = 0;  // GL sampler: pictures drawn at their size or larger
 };
 
 }  // namespace tamburo
