@@ -19,11 +19,14 @@
 //     render_frame <Case> ms=<median> lo_ms=<lowest round> hi_ms=<highest round>
 //         planes=<median ratio to _plane/default> cpu_ms=<all threads> draw_calls=<n> ...
 //
+// and a stage drawn without its shadows also says what they cost: shadows_ms=<the
+// median of the rounds' differences between the stage with and without them>.
+//
 // The last line, "render_frame _cores cores=<n> others_pct=<%>", says how much of
 // the cores the program could use other programs took meanwhile.
 //
 // Arguments: a regular expression picking the cases (the floor is always
-// drawn), --rounds N (default 15). With TAMBURO_RENDER_SHOTS=<folder> set, each
+// drawn), --rounds N (default 21). With TAMBURO_RENDER_SHOTS=<folder> set, each
 // case's frame is written there as <Scene>_<quality>.png, for comparing pictures.
 #include <sched.h>
 #include <unistd.h>
@@ -58,7 +61,7 @@ using namespace tamburo;
 
 constexpr int kWidth = 1280, kHeight = 720;
 // Frames drawn before the rounds, and in each round; rounds by default.
-constexpr int kWarmFrames = 4, kRoundFrames = 3, kDefaultRounds = 15;
+constexpr int kWarmFrames = 4, kRoundFrames = 3, kDefaultRounds = 21;
 const char* const kFloor = "_plane/default";
 
 double process_cpu_ms() {
@@ -163,23 +166,32 @@ double draw_frame(Case& c, OffscreenTarget& target) {
     return wall_ms() - start;
 }
 
-void print_case(const Case& c) {
+// `with_shadows`: for a stage drawn without its shadows, the same stage with them
+// (else null): the shadows' cost is the median of the rounds' differences.
+void print_case(const Case& c, const Case* with_shadows) {
     if (!c.error.empty()) {
         std::printf("render_frame %s error=\"%s\"\n", c.name.c_str(), c.error.c_str());
         return;
     }
     const double ms = bench::median(c.rounds_ms);
     const FrameStats& s = c.renderer->stats();
+    std::string shadows;
+    if (with_shadows && with_shadows->error.empty() && with_shadows->rounds_ms.size() == c.rounds_ms.size()) {
+        std::vector<double> cost;
+        for (std::size_t r = 0; r < c.rounds_ms.size(); ++r)
+            cost.push_back(with_shadows->rounds_ms[r] - c.rounds_ms[r]);
+        shadows = " shadows_ms=" + std::to_string(bench::median(cost));
+    }
     std::printf(
-        "render_frame %s ms=%.3f lo_ms=%.3f hi_ms=%.3f planes=%.2f cpu_ms=%.3f draw_calls=%d scene_draw_calls=%d "
+        "render_frame %s ms=%.3f lo_ms=%.3f hi_ms=%.3f planes=%.2f%s cpu_ms=%.3f draw_calls=%d scene_draw_calls=%d "
         "ui_draw_calls=%d objects=%d shadows=%d triangles=%d\n",
         c.name.c_str(), ms, *std::min_element(c.rounds_ms.begin(), c.rounds_ms.end()),
         *std::max_element(c.rounds_ms.begin(), c.rounds_ms.end()),
         c.name == kFloor   ? 1.0
         : c.ratios.empty() ? 0.0
                            : bench::median(c.ratios),
-        c.frames ? c.cpu_ms / c.frames : 0, s.draw_calls, s.scene_draw_calls, s.ui_draw_calls, s.objects, s.shadows,
-        s.triangles);
+        shadows.c_str(), c.frames ? c.cpu_ms / c.frames : 0, s.draw_calls, s.scene_draw_calls, s.ui_draw_calls,
+        s.objects, s.shadows, s.triangles);
 }
 
 }  // namespace
@@ -300,7 +312,15 @@ int main(int argc, char** argv) {
     cpu_set_t allowed;
     const int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
     std::sort(cases.begin(), cases.end(), [](const Case& a, const Case& b) { return a.name < b.name; });
-    for (const Case& c : cases) print_case(c);
+    for (const Case& c : cases) {
+        const Case* with_shadows = nullptr;
+        if (const auto cut = c.name.find("_shadowless/"); cut != std::string::npos) {
+            const std::string shadowed = c.name.substr(0, cut) + "/" + c.name.substr(cut + 12);
+            for (const Case& o : cases)
+                if (o.name == shadowed) with_shadows = &o;
+        }
+        print_case(c, with_shadows);
+    }
     // What other programs took of this program's cores while the rounds ran (a tick's rounding aside).
     std::printf("render_frame _cores cores=%d others_pct=%.0f\n", cores,
                 std::max(0.0, 100 * others_ms / (cores * (wall_ms() - wall_start))));
