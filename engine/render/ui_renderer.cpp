@@ -186,6 +186,76 @@ bool has_child_text(const Object& o) {
     return false;
 }
 
+}  // namespace
+
+// Plain fills (a panel's inside, a button's face) drawn without a texture lookup.
+// ImGui draws every shape with its texture, a plain one through the white texels
+// of its font atlas, which multiply the colour by exactly 1: a program that hands
+// on the vertex colour alone draws the same pixels, and on a software renderer a
+// large fill costs half as much without the lookup. It takes ImGui's vertices as
+// they are, at the attribute locations of ImGui's own program, which it looks up
+// the first time (and the projection from it each time).
+struct UiRenderer::FlatFill {
+    GLuint program = 0, imgui = 0;  // the plain program; ImGui's, to go back to
+    GLint projection = -1, imgui_projection = -1;
+    bool failed = false;
+
+    ~FlatFill() { glDeleteProgram(program); }
+
+    void use() {
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        if (current <= 0 || failed) return;
+        if (static_cast<GLuint>(current) != imgui || !program) build(static_cast<GLuint>(current));
+        if (!program) return;
+        GLfloat m[16];
+        glGetUniformfv(imgui, imgui_projection, m);
+        glUseProgram(program);
+        glUniformMatrix4fv(projection, 1, GL_FALSE, m);
+    }
+    void back() const {
+        if (program && imgui) glUseProgram(imgui);
+    }
+
+private:
+    void build(GLuint imgui_program) {
+        glDeleteProgram(program);
+        program = 0;
+        imgui = imgui_program;
+        const GLint position = glGetAttribLocation(imgui, "Position"), colour = glGetAttribLocation(imgui, "Color");
+        imgui_projection = glGetUniformLocation(imgui, "ProjMtx");
+        if (position < 0 || colour < 0 || imgui_projection < 0) {
+            failed = true;
+            return;
+        }
+        const std::string vertex = "layout(location = " + std::to_string(position) +
+                                   ") in vec2 Position;\n"
+                                   "layout(location = " +
+                                   std::to_string(colour) +
+                                   ") in vec4 Color;\n"
+                                   "uniform mat4 ProjMtx;\n"
+                                   "out vec4 Frag_Color;\n"
+                                   "void main() {\n"
+                                   "    Frag_Color = Color;\n"
+                                   "    gl_Position = ProjMtx * vec4(Position.xy, 0, 1);\n"
+                                   "}\n";
+        const char* fragment =
+            "in vec4 Frag_Color;\n"
+            "out vec4 Out_Color;\n"
+            "void main() { Out_Color = Frag_Color; }\n";
+        std::string why;
+        program = build_program(vertex.c_str(), fragment, why);
+        if (!program) {
+            failed = true;
+            Log::error("UI's plain fill shader: " + why);
+            return;
+        }
+        projection = glGetUniformLocation(program, "ProjMtx");
+    }
+};
+
+namespace {
+
 struct Painter {
     ImDrawList& dl;
     ImFont* font;
@@ -195,6 +265,25 @@ struct Painter {
     float screen_w, screen_h, scale;
     std::vector<TextLayout>& texts;
     GLuint magnifying_sampler;  // bilinear from the full-size picture, no mipmaps
+    UiRenderer::FlatFill* flat;
+
+    // Draws what `add` adds (plain fills only) without a texture lookup when it is
+    // large enough to pay for the two program switches.
+    template <class Add>
+    void plain(float area, const Add& add) {
+        constexpr float kWorthIt = 64 * 64;  // pixels
+        if (area < kWorthIt) {
+            add();
+            return;
+        }
+        dl.AddCallback([](const ImDrawList*,
+                          const ImDrawCmd* cmd) { static_cast<UiRenderer::FlatFill*>(cmd->UserCallbackData)->use(); },
+                       flat);
+        add();
+        dl.AddCallback([](const ImDrawList*,
+                          const ImDrawCmd* cmd) { static_cast<UiRenderer::FlatFill*>(cmd->UserCallbackData)->back(); },
+                       flat);
+    }
 
     void keep(const Widget& w, TextLayout layout) {
         if (layout.text.empty()) return;
@@ -244,7 +333,7 @@ struct Painter {
             picture(tex, im.sprite, b, right, fill, im.color);
             if (solid) dl.AddCallback([](const ImDrawList*, const ImDrawCmd*) { glEnable(GL_BLEND); }, nullptr);
         } else {
-            dl.AddRectFilled(b.min, {right, b.max.y}, colour(im.color));
+            plain((right - b.min.x) * b.height(), [&] { dl.AddRectFilled(b.min, {right, b.max.y}, colour(im.color)); });
         }
     }
 
@@ -313,7 +402,9 @@ struct Painter {
             band(0, v1, fill, 1);
             const Color inside{in.rgba[0] / 255.0f * tint_colour.r, in.rgba[1] / 255.0f * tint_colour.g,
                                in.rgba[2] / 255.0f * tint_colour.b, in.rgba[3] / 255.0f * tint_colour.a};
-            if (in.rgba[3] > 0) dl.AddRectFilled(inner_min, inner_max, colour(inside));
+            if (in.rgba[3] > 0)
+                plain((inner_max.x - inner_min.x) * (inner_max.y - inner_min.y),
+                      [&] { dl.AddRectFilled(inner_min, inner_max, colour(inside)); });
         }
         if (magnified) sample_with(0);
     }
@@ -326,9 +417,11 @@ struct Painter {
         const float rounding = std::min(b.height(), b.width()) * 0.2f;
         // A button with an image of its own looks like the image; pressing darkens it.
         if (!bt.object().get_component<Image>()) {
-            dl.AddRectFilled({b.min.x, b.min.y + 3 * scale}, {b.max.x, b.max.y + 3 * scale},
-                             colour(bt.color, alpha * 0.8f, 0.55f), rounding);
-            dl.AddRectFilled(b.min, b.max, colour(bt.color, alpha, shade), rounding);
+            plain(b.width() * b.height(), [&] {
+                dl.AddRectFilled({b.min.x, b.min.y + 3 * scale}, {b.max.x, b.max.y + 3 * scale},
+                                 colour(bt.color, alpha * 0.8f, 0.55f), rounding);
+                dl.AddRectFilled(b.min, b.max, colour(bt.color, alpha, shade), rounding);
+            });
             dl.AddRect(b.min, b.max, colour(bt.color, alpha, 0.6f * shade), rounding, 0, std::max(1.0f, 2 * scale));
         } else if (pressed) {
             dl.AddRectFilled(b.min, b.max, IM_COL32(0, 0, 0, 60), rounding);
@@ -435,6 +528,7 @@ UiRenderer::UiRenderer() {
     version = version.substr(0, version.find('\n'));
     ImGui_ImplOpenGL3_Init(version.c_str());
     inspector_ = std::make_unique<Inspector>();
+    flat_ = std::make_unique<FlatFill>();
     glGenSamplers(1, &magnifying_sampler_);
     glSamplerParameteri(magnifying_sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glSamplerParameteri(magnifying_sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -443,6 +537,7 @@ UiRenderer::UiRenderer() {
 }
 
 UiRenderer::~UiRenderer() {
+    flat_.reset();
     glDeleteSamplers(1, &magnifying_sampler_);
     ImGui::SetCurrentContext(context_);
     ImGui_ImplOpenGL3_Shutdown();
@@ -479,7 +574,8 @@ void UiRenderer::draw(Scene* scene, int width, int height, float delta_seconds, 
                       h,
                       scale,
                       texts_,
-                      magnifying_sampler_};
+                      magnifying_sampler_,
+                      flat_.get()};
         for (Widget* widget : widgets_in_draw_order(*scene)) {
             if (auto* t = dynamic_cast<Text*>(widget))
                 paint.text(*t);
