@@ -14,6 +14,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/render/blob_shadows.h"
 #include "engine/render/poses.h"
+#include "engine/render/quality.h"
 #include "engine/render/shader.h"
 #include "engine/render/textures.h"
 #include "engine/scene/blob_shadow.h"
@@ -322,6 +323,7 @@ SceneRenderer::SceneRenderer() {
     upload_meshes();
     const GpuMesh& quad = gpu_mesh(Primitive::quad, Detail::full);
     shadow_pass_ = std::make_unique<ShadowPass>(quad.vertices, quad.indices, quad.index_count);
+    hand_over_each_draw_ = is_software_renderer(gl_renderer_name());
     ok_ = true;
 }
 
@@ -679,6 +681,7 @@ void SceneRenderer::draw_items(const View& view, FrameStats& stats) {
         glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(end - first));
         ++stats.scene_draw_calls;
+        if (hand_over_each_draw_) glFlush();
         stats.triangles += mesh.index_count / 3 * static_cast<int>(end - first);
         first = end;
     }

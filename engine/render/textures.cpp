@@ -1,5 +1,6 @@
 #include "engine/render/textures.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/ui/sprite.h"
@@ -23,6 +24,21 @@ UniformInside find_uniform_inside(const Sprite& sprite) {
         for (int x = in.x0; x < in.x1; ++x)
             if (!same(x, y)) return {};
     return in;
+}
+
+VisibleBounds find_visible_bounds(const Sprite& sprite) {
+    const int w = sprite.width, h = sprite.height;
+    if (w <= 0 || h <= 0 || sprite.rgba.size() < static_cast<std::size_t>(w) * h * 4) return {};
+    VisibleBounds b{w, h, 0, 0};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (sprite.rgba[(static_cast<std::size_t>(y) * w + x) * 4 + 3] != 0) {
+                b.x0 = std::min(b.x0, x);
+                b.x1 = std::max(b.x1, x + 1);
+                b.y0 = std::min(b.y0, y);
+                b.y1 = std::max(b.y1, y + 1);
+            }
+    return b.empty() ? VisibleBounds{} : b;
 }
 
 TextureCache::~TextureCache() {
@@ -54,7 +70,7 @@ GLuint TextureCache::get(const std::shared_ptr<Sprite>& sprite) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     bool opaque = true;
     for (std::size_t i = 3; i < sprite->rgba.size() && opaque; i += 4) opaque = sprite->rgba[i] == 255;
-    textures_[sprite.get()] = {sprite, texture, opaque, find_uniform_inside(*sprite)};
+    textures_[sprite.get()] = {sprite, texture, opaque, find_uniform_inside(*sprite), find_visible_bounds(*sprite)};
     return texture;
 }
 
@@ -71,6 +87,11 @@ bool TextureCache::opaque(const std::shared_ptr<Sprite>& sprite) const {
 UniformInside TextureCache::uniform_inside(const std::shared_ptr<Sprite>& sprite) const {
     const Entry* e = entry(sprite);
     return e ? e->inside : UniformInside{};
+}
+
+VisibleBounds TextureCache::visible_bounds(const std::shared_ptr<Sprite>& sprite) const {
+    const Entry* e = entry(sprite);
+    return e ? e->visible : VisibleBounds{};
 }
 
 void TextureCache::collect() {

@@ -21,6 +21,15 @@ struct UniformInside {
 };
 UniformInside find_uniform_inside(const Sprite& sprite);
 
+// The smallest box holding every texel of a sprite that is not wholly see-through
+// (alpha above 0), in texels from the top left: [x0, x1) x [y0, y1); empty when
+// the sprite shows nothing.
+struct VisibleBounds {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+VisibleBounds find_visible_bounds(const Sprite& sprite);
+
 class TextureCache {
 public:
     TextureCache() = default;
@@ -34,6 +43,8 @@ public:
     bool opaque(const std::shared_ptr<Sprite>& sprite) const;
     // The one-coloured inside of the sprite whose texture get() made (empty if none).
     UniformInside uniform_inside(const std::shared_ptr<Sprite>& sprite) const;
+    // The visible part of the sprite whose texture get() made (empty if none).
+    VisibleBounds visible_bounds(const std::shared_ptr<Sprite>& sprite) const;
     // Frees the textures of sprites nobody holds any more (once a frame).
     void collect();
     std::size_t size() const { return textures_.size(); }
@@ -44,6 +55,7 @@ private:
         GLuint texture = 0;
         bool opaque = false;
         UniformInside inside;
+        VisibleBounds visible;
     };
     const Entry* entry(const std::shared_ptr<Sprite>& sprite) const;
     std::unordered_map<const Sprite*, Entry> textures_;

@@ -186,6 +186,76 @@ bool has_child_text(const Object& o) {
     return false;
 }
 
+}  // namespace
+
+// Plain fills (a panel's inside, a button's face) drawn without a texture lookup.
+// ImGui draws every shape with its texture, a plain one through the white texels
+// of its font atlas, which multiply the colour by exactly 1: a program that hands
+// on the vertex colour alone draws the same pixels, and on a software renderer a
+// large fill costs half as much without the lookup. It takes ImGui's vertices as
+// they are, at the attribute locations of ImGui's own program, which it looks up
+// the first time (and the projection from it each time).
+struct UiRenderer::FlatFill {
+    GLuint program = 0, imgui = 0;  // the plain program; ImGui's, to go back to
+    GLint projection = -1, imgui_projection = -1;
+    bool failed = false;
+
+    ~FlatFill() { glDeleteProgram(program); }
+
+    void use() {
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        if (current <= 0 || failed) return;
+        if (static_cast<GLuint>(current) != imgui || !program) build(static_cast<GLuint>(current));
+        if (!program) return;
+        GLfloat m[16];
+        glGetUniformfv(imgui, imgui_projection, m);
+        glUseProgram(program);
+        glUniformMatrix4fv(projection, 1, GL_FALSE, m);
+    }
+    void back() const {
+        if (program && imgui) glUseProgram(imgui);
+    }
+
+private:
+    void build(GLuint imgui_program) {
+        glDeleteProgram(program);
+        program = 0;
+        imgui = imgui_program;
+        const GLint position = glGetAttribLocation(imgui, "Position"), colour = glGetAttribLocation(imgui, "Color");
+        imgui_projection = glGetUniformLocation(imgui, "ProjMtx");
+        if (position < 0 || colour < 0 || imgui_projection < 0) {
+            failed = true;
+            return;
+        }
+        const std::string vertex = "layout(location = " + std::to_string(position) +
+                                   ") in vec2 Position;\n"
+                                   "layout(location = " +
+                                   std::to_string(colour) +
+                                   ") in vec4 Color;\n"
+                                   "uniform mat4 ProjMtx;\n"
+                                   "out vec4 Frag_Color;\n"
+                                   "void main() {\n"
+                                   "    Frag_Color = Color;\n"
+                                   "    gl_Position = ProjMtx * vec4(Position.xy, 0, 1);\n"
+                                   "}\n";
+        const char* fragment =
+            "in vec4 Frag_Color;\n"
+            "out vec4 Out_Color;\n"
+            "void main() { Out_Color = Frag_Color; }\n";
+        std::string why;
+        program = build_program(vertex.c_str(), fragment, why);
+        if (!program) {
+            failed = true;
+            Log::error("UI's plain fill shader: " + why);
+            return;
+        }
+        projection = glGetUniformLocation(program, "ProjMtx");
+    }
+};
+
+namespace {
+
 struct Painter {
     ImDrawList& dl;
     ImFont* font;
@@ -194,6 +264,26 @@ struct Painter {
     const Widget* hovered;
     float screen_w, screen_h, scale;
     std::vector<TextLayout>& texts;
+    GLuint magnifying_sampler;  // bilinear from the full-size picture, no mipmaps
+    UiRenderer::FlatFill* flat;
+
+    // Draws what `add` adds (plain fills only) without a texture lookup when it is
+    // large enough to pay for the two program switches.
+    template <class Add>
+    void plain(float area, const Add& add) {
+        constexpr float kWorthIt = 64 * 64;  // pixels
+        if (area < kWorthIt) {
+            add();
+            return;
+        }
+        dl.AddCallback([](const ImDrawList*,
+                          const ImDrawCmd* cmd) { static_cast<UiRenderer::FlatFill*>(cmd->UserCallbackData)->use(); },
+                       flat);
+        add();
+        dl.AddCallback([](const ImDrawList*,
+                          const ImDrawCmd* cmd) { static_cast<UiRenderer::FlatFill*>(cmd->UserCallbackData)->back(); },
+                       flat);
+    }
 
     void keep(const Widget& w, TextLayout layout) {
         if (layout.text.empty()) return;
@@ -243,17 +333,36 @@ struct Painter {
             picture(tex, im.sprite, b, right, fill, im.color);
             if (solid) dl.AddCallback([](const ImDrawList*, const ImDrawCmd*) { glEnable(GL_BLEND); }, nullptr);
         } else {
-            dl.AddRectFilled(b.min, {right, b.max.y}, colour(im.color));
+            plain((right - b.min.x) * b.height(), [&] { dl.AddRectFilled(b.min, {right, b.max.y}, colour(im.color)); });
         }
     }
 
-    // The sprite over [b.min.x, right] x b's height, showing its left `fill`. A
-    // sprite that is one colour inside a frame (a panel) has the middle of its
-    // inside, out of reach of the texture's filtering of the frame, drawn as a
-    // plain rectangle of that colour: the same pixels, without a texture lookup
-    // for each (on a software renderer, a large panel costs a millisecond that way).
+    // Unit 0 samples through `sampler` (0: the texture's own filtering) for what is drawn next.
+    void sample_with(GLuint sampler) {
+        dl.AddCallback(
+            [](const ImDrawList*, const ImDrawCmd* cmd) {
+                glBindSampler(0, static_cast<GLuint>(reinterpret_cast<std::intptr_t>(cmd->UserCallbackData)));
+            },
+            reinterpret_cast<void*>(static_cast<std::intptr_t>(sampler)));
+    }
+
+    // The sprite over [b.min.x, right] x b's height, showing its left `fill`.
+    // What a software renderer would spend on pixels that come out the same is
+    // left out:
+    // - The see-through margin round what the sprite shows (a figure on a clear
+    //   picture) is not drawn: only the visible part, and as far round it as the
+    //   texture's filtering reaches, blends anything in.
+    // - A sprite that is one colour inside a frame (a panel) has the middle of its
+    //   inside, out of reach of the texture's filtering of the frame, drawn as a
+    //   plain rectangle of that colour, without a texture lookup for each pixel
+    //   (a large panel costs a millisecond that way).
+    // - A sprite drawn at its size or larger is sampled from its full-size picture
+    //   alone: OpenGL magnifies it so whatever its smaller mipmaps, and the lookup
+    //   skips the choice of a mipmap level for each pixel.
     void picture(GLuint tex, const std::shared_ptr<Sprite>& sprite, const Box& b, float right, float fill,
                  const Color& tint_colour) {
+        const VisibleBounds shown = textures.visible_bounds(sprite);
+        if (shown.empty()) return;  // wholly see-through: nothing changes
         const auto id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(tex));
         const ImU32 tint = colour(tint_colour);
         const UniformInside in = textures.uniform_inside(sprite);
@@ -261,29 +370,43 @@ struct Painter {
         const auto tw = static_cast<float>(sprite->width), th = static_cast<float>(sprite->height);
         // Filtering of a texture drawn `shrink` texels to the pixel reaches about 4 x shrink
         // texels of the full-size picture (mipmaps): twice that is kept clear of the frame.
+        // Magnified (shrink 1), it reaches one texel.
         const float shrink = std::max({1.0f, tw * fill / std::max(w, 1.0f), th / std::max(h, 1.0f)});
+        const bool magnified = tw * fill <= w && th <= h;
         const float margin = 8 * shrink;
+        const float reach = magnified ? 1 : margin;
+        // The part of the sprite drawn at all: the visible texels and the filtering's reach round them.
+        const float su0 = std::max(0.0f, (static_cast<float>(shown.x0) - reach) / tw);
+        const float sv0 = std::max(0.0f, (static_cast<float>(shown.y0) - reach) / th);
+        const float su1 = std::min(fill, (static_cast<float>(shown.x1) + reach) / tw);
+        const float sv1 = std::min(1.0f, (static_cast<float>(shown.y1) + reach) / th);
+        if (su1 <= su0 || sv1 <= sv0) return;
+        auto at = [&](float u, float v) { return ImVec2{b.min.x + u / fill * w, b.min.y + v * h}; };
+        auto band = [&](float ua, float va, float ub, float vb) {
+            ua = std::max(ua, su0), va = std::max(va, sv0), ub = std::min(ub, su1), vb = std::min(vb, sv1);
+            if (ub > ua && vb > va) dl.AddImage(id, at(ua, va), at(ub, vb), {ua, va}, {ub, vb}, tint);
+        };
+        if (magnified) sample_with(magnifying_sampler);
         const float u0 = (static_cast<float>(in.x0) + margin) / tw, v0 = (static_cast<float>(in.y0) + margin) / th;
         const float u1 = std::min((static_cast<float>(in.x1) - margin) / tw, fill);
         const float v1 = (static_cast<float>(in.y1) - margin) / th;
-        auto at = [&](float u, float v) { return ImVec2{b.min.x + u / fill * w, b.min.y + v * h}; };
         const ImVec2 inner_min = at(u0, v0), inner_max = at(u1, v1);
         constexpr float kWorthIt = 64 * 64;  // pixels of plain inside, below which one picture is drawn
         if (in.empty() || u1 <= u0 || v1 <= v0 ||
             (inner_max.x - inner_min.x) * (inner_max.y - inner_min.y) < kWorthIt) {
-            dl.AddImage(id, b.min, {right, b.max.y}, {0, 0}, {fill, 1}, tint);
-            return;
+            band(0, 0, fill, 1);
+        } else {
+            band(0, 0, fill, v0);
+            band(0, v0, u0, v1);
+            band(u1, v0, fill, v1);
+            band(0, v1, fill, 1);
+            const Color inside{in.rgba[0] / 255.0f * tint_colour.r, in.rgba[1] / 255.0f * tint_colour.g,
+                               in.rgba[2] / 255.0f * tint_colour.b, in.rgba[3] / 255.0f * tint_colour.a};
+            if (in.rgba[3] > 0)
+                plain((inner_max.x - inner_min.x) * (inner_max.y - inner_min.y),
+                      [&] { dl.AddRectFilled(inner_min, inner_max, colour(inside)); });
         }
-        auto band = [&](float ua, float va, float ub, float vb) {
-            dl.AddImage(id, at(ua, va), at(ub, vb), {ua, va}, {ub, vb}, tint);
-        };
-        band(0, 0, fill, v0);
-        band(0, v0, u0, v1);
-        band(u1, v0, fill, v1);
-        band(0, v1, fill, 1);
-        const Color inside{in.rgba[0] / 255.0f * tint_colour.r, in.rgba[1] / 255.0f * tint_colour.g,
-                           in.rgba[2] / 255.0f * tint_colour.b, in.rgba[3] / 255.0f * tint_colour.a};
-        dl.AddRectFilled(inner_min, inner_max, colour(inside));
+        if (magnified) sample_with(0);
     }
 
     void button(const Button& bt) {
@@ -294,9 +417,11 @@ struct Painter {
         const float rounding = std::min(b.height(), b.width()) * 0.2f;
         // A button with an image of its own looks like the image; pressing darkens it.
         if (!bt.object().get_component<Image>()) {
-            dl.AddRectFilled({b.min.x, b.min.y + 3 * scale}, {b.max.x, b.max.y + 3 * scale},
-                             colour(bt.color, alpha * 0.8f, 0.55f), rounding);
-            dl.AddRectFilled(b.min, b.max, colour(bt.color, alpha, shade), rounding);
+            plain(b.width() * b.height(), [&] {
+                dl.AddRectFilled({b.min.x, b.min.y + 3 * scale}, {b.max.x, b.max.y + 3 * scale},
+                                 colour(bt.color, alpha * 0.8f, 0.55f), rounding);
+                dl.AddRectFilled(b.min, b.max, colour(bt.color, alpha, shade), rounding);
+            });
             dl.AddRect(b.min, b.max, colour(bt.color, alpha, 0.6f * shade), rounding, 0, std::max(1.0f, 2 * scale));
         } else if (pressed) {
             dl.AddRectFilled(b.min, b.max, IM_COL32(0, 0, 0, 60), rounding);
@@ -403,9 +528,17 @@ UiRenderer::UiRenderer() {
     version = version.substr(0, version.find('\n'));
     ImGui_ImplOpenGL3_Init(version.c_str());
     inspector_ = std::make_unique<Inspector>();
+    flat_ = std::make_unique<FlatFill>();
+    glGenSamplers(1, &magnifying_sampler_);
+    glSamplerParameteri(magnifying_sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(magnifying_sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(magnifying_sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(magnifying_sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 UiRenderer::~UiRenderer() {
+    flat_.reset();
+    glDeleteSamplers(1, &magnifying_sampler_);
     ImGui::SetCurrentContext(context_);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui::DestroyContext(context_);
@@ -432,7 +565,17 @@ void UiRenderer::draw(Scene* scene, int width, int height, float delta_seconds, 
         // Sizes follow the narrower side of the screen against the 1280 x 720 one, so
         // that a narrow or portrait window gets smaller texts rather than broken ones.
         const float scale = std::min(h / kReferenceHeight, w / kReferenceWidth);
-        Painter paint{*ImGui::GetBackgroundDrawList(), text_font_, textures, pointer, hovered, w, h, scale, texts_};
+        Painter paint{*ImGui::GetBackgroundDrawList(),
+                      text_font_,
+                      textures,
+                      pointer,
+                      hovered,
+                      w,
+                      h,
+                      scale,
+                      texts_,
+                      magnifying_sampler_,
+                      flat_.get()};
         for (Widget* widget : widgets_in_draw_order(*scene)) {
             if (auto* t = dynamic_cast<Text*>(widget))
                 paint.text(*t);

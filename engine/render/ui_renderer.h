@@ -66,12 +66,16 @@ public:
     // frame (the desktop's advert overlay); empty when nothing is drawn there.
     std::function<void()> overlay;
 
+    struct FlatFill;  // the program of plain fills (ui_renderer.cpp)
+
 private:
     ImGuiContext* context_ = nullptr;
     ImFont* text_font_ = nullptr;
     std::unique_ptr<Inspector> inspector_;
     std::vector<TextLayout> texts_;
     bool dejavu_ = false;
+    unsigned magnifying_sampler_ = 0;  // GL sampler: pictures drawn at their size or larger
+    std::unique_ptr<FlatFill> flat_;
 };
 
 }  // namespace tamburo

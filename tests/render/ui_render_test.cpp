@@ -181,6 +181,85 @@ TEST_F(UiRenderTest, APanelLooksTheSameWithItsFillDrawnPlain) {
     }
 }
 
+// A figure on a clear picture: a disc of `colour` in the middle third, see-through round it.
+std::shared_ptr<Sprite> figure_sprite(int size) {
+    auto s = std::make_shared<Sprite>();
+    s->width = s->height = size;
+    s->rgba.assign(static_cast<std::size_t>(size) * size * 4, 0);
+    const float centre = size / 2.0f, radius = size / 6.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = x + 0.5f - centre, dy = y + 0.5f - centre;
+            if (dx * dx + dy * dy > radius * radius) continue;
+            std::uint8_t* t = &s->rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+            t[0] = 200, t[1] = static_cast<std::uint8_t>(4 * x), t[2] = 40, t[3] = 255;
+        }
+    return s;
+}
+
+TEST(VisibleBoundsTest, TheBoxHoldsEveryTexelThatShows) {
+    const VisibleBounds disc = find_visible_bounds(*figure_sprite(60));
+    EXPECT_EQ(disc.x0, 20);
+    EXPECT_EQ(disc.x1, 40);
+    EXPECT_EQ(disc.y0, 20);
+    EXPECT_EQ(disc.y1, 40);
+    // A texel barely there (alpha 1) in a corner widens the box to it.
+    auto spotted = figure_sprite(60);
+    spotted->rgba[(59 * 60 + 2) * 4 + 3] = 1;
+    const VisibleBounds wide = find_visible_bounds(*spotted);
+    EXPECT_EQ(wide.x0, 2);
+    EXPECT_EQ(wide.y1, 60);
+    EXPECT_EQ(wide.x1, 40);
+    EXPECT_EQ(wide.y0, 20);
+    auto clear = figure_sprite(60);
+    for (std::size_t i = 3; i < clear->rgba.size(); i += 4) clear->rgba[i] = 0;
+    EXPECT_TRUE(find_visible_bounds(*clear).empty());
+    EXPECT_TRUE(find_visible_bounds(Sprite{}).empty());
+    const VisibleBounds whole = find_visible_bounds(*white_sprite());
+    EXPECT_TRUE(whole.x0 == 0 && whole.y0 == 0 && whole.x1 == 4 && whole.y1 == 4);
+}
+
+// Only the visible part of a picture and the filtering's reach round it are
+// drawn: the picture is the one the whole sprite makes (the same figure with a
+// texel barely there in two corners, drawn whole), magnified, at its size,
+// squeezed or filled part way, over a backdrop that shows any stray blending.
+TEST_F(UiRenderTest, APictureLooksTheSameWithItsSeeThroughMarginLeftUndrawn) {
+    const auto figure = figure_sprite(96);
+    auto marked = std::make_shared<Sprite>(*figure);
+    marked->rgba[3] = 1;
+    marked->rgba[(96 * 96 - 1) * 4 + 3] = 1;
+    struct Case {
+        Vec2 min, max;
+        float fill;
+    };
+    const float at_size = 96.0f / kWidth, at_size_y = 96.0f / kHeight;
+    for (const Case c : {Case{{0, 0}, {1, 1}, 1}, Case{{0.3f, 0.3f}, {0.3f + at_size, 0.3f + at_size_y}, 1},
+                         Case{{0.1f, 0.1f}, {0.13f, 0.15f}, 1}, Case{{0.1f, 0.2f}, {0.9f, 0.8f}, 0.55f},
+                         Case{{0.2f, 0.1f}, {0.6f, 0.3f}, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.min.x << "," << c.min.y << " to " << c.max.x << "," << c.max.y);
+        scene = &engine.start_empty_scene();
+        add_camera({0, 0, -5}, kSky);
+        auto* backdrop = widget<Image>("Backdrop", {0, 0}, {1, 1});
+        backdrop->color = {0.9f, 0.6f, 0.3f, 1};
+        auto* im = widget<Image>("Figure", c.min, c.max, 1);
+        im->stretch = true;
+        im->fill_amount = c.fill;
+        im->sprite = figure;
+        draw();
+        const auto trimmed = picture;
+        im->sprite = marked;
+        draw();
+        int differing = 0;
+        for (std::size_t i = 0; i < picture.size(); ++i)
+            if (std::abs(static_cast<int>(picture[i]) - static_cast<int>(trimmed[i])) > 1) ++differing;
+        EXPECT_EQ(differing, 0);
+        // The figure is there at all: the middle of a full picture shows it.
+        if (c.fill == 1 && c.max.x - c.min.x > 0.2f) {
+            EXPECT_FALSE(near(at((c.min.x + c.max.x) / 2, (c.min.y + c.max.y) / 2), rgb_of(backdrop->color), 10));
+        }
+    }
+}
+
 TEST_F(UiRenderTest, APicturedJoystickShowsItsKnobAtRestAndWherePushed) {
     // A square stick over the middle of the screen, its base picture dark.
     auto* base = widget<Image>("Stick", {0.25f, 0.25f}, {0.75f, 0.75f});
