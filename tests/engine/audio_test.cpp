@@ -15,25 +15,16 @@
 #include "engine/core/asset_loaders.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
+#include "support/wav_bytes.h"
 
 namespace tamburo {
 namespace {
 
 namespace fs = std::filesystem;
 
-// --- a tiny WAV writer ----------------------------------------------------------
-
-void put16(std::vector<std::uint8_t>& b, unsigned v) {
-    b.push_back(v & 0xff);
-    b.push_back((v >> 8) & 0xff);
-}
-void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    put16(b, v & 0xffff);
-    put16(b, v >> 16);
-}
-void put_tag(std::vector<std::uint8_t>& b, const char* tag) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(tag[i]));
-}
+using test::put16;
+using test::put32;
+using test::put_tag;
 
 struct WavLayout {
     unsigned format = 1;
