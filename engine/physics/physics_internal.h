@@ -67,6 +67,17 @@ struct Body : PlacementFollower {
     mutable std::uint32_t query_mark = 0;  // de-duplicates overlap results
 };
 
+// Broadphase entries for many fixed colliders at once, made straight among the
+// broadphase's fixed entries as one balanced tree (fixed_bulk.cpp). Their pairs
+// are looked for with the given entries of bodies that can move only: fixed
+// colliders never meet each other.
+struct FixedEntry {
+    btCollisionObject* object;
+    int group, mask;
+};
+void add_fixed_entries(btDbvtBroadphase& broadphase, const std::vector<FixedEntry>& entries,
+                       const std::vector<btBroadphaseProxy*>& moving);
+
 // The shape a collider was built with, to notice changes made by code.
 struct ShapeKey {
     float v[9] = {};  // object scale xyz, center xyz, up to three shape parameters
@@ -195,7 +206,7 @@ private:
     void bt_add(Body& b, int group, int mask);
     void bt_remove(Body& b);
     void make_proxy(Body& b, int group, int mask);
-    // The broadphase entries of the fixed colliders of a bulk.
+    // The broadphase entries of the fixed colliders of a bulk, made at once among the fixed ones.
     void add_bulk();
     // Bullet's array of collision objects from `from` on: indices as Bullet keeps them.
     void renumber_array(int from);
@@ -253,14 +264,10 @@ private:
     // for their broadphase entries until all are placed.
     static constexpr std::size_t kBulk = 256;
     bool bulk_ = false;
-    struct BulkEntry {
-        Body* body;
-        int group, mask;
-        std::uint64_t key;  // where it comes in the order the entries are made
-    };
-    std::vector<BulkEntry> bulk_fixed_;
-    std::vector<Collider*> pending_colliders_;  // colliders to place before the next step or query
-    std::vector<Rigidbody*> pending_;           // bodies to (re)build before the next step or query
+    std::vector<FixedEntry> bulk_fixed_;
+    std::vector<btBroadphaseProxy*> bulk_moving_;  // the entries of the bodies that can move, then
+    std::vector<Collider*> pending_colliders_;     // colliders to place before the next step or query
+    std::vector<Rigidbody*> pending_;              // bodies to (re)build before the next step or query
     std::uint32_t next_id_ = 1;
     std::uint32_t query_serial_ = 0;
     float dt_ = 0.02f;

@@ -269,7 +269,7 @@ void PhysicsWorld::Impl::bt_add(Body& b, int group, int mask) {
     // broadphase proxy on the shape's bounds.
     b.bt.setActivationState(ISLAND_SLEEPING);
     if (bulk_) {
-        bulk_fixed_.push_back({&b, group, mask, 0});
+        bulk_fixed_.push_back({&b.bt, group, mask});
         return;
     }
     make_proxy(b, group, mask);
@@ -277,16 +277,11 @@ void PhysicsWorld::Impl::bt_add(Body& b, int group, int mask) {
 
 void PhysicsWorld::Impl::add_bulk() {
     bulk_ = false;
-    // Bullet's broadphase tree takes each new entry beside the nearest one it holds:
-    // entries made in the order a course is laid out (row by row) stack up into a
-    // tree as deep as a row is long, and every later entry, and every entry that
-    // moves between Bullet's trees, then walks all of it. Made in an order that
-    // jumps about the course (by the hash of each collider's id, fixed for a run)
-    // the tree stays shallow.
-    for (BulkEntry& e : bulk_fixed_) e.key = mix(e.body->collider->impl()->id);
-    std::sort(bulk_fixed_.begin(), bulk_fixed_.end(),
-              [](const BulkEntry& a, const BulkEntry& b) { return a.key < b.key; });
-    for (const BulkEntry& e : bulk_fixed_) make_proxy(*e.body, e.group, e.mask);
+    // One tree for the lot, among Bullet's fixed entries, and pairs with what can move.
+    bulk_moving_.clear();
+    for (Body* b : moving_)
+        if (btBroadphaseProxy* p = b->bt.getBroadphaseHandle()) bulk_moving_.push_back(p);
+    add_fixed_entries(broadphase, bulk_fixed_, bulk_moving_);
     bulk_fixed_.clear();
 }
 
