@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/dispatcher.h"
 #include "engine/physics/physics.h"
 
 namespace tamburo {
@@ -160,21 +161,20 @@ struct PhysicsWorld::Impl {
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
     };
 
-    // Bullet's default pools hold 4,096 contact manifolds and 4,096 collision
-    // algorithms and clear them when a world is made: 4.4 MB of pages a stage
-    // start touches for nothing. A stage meets a few hundred pairs; past the
-    // pools Bullet takes plain allocations, so the results are the same.
-    static btDefaultCollisionConstructionInfo small_pools() {
+    // The dispatcher keeps manifolds and algorithms in pools of its own, which grow
+    // (dispatcher.h): the configuration's pools, made full with the world, are left
+    // as small as they go.
+    static btDefaultCollisionConstructionInfo unused_pools() {
         btDefaultCollisionConstructionInfo info;
-        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
-        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1;
         return info;
     }
 
     PhysicsWorld& owner;
     PairFilter filter;  // declared before the world, which refers to it
-    btDefaultCollisionConfiguration config{small_pools()};
-    btCollisionDispatcher dispatcher{&config};
+    btDefaultCollisionConfiguration config{unused_pools()};
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -182,11 +182,10 @@ struct PhysicsWorld::Impl {
     const Body* writing_back = nullptr;
 
 private:
-    // A pair with a manifold after a step, keyed by collider ids.
+    // A pair that starts touching in a step, keyed by collider ids.
     struct Touch {
         std::uint64_t key;
         int manifold;
-        bool contact;  // a point at or below zero distance (not only near misses)
         bool operator<(const Touch& o) const { return key < o.key; }
     };
     struct Event {
@@ -245,6 +244,8 @@ private:
     void file_moving(Body& b);
     void set_owner(Body& b, Object* owner);
     void gather_contacts();
+    // A manifold's key, or that its pair is never reported.
+    static void classify(const btPersistentManifold& m, ContactRecord& r);
     void dispatch_events();
 
     std::vector<Body*> bodies_;  // every body in the Bullet world
@@ -273,8 +274,7 @@ private:
     float dt_ = 0.02f;
     Vec3 gravity_applied_;
     // Reused every step: no allocation once they have grown.
-    std::vector<Touch> touching_;
-    std::vector<std::uint64_t> previous_keys_, current_keys_;
+    std::vector<Touch> fresh_;
     std::vector<Event> events_;
 };
 
