@@ -799,6 +799,49 @@ TEST_F(PhysicsTest, ACourseLaidOutAroundBodiesAtRestIsEnteredByThem) {
     EXPECT_EQ(zones[0]->triggers.size() + zones[1]->triggers.size(), 2u) << "once each";
 }
 
+// A body resting on the floor keeps touching it through changes that re-add it
+// to Bullet (its pairs are dropped and found again) or flip its collider to a
+// trigger and back before the next step: no new landing is reported.
+struct KeptTouch {
+    const char* name;
+    std::function<void(Object&)> change;
+};
+
+void PrintTo(const KeptTouch& c, std::ostream* os) { *os << c.name; }
+
+class KeptTouchTest : public PhysicsTest, public ::testing::WithParamInterface<KeptTouch> {};
+
+TEST_P(KeptTouchTest, APairThatKeepsTouchingThroughAChangeLandsOnlyOnce) {
+    Object* ground = floor();
+    Object* crate = box("Crate", {0, 0.5f, 0});
+    auto* log = crate->add_component<ContactRecorder>();
+    run_for(0.5f);
+    ASSERT_EQ(log->hits.size(), 1u) << "it landed";
+    ASSERT_EQ(log->hits[0].other, ground);
+    GetParam().change(*crate);
+    run_for(0.5f);
+    EXPECT_EQ(log->hits.size(), 1u) << "and stays on the floor, touching it all along";
+    EXPECT_NEAR(crate->position().y, 0.5f, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeptTouchTest,
+                         ::testing::Values(KeptTouch{"Reshaped",
+                                                     [](Object& o) {
+                                                         o.get_component<BoxCollider>()->set_size({1.02f, 1, 1.02f});
+                                                     }},
+                                           KeptTouch{"Rescaled",
+                                                     [](Object& o) {
+                                                         o.set_local_scale({1.02f, 1, 1.02f});
+                                                     }},
+                                           KeptTouch{"GivenAPassGroup",
+                                                     [](Object& o) { o.get_component<Rigidbody>()->pass_group = 3; }},
+                                           KeptTouch{"TriggerForAMoment",
+                                                     [](Object& o) {
+                                                         o.get_component<Collider>()->set_trigger(true);
+                                                         o.get_component<Collider>()->set_trigger(false);
+                                                     }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- sleeping ------------------------------------------------------------------
 
 // A box at rest on the floor, and a second box resting on top of it.
