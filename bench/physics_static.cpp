@@ -5,13 +5,15 @@
 // frog, and a ground ray a frame, as the hero casts).
 //
 // For each size it prints one line:
-//     physics_static <N> per_collider_ns=<steady frame ns per collider> second_frame_ms=<ms>
+//     physics_static <N> per_collider_ns=<steady frame ns per collider> second_frame_ms=<ms> first_frame_ms=<ms>
 // per_collider_ns is the median frame (one physics step at 1/60 s, the whole
 // engine frame) over 600 frames of a world that has held its boxes for a while,
 // divided by N: with a step that leaves unmoved colliders alone it falls as N
 // grows, and a step that walks every collider shows as a figure that stays or
 // grows. second_frame_ms is the frame after the one in which all N boxes appear
 // at once: the frame that pays for a bulk of new colliders settling in.
+// first_frame_ms is the frame in which they appear, which places every one of
+// them: it grows with N, and should grow no faster.
 //
 // Frame times are this thread's CPU time; each size runs a few rounds and the
 // medians are reported.
@@ -110,12 +112,12 @@ private:
 int main() {
     Log::set_echo(false);
     for (int n : {500, 2000, 8000}) {
-        std::vector<double> per_collider, second;
+        std::vector<double> per_collider, first, second;
         for (int r = 0; r < kRounds; ++r) {
             StaticWorld world;
             for (int f = 0; f < 30; ++f) world.frame_us();
             world.add_boxes(n);
-            world.frame_us();  // the frame that places them
+            first.push_back(world.frame_us() / 1000);  // the frame that places them
             second.push_back(world.frame_us() / 1000);
             // Long enough for Bullet's broadphase to settle the boxes among its fixed proxies.
             for (int f = 0; f < 300; ++f) world.frame_us();
@@ -123,8 +125,8 @@ int main() {
             for (int f = 0; f < kSteadyFrames; ++f) us.push_back(world.frame_us());
             per_collider.push_back(median(us) * 1000 / n);
         }
-        std::printf("physics_static %d per_collider_ns=%.2f second_frame_ms=%.3f\n", n, median(per_collider),
-                    median(second));
+        std::printf("physics_static %d per_collider_ns=%.2f second_frame_ms=%.3f first_frame_ms=%.3f\n", n,
+                    median(per_collider), median(second), median(first));
         std::fflush(stdout);
     }
     return 0;

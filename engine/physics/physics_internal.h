@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/dispatcher.h"
 #include "engine/physics/physics.h"
 
 namespace tamburo {
@@ -66,6 +67,17 @@ struct Body : PlacementFollower {
     int order = -1;                        // index in the world's Bullet order (see PhysicsWorld::Impl)
     mutable std::uint32_t query_mark = 0;  // de-duplicates overlap results
 };
+
+// Broadphase entries for many fixed colliders at once, made straight among the
+// broadphase's fixed entries as one balanced tree (fixed_bulk.cpp). Their pairs
+// are looked for with the given entries of bodies that can move only: fixed
+// colliders never meet each other.
+struct FixedEntry {
+    btCollisionObject* object;
+    int group, mask;
+};
+void add_fixed_entries(btDbvtBroadphase& broadphase, const std::vector<FixedEntry>& entries,
+                       const std::vector<btBroadphaseProxy*>& moving);
 
 // The shape a collider was built with, to notice changes made by code.
 struct ShapeKey {
@@ -149,21 +161,20 @@ struct PhysicsWorld::Impl {
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
     };
 
-    // Bullet's default pools hold 4,096 contact manifolds and 4,096 collision
-    // algorithms and clear them when a world is made: 4.4 MB of pages a stage
-    // start touches for nothing. A stage meets a few hundred pairs; past the
-    // pools Bullet takes plain allocations, so the results are the same.
-    static btDefaultCollisionConstructionInfo small_pools() {
+    // The dispatcher keeps manifolds and algorithms in pools of its own, which grow
+    // (dispatcher.h): the configuration's pools, made full with the world, are left
+    // as small as they go.
+    static btDefaultCollisionConstructionInfo unused_pools() {
         btDefaultCollisionConstructionInfo info;
-        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
-        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1;
         return info;
     }
 
     PhysicsWorld& owner;
     PairFilter filter;  // declared before the world, which refers to it
-    btDefaultCollisionConfiguration config{small_pools()};
-    btCollisionDispatcher dispatcher{&config};
+    btDefaultCollisionConfiguration config{unused_pools()};
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -171,11 +182,10 @@ struct PhysicsWorld::Impl {
     const Body* writing_back = nullptr;
 
 private:
-    // A pair with a manifold after a step, keyed by collider ids.
+    // A pair that starts touching in a step, keyed by collider ids.
     struct Touch {
         std::uint64_t key;
         int manifold;
-        bool contact;  // a point at or below zero distance (not only near misses)
         bool operator<(const Touch& o) const { return key < o.key; }
     };
     struct Event {
@@ -195,7 +205,7 @@ private:
     void bt_add(Body& b, int group, int mask);
     void bt_remove(Body& b);
     void make_proxy(Body& b, int group, int mask);
-    // The broadphase entries of the fixed colliders of a bulk.
+    // The broadphase entries of the fixed colliders of a bulk, made at once among the fixed ones.
     void add_bulk();
     // Bullet's array of collision objects from `from` on: indices as Bullet keeps them.
     void renumber_array(int from);
@@ -234,6 +244,8 @@ private:
     void file_moving(Body& b);
     void set_owner(Body& b, Object* owner);
     void gather_contacts();
+    // A manifold's key, or that its pair is never reported.
+    static void classify(const btPersistentManifold& m, ContactRecord& r);
     void dispatch_events();
 
     std::vector<Body*> bodies_;  // every body in the Bullet world
@@ -253,21 +265,16 @@ private:
     // for their broadphase entries until all are placed.
     static constexpr std::size_t kBulk = 256;
     bool bulk_ = false;
-    struct BulkEntry {
-        Body* body;
-        int group, mask;
-        std::uint64_t key;  // where it comes in the order the entries are made
-    };
-    std::vector<BulkEntry> bulk_fixed_;
-    std::vector<Collider*> pending_colliders_;  // colliders to place before the next step or query
-    std::vector<Rigidbody*> pending_;           // bodies to (re)build before the next step or query
+    std::vector<FixedEntry> bulk_fixed_;
+    std::vector<btBroadphaseProxy*> bulk_moving_;  // the entries of the bodies that can move, then
+    std::vector<Collider*> pending_colliders_;     // colliders to place before the next step or query
+    std::vector<Rigidbody*> pending_;              // bodies to (re)build before the next step or query
     std::uint32_t next_id_ = 1;
     std::uint32_t query_serial_ = 0;
     float dt_ = 0.02f;
     Vec3 gravity_applied_;
     // Reused every step: no allocation once they have grown.
-    std::vector<Touch> touching_;
-    std::vector<std::uint64_t> previous_keys_, current_keys_;
+    std::vector<Touch> fresh_;
     std::vector<Event> events_;
 };
 

@@ -269,7 +269,7 @@ void PhysicsWorld::Impl::bt_add(Body& b, int group, int mask) {
     // broadphase proxy on the shape's bounds.
     b.bt.setActivationState(ISLAND_SLEEPING);
     if (bulk_) {
-        bulk_fixed_.push_back({&b, group, mask, 0});
+        bulk_fixed_.push_back({&b.bt, group, mask});
         return;
     }
     make_proxy(b, group, mask);
@@ -277,16 +277,27 @@ void PhysicsWorld::Impl::bt_add(Body& b, int group, int mask) {
 
 void PhysicsWorld::Impl::add_bulk() {
     bulk_ = false;
-    // Bullet's broadphase tree takes each new entry beside the nearest one it holds:
-    // entries made in the order a course is laid out (row by row) stack up into a
-    // tree as deep as a row is long, and every later entry, and every entry that
-    // moves between Bullet's trees, then walks all of it. Made in an order that
-    // jumps about the course (by the hash of each collider's id, fixed for a run)
-    // the tree stays shallow.
-    for (BulkEntry& e : bulk_fixed_) e.key = mix(e.body->collider->impl()->id);
-    std::sort(bulk_fixed_.begin(), bulk_fixed_.end(),
-              [](const BulkEntry& a, const BulkEntry& b) { return a.key < b.key; });
-    for (const BulkEntry& e : bulk_fixed_) make_proxy(*e.body, e.group, e.mask);
+    if (bulk_fixed_.size() >= kBulk) {
+        // A course: one tree for the lot among Bullet's fixed entries, and pairs
+        // with what can move.
+        bulk_moving_.clear();
+        for (Body* b : moving_)
+            if (btBroadphaseProxy* p = b->bt.getBroadphaseHandle()) bulk_moving_.push_back(p);
+        add_fixed_entries(broadphase, bulk_fixed_, bulk_moving_);
+    } else {
+        // A few fixed colliders among many new bodies (a burst and its floor) are
+        // made one by one as Bullet makes them, which is what the bodies' results
+        // follow: in an order that jumps about (by the hash of each collider's id,
+        // fixed for a run), so that Bullet's tree, which takes each new entry
+        // beside the nearest one, does not stack up a row of them.
+        auto key = [](const FixedEntry& e) {
+            return mix(static_cast<Body*>(e.object->getUserPointer())->collider->impl()->id);
+        };
+        std::sort(bulk_fixed_.begin(), bulk_fixed_.end(),
+                  [&key](const FixedEntry& a, const FixedEntry& b) { return key(a) < key(b); });
+        for (const FixedEntry& e : bulk_fixed_)
+            make_proxy(*static_cast<Body*>(e.object->getUserPointer()), e.group, e.mask);
+    }
     bulk_fixed_.clear();
 }
 
@@ -584,6 +595,11 @@ void PhysicsWorld::Impl::settings_changed(Rigidbody& rb) { apply_settings(rb, dt
 void PhysicsWorld::Impl::set_trigger_flag(Body& b, bool trigger) {
     set_flag(b.bt, btCollisionObject::CF_NO_CONTACT_RESPONSE, trigger);
     tag(b);
+    // Its pairs have new keys (a solid pair that becomes a trigger pair enters anew).
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getBody0() == &b.bt || m->getBody1() == &b.bt) dispatcher.forget(m);
+    }
     // A body resting on a collider that became a trigger falls through it.
     if (b.world) wake_around(b);
 }
@@ -794,21 +810,35 @@ void PhysicsWorld::Impl::step(float dt) {
 }
 
 void PhysicsWorld::Impl::gather_contacts() {
-    touching_.clear();
+    // A pair touches from the first step with real contact on, while Bullet keeps
+    // points for it. Each manifold's record says whether its pair touched in the last
+    // pass; a manifold made since then looks among the pairs whose manifolds went.
+    const std::uint32_t last = dispatcher.pass;
+    const std::uint32_t now = ++dispatcher.pass;
+    std::vector<std::uint64_t>& gone = dispatcher.gone;
+    std::sort(gone.begin(), gone.end());
+    fresh_.clear();
     const int n = dispatcher.getNumManifolds();
+    btPersistentManifold* const* manifolds = dispatcher.getInternalManifoldPointer();
+    constexpr int kAhead = 8;  // manifolds lie all over memory: ask for them before they are read
     for (int i = 0; i < n; ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (i + kAhead < n) {
+            const btPersistentManifold* ahead = manifolds[i + kAhead];
+            __builtin_prefetch(&Dispatcher::record(ahead));  // beside the manifold's counts and bodies
+            __builtin_prefetch(&ahead->getContactPoint(0).m_distance1);
+        }
+        const btPersistentManifold* m = manifolds[i];
         const int points = m->getNumContacts();
         if (!points) continue;
-        const btCollisionObject* a = m->getBody0();
-        const btCollisionObject* b = m->getBody1();
-        const int id_a = a->getUserIndex(), id_b = b->getUserIndex();
-        if (!id_a || !id_b) continue;
-        const int tags = a->getUserIndex2() | b->getUserIndex2();
-        const bool trigger = tags & kTagTrigger;
-        // Solid contacts count where a rigid body is involved, a kinematic one
-        // (moved by code) included; two colliders without a body never meet.
-        if (!trigger && !(tags & kTagBody)) continue;
+        ContactRecord& r = Dispatcher::record(m);
+        bool was_touching;
+        if (r.state == ContactRecord::unknown) {
+            classify(*m, r);
+            was_touching = r.state == ContactRecord::counted && std::binary_search(gone.begin(), gone.end(), r.key);
+        } else {
+            was_touching = r.touched == last;
+        }
+        if (r.state == ContactRecord::ignored) continue;
         // Manifolds keep near misses too: a pair starts touching only with real contact,
         // and keeps touching while Bullet keeps its points (a resting body hovers a hair
         // above the floor every few steps; that is no new landing).
@@ -816,24 +846,23 @@ void PhysicsWorld::Impl::gather_contacts() {
         // the finish) rests a hair above it, 1e-19 or so, and never goes below
         // zero: that is contact too. Real near misses are millimetres away.
         constexpr float kTouching = 1e-4f;
-        bool contact = false;
-        for (int j = 0; j < points && !contact; ++j) contact = m->getContactPoint(j).getDistance() <= kTouching;
-        touching_.push_back({pair_key(std::uint32_t(id_a), std::uint32_t(id_b), trigger), i, contact});
+        if (!was_touching) {
+            bool contact = false;
+            for (int j = 0; j < points && !contact; ++j) contact = m->getContactPoint(j).getDistance() <= kTouching;
+            if (!contact) continue;
+            fresh_.push_back({r.key, i});
+        }
+        r.touched = now;
     }
-    std::sort(touching_.begin(), touching_.end());
+    gone.clear();
 
-    current_keys_.clear();
+    // The new pairs in the order of their keys: the older collider's pairs first.
+    std::sort(fresh_.begin(), fresh_.end());
     events_.clear();
-    std::size_t p = 0;
-    for (const Touch& t : touching_) {
-        while (p < previous_keys_.size() && previous_keys_[p] < t.key) ++p;
-        const bool was_touching = p < previous_keys_.size() && previous_keys_[p] == t.key;
-        if (!was_touching && !t.contact) continue;
-        if (!current_keys_.empty() && current_keys_.back() == t.key) continue;
-        current_keys_.push_back(t.key);
-        if (was_touching) continue;
-
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(t.manifold);
+    for (std::size_t f = 0; f < fresh_.size(); ++f) {
+        const Touch& t = fresh_[f];
+        if (f && fresh_[f - 1].key == t.key) continue;
+        const btPersistentManifold* m = manifolds[t.manifold];
         int deepest = 0;
         for (int j = 1; j < m->getNumContacts(); ++j)
             if (m->getContactPoint(j).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = j;
@@ -850,7 +879,24 @@ void PhysicsWorld::Impl::gather_contacts() {
                            to_vec((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f), normal,
                            (t.key & 1) != 0});
     }
-    std::swap(previous_keys_, current_keys_);
+}
+
+void PhysicsWorld::Impl::classify(const btPersistentManifold& m, ContactRecord& r) {
+    // The collider ids and tags on Bullet's objects (see tag): a manifold's bodies stay
+    // its own, and whatever changes their tags starts its records anew.
+    const btCollisionObject* a = m.getBody0();
+    const btCollisionObject* b = m.getBody1();
+    const int id_a = a->getUserIndex(), id_b = b->getUserIndex();
+    const int tags = a->getUserIndex2() | b->getUserIndex2();
+    const bool trigger = tags & kTagTrigger;
+    // Solid contacts count where a rigid body is involved, a kinematic one
+    // (moved by code) included; two colliders without a body never meet.
+    if (!id_a || !id_b || (!trigger && !(tags & kTagBody))) {
+        r.state = ContactRecord::ignored;
+        return;
+    }
+    r.state = ContactRecord::counted;
+    r.key = pair_key(std::uint32_t(id_a), std::uint32_t(id_b), trigger);
 }
 
 void PhysicsWorld::Impl::dispatch_events() {

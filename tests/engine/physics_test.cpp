@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/scene/mesh_renderer.h"
@@ -578,13 +579,22 @@ TEST_F(PhysicsTest, SceneFilesNameTheFieldsAsTheGameDoes) {
 // A ball asleep on the floor at the origin, and a fixed pad (a 1 m box, no body)
 // held by a holder object 3 m away on x. Each case changes the pad by code; the
 // world hears of it from the setters, and the sleeping ball meets the pad where
-// it now is (or falls where the pad is gone).
+// it now is (or falls where the pad is gone). The pad comes alone with the rest,
+// or, once the ball sleeps, as one part of a course of many colliders laid out at
+// once (which the world hands to Bullet differently).
 class FixedColliderTest : public PhysicsTest {
 public:
     void SetUp() override {
         ground = floor();
         resting = ball({0, 0.5f, 0});
         ball_log = resting->add_component<ContactRecorder>();
+        if (pad_in_a_course()) {
+            run_for(3);
+            // The rest of the course lies far off the pad's way, beyond the floor.
+            for (int i = 0; i < 300; ++i)
+                scene->create("Step")->add_component<BoxCollider>()->object().set_position(
+                    {float(i % 20) * 2 + 30, 0.5f, float(i / 20) * 2});
+        }
         holder = scene->create("Holder");
         holder->set_position({3, 0.5f, 0});
         pad = scene->create("Pad", holder);
@@ -594,6 +604,7 @@ public:
         ASSERT_TRUE(resting->get_component<Rigidbody>()->is_sleeping());
         ball_log->hits.clear();
     }
+    virtual bool pad_in_a_course() const { return false; }
     int pad_hits() const {
         int n = 0;
         for (const Collision& c : ball_log->hits) n += c.other == pad;
@@ -623,10 +634,12 @@ struct FixedChange {
 
 void PrintTo(const FixedChange& c, std::ostream* os) { *os << c.name; }
 
-class FixedChangeTest : public FixedColliderTest, public ::testing::WithParamInterface<FixedChange> {};
+class FixedChangeTest : public FixedColliderTest, public ::testing::WithParamInterface<std::tuple<FixedChange, bool>> {
+    bool pad_in_a_course() const override { return std::get<1>(GetParam()); }
+};
 
 TEST_P(FixedChangeTest, AFixedColliderChangedByCodeIsMetWhereItNowIs) {
-    const FixedChange& c = GetParam();
+    const FixedChange& c = std::get<0>(GetParam());
     const Handle<ContactRecorder> pad_heard(pad_log);  // empty once the pad is destroyed
     c.act(*this);
     step();
@@ -643,43 +656,48 @@ TEST_P(FixedChangeTest, AFixedColliderChangedByCodeIsMetWhereItNowIs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FixedChangeTest,
-    ::testing::Values(FixedChange{"Untouched", [](FixedColliderTest&) {}, 0, 1.0f, false},
-                      FixedChange{"SamePlacementWrittenAgain",
-                                  [](FixedColliderTest& t) { t.pad->set_local_position(t.pad->local_position()); }, 0,
-                                  1.0f, false},
-                      FixedChange{"Teleported",
-                                  [](FixedColliderTest& t) {
-                                      t.pad->set_position({0.8f, 0.5f, 0});
-                                  },
-                                  1, 0.0f, true},
-                      FixedChange{"HolderTeleported",
-                                  [](FixedColliderTest& t) {
-                                      t.holder->set_position({0.8f, 0.5f, 0});
-                                  },
-                                  1, 0.0f, true},
-                      FixedChange{"ScaledOut",
-                                  [](FixedColliderTest& t) {
-                                      t.pad->set_local_scale({5, 1, 1});
-                                  },
-                                  1, 1.0f, true},
-                      FixedChange{"HolderScaledOut",
-                                  [](FixedColliderTest& t) {
-                                      t.holder->set_local_scale({5, 1, 1});
-                                  },
-                                  1, 1.0f, true},
-                      FixedChange{"SizeGrown",
-                                  [](FixedColliderTest& t) {
-                                      t.pad->get_component<BoxCollider>()->set_size({5, 1, 1});
-                                  },
-                                  1, 1.0f, true},
-                      FixedChange{"CentreShifted",
-                                  [](FixedColliderTest& t) {
-                                      t.pad->get_component<BoxCollider>()->set_center({-2.2f, 0, 0});
-                                  },
-                                  1, 0.0f, true},
-                      FixedChange{"Removed", [](FixedColliderTest& t) { t.pad->set_active(false); }, 0, 0.0f, false},
-                      FixedChange{"Destroyed", [](FixedColliderTest& t) { t.pad->destroy(); }, 0, 0.0f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::
+        Combine(
+            ::testing::Values(
+                FixedChange{"Untouched", [](FixedColliderTest&) {}, 0, 1.0f, false},
+                FixedChange{"SamePlacementWrittenAgain",
+                            [](FixedColliderTest& t) { t.pad->set_local_position(t.pad->local_position()); }, 0, 1.0f,
+                            false},
+                FixedChange{"Teleported",
+                            [](FixedColliderTest& t) {
+                                t.pad->set_position({0.8f, 0.5f, 0});
+                            },
+                            1, 0.0f, true},
+                FixedChange{"HolderTeleported",
+                            [](FixedColliderTest& t) {
+                                t.holder->set_position({0.8f, 0.5f, 0});
+                            },
+                            1, 0.0f, true},
+                FixedChange{"ScaledOut", [](FixedColliderTest& t) { t.pad->set_local_scale({5, 1, 1}); }, 1, 1.0f,
+                            true},
+                FixedChange{
+                    "HolderScaledOut",
+                    [](FixedColliderTest& t) {
+                        t.holder->set_local_scale({5, 1, 1});
+                    },
+                    1,
+                    1.0f, true},
+                FixedChange{
+                    "SizeGrown",
+                    [](FixedColliderTest& t) {
+                        t.pad->get_component<BoxCollider>()->set_size({5, 1, 1});
+                    },
+                    1, 1.0f, true},
+                FixedChange{
+                    "CentreShifted",
+                    [](FixedColliderTest& t) { t.pad->get_component<BoxCollider>()->set_center({-2.2f, 0, 0}); }, 1,
+                    0.0f, true},
+                FixedChange{"Removed", [](FixedColliderTest& t) { t.pad->set_active(false); }, 0, 0.0f, false},
+                FixedChange{"Destroyed", [](FixedColliderTest& t) { t.pad->destroy(); }, 0, 0.0f, false}),
+            ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_InACourse" : "_Alone");
+    });
 
 // The ball rests on the pad itself: what the pad does to it is felt at once.
 TEST_F(FixedColliderTest, ABodyOnAFixedColliderFallsWhenItIsRemovedOrMovedAwayAndLandsBelow) {
@@ -748,6 +766,81 @@ TEST_F(PhysicsTest, ACourseOfManyFixedCollidersLaidOutAtOnceIsMetEverywhere) {
     run_for(1);
     EXPECT_NEAR(b->position().y, 0.5f, 0.02f) << "the ball drops to the floor once its step is gone";
 }
+
+// Bodies at rest when a course appears around them, awake (a ball that has just
+// come to rest) or asleep (a kinematic frog left standing): each is in a zone of
+// the course at once, though neither moves to find it.
+TEST_F(PhysicsTest, ACourseLaidOutAroundBodiesAtRestIsEnteredByThem) {
+    floor();
+    Object* b = ball({0, 0.5f, 0});
+    Object* frog = create_primitive(*scene, PrimitiveType::cube, "Frog");
+    frog->set_position({4, 0.5f, 0});
+    frog->add_component<Rigidbody>()->set_kinematic(true);
+    run_for(1);
+    ASSERT_FALSE(b->get_component<Rigidbody>()->is_sleeping()) << "the ball rests, still awake";
+    ASSERT_TRUE(frog->get_component<Rigidbody>()->is_sleeping());
+    std::vector<ContactRecorder*> zones;
+    for (Vec3 at : {b->position(), frog->position()}) {
+        Object* zone = create_primitive(*scene, PrimitiveType::cube, "Zone");
+        zone->set_local_scale({0.6f, 0.6f, 0.6f});
+        zone->set_position(at);
+        zone->get_component<Collider>()->set_trigger(true);
+        zones.push_back(zone->add_component<ContactRecorder>());
+    }
+    for (int i = 0; i < 300; ++i)
+        scene->create("Step")->add_component<BoxCollider>()->object().set_position(
+            {float(i % 20) * 2 + 30, 0.5f, float(i / 20) * 2});
+    step();
+    ASSERT_EQ(zones[0]->triggers.size(), 1u) << "the ball is in its zone";
+    EXPECT_EQ(zones[0]->triggers[0], b->get_component<Collider>());
+    ASSERT_EQ(zones[1]->triggers.size(), 1u) << "the frog is in its zone";
+    EXPECT_EQ(zones[1]->triggers[0], frog->get_component<Collider>());
+    run_for(1);
+    EXPECT_EQ(zones[0]->triggers.size() + zones[1]->triggers.size(), 2u) << "once each";
+}
+
+// A body resting on the floor keeps touching it through changes that re-add it
+// to Bullet (its pairs are dropped and found again) or flip its collider to a
+// trigger and back before the next step: no new landing is reported.
+struct KeptTouch {
+    const char* name;
+    std::function<void(Object&)> change;
+};
+
+void PrintTo(const KeptTouch& c, std::ostream* os) { *os << c.name; }
+
+class KeptTouchTest : public PhysicsTest, public ::testing::WithParamInterface<KeptTouch> {};
+
+TEST_P(KeptTouchTest, APairThatKeepsTouchingThroughAChangeLandsOnlyOnce) {
+    Object* ground = floor();
+    Object* crate = box("Crate", {0, 0.5f, 0});
+    auto* log = crate->add_component<ContactRecorder>();
+    run_for(0.5f);
+    ASSERT_EQ(log->hits.size(), 1u) << "it landed";
+    ASSERT_EQ(log->hits[0].other, ground);
+    GetParam().change(*crate);
+    run_for(0.5f);
+    EXPECT_EQ(log->hits.size(), 1u) << "and stays on the floor, touching it all along";
+    EXPECT_NEAR(crate->position().y, 0.5f, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeptTouchTest,
+                         ::testing::Values(KeptTouch{"Reshaped",
+                                                     [](Object& o) {
+                                                         o.get_component<BoxCollider>()->set_size({1.02f, 1, 1.02f});
+                                                     }},
+                                           KeptTouch{"Rescaled",
+                                                     [](Object& o) {
+                                                         o.set_local_scale({1.02f, 1, 1.02f});
+                                                     }},
+                                           KeptTouch{"GivenAPassGroup",
+                                                     [](Object& o) { o.get_component<Rigidbody>()->pass_group = 3; }},
+                                           KeptTouch{"TriggerForAMoment",
+                                                     [](Object& o) {
+                                                         o.get_component<Collider>()->set_trigger(true);
+                                                         o.get_component<Collider>()->set_trigger(false);
+                                                     }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- sleeping ------------------------------------------------------------------
 
