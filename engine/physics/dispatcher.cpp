@@ -17,8 +17,8 @@ constexpr std::size_t round_up(std::size_t n, std::size_t to) { return (n + to -
 
 // A manifold and its record in whole cache lines: the manifold's counts, bodies and
 // the record share its last line, which is all the contact pass reads of most.
-constexpr std::size_t kManifoldBlock = round_up(sizeof(btPersistentManifold) + sizeof(ContactRecord), kLine);
-static_assert(alignof(btPersistentManifold) <= kLine && alignof(ContactRecord) <= alignof(btPersistentManifold));
+constexpr std::size_t kManifoldBlock = round_up(Dispatcher::kRecordOffset + sizeof(ContactRecord), kLine);
+static_assert(alignof(btPersistentManifold) <= kLine && alignof(ContactRecord) <= kLine);
 
 }  // namespace
 

@@ -39,8 +39,13 @@ public:
     // The record of a manifold of this dispatcher; a new manifold's is unknown.
     static ContactRecord& record(const btPersistentManifold* m) {
         return *reinterpret_cast<ContactRecord*>(reinterpret_cast<char*>(const_cast<btPersistentManifold*>(m)) +
-                                                 sizeof(btPersistentManifold));
+                                                 kRecordOffset);
     }
+    // Where a manifold's record lies after it: right behind it, at the record's own
+    // alignment (where Bullet is built without SIMD, as in the browser, the manifold
+    // is aligned to less than the record).
+    static constexpr std::size_t kRecordOffset =
+        (sizeof(btPersistentManifold) + alignof(ContactRecord) - 1) / alignof(ContactRecord) * alignof(ContactRecord);
     // The record goes back to unknown (its pair's key may have changed); if its pair
     // counted as touching in the last contact pass, that is remembered in `gone`.
     void forget(btPersistentManifold* m);
