@@ -33,19 +33,25 @@ class Failure(Exception):
     pass
 
 
+def chunks(data):
+    """Each (tag, body) of a RIFF file's bytes, in order; a chunk that runs past the end is cut there."""
+    at = 12
+    while at + 8 <= len(data):
+        tag, size = data[at:at + 4], struct.unpack_from("<I", data, at + 4)[0]
+        yield tag, data[at + 8:at + 8 + size]
+        at += 8 + size + (size & 1)
+
+
 def read_pcm(data):
     """(channels, rate, interleaved 16-bit samples) of a PCM WAV's bytes."""
     if len(data) < 12 or data[:4] != b"RIFF" or data[8:12] != b"WAVE":
         raise Failure("not a RIFF/WAVE file")
-    at, fmt, samples = 12, None, None
-    while at + 8 <= len(data):
-        tag, size = data[at:at + 4], struct.unpack_from("<I", data, at + 4)[0]
-        body = data[at + 8:at + 8 + size]
+    fmt, samples = None, None
+    for tag, body in chunks(data):
         if tag == b"fmt ":
             fmt = struct.unpack_from("<HHIIHH", body)
         elif tag == b"data":
             samples = body
-        at += 8 + size + (size & 1)
     if fmt is None or samples is None:
         raise Failure("no format or no data chunk")
     format_tag, channels, rate, _, _, bits = fmt
@@ -134,17 +140,14 @@ def encode(data):
 
 def decode(data):
     """(channels, rate, interleaved 16-bit samples) of an IMA ADPCM WAV's bytes: the check's own decoder."""
-    at, fmt, frames, blocks = 12, None, None, None
-    while at + 8 <= len(data):
-        tag, size = data[at:at + 4], struct.unpack_from("<I", data, at + 4)[0]
-        body = data[at + 8:at + 8 + size]
+    fmt, frames, blocks = None, None, None
+    for tag, body in chunks(data):
         if tag == b"fmt ":
             fmt = struct.unpack_from("<HHIIHHHH", body)
         elif tag == b"fact":
             frames = struct.unpack_from("<I", body)[0]
         elif tag == b"data":
             blocks = body
-        at += 8 + size + (size & 1)
     _, channels, rate, _, block_align, _, _, spb = fmt
     out = [[] for _ in range(channels)]
     for b in range(0, len(blocks), block_align):
