@@ -23,16 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A player with 7 lives and 500 burgers, past the first start of the menu.
-void returning_player(ProgressStore& store) {
-    store.set_int("PlayGame", 1);
-    store.set_int("life", 7);
-    store.set_int("myBurger", 500);
-    store.set_float("videoReward", 0.0f);
-    store.set_float("musicVolume", 1.0f);
-    store.set_int("language", 0);
-}
-
 // Lines of the run's console output that hold `part` (the store opens, and
 // may complain, before the trace exists).
 int lines_with(const Playthrough& run, const std::string& part) {
@@ -69,7 +59,7 @@ TEST(SaveTrouble, APurchaseWhoseSecondWriteFailsTakesNeitherThePriceNorGivesTheL
     TempDir data("tamburo-half-purchase");
     {
         ProgressStore store(data.path());
-        returning_player(store);
+        test::returning_player(store, 7, 500);  // lives, burgers
     }
     // The file itself refuses the life, as a disk giving out between the two writes would.
     run_sql(data / "progress.db",
@@ -93,7 +83,7 @@ TEST(SaveTrouble, AReadOnlyDataFolderPlaysWithTheSaveAndSaysOnceThatNothingIsSav
     TempDir data("tamburo-read-only");
     {
         ProgressStore store(data.path());
-        returning_player(store);
+        test::returning_player(store, 7, 500);  // lives, burgers
     }
     TempDir scripts("tamburo-purchase-script");
     Playthrough run = play_with_mounts(data.path(), [&] { return mount_read_only(data.path()); },
@@ -117,7 +107,7 @@ TEST(SaveTrouble, ADiskFullAtTheStartStillGivesTheSaveAndSaysOnceThatItCannotBeK
                                            if (!mount_tmpfs(data.path(), 256 * 1024)) return false;
                                            {
                                                ProgressStore store(data.path());
-                                               returning_player(store);
+                                               test::returning_player(store, 7, 500);  // lives, burgers
                                            }
                                            return fill_disk(data / "filler", 0);
                                        },

@@ -26,15 +26,6 @@ namespace fs = std::filesystem;
 constexpr const char* kInUse = "is in use by another copy of the game";
 constexpr const char* kInUseOnScreen = "on screen: Tamburo is already running with this save";
 
-void returning_player(ProgressStore& store) {
-    store.set_int("PlayGame", 1);
-    store.set_int("life", 3);
-    store.set_int("myBurger", 400);
-    store.set_float("videoReward", 0.0f);
-    store.set_float("musicVolume", 1.0f);
-    store.set_int("language", 0);
-}
-
 // The shop's purchase of one life for 200 burgers.
 std::string purchase_script(const TempDir& dir) {
     dir.write("buy_life.txt",
@@ -55,7 +46,7 @@ TEST(TwoCopies, TheSecondCopyPlaysWithTheSaveAndSavesNothingAndSaysSo) {
     const fs::path data = dir / "data";
     {
         ProgressStore store(data);
-        returning_player(store);
+        test::returning_player(store, 3, 400);  // lives, burgers
     }
     // The first copy idles in the menu for as long as the second plays.
     SpawnedRun first(dir, {"--frames", "100000000", "--scene", "MainMenu"}, std::nullopt, data, "first.jsonl");

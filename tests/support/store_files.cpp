@@ -6,6 +6,8 @@
 #include <fstream>
 #include <random>
 
+#include "engine/store/store.h"
+
 namespace tamburo::test {
 
 void write_bytes(const std::filesystem::path& file, const std::string& bytes) {
@@ -43,6 +45,15 @@ std::string integrity_check(const std::filesystem::path& file) {
     }
     sqlite3_close(db);
     return result;
+}
+
+void returning_player(ProgressStore& store, int lives, int burgers) {
+    store.set_int("PlayGame", 1);
+    store.set_int("life", lives);
+    store.set_int("myBurger", burgers);
+    store.set_float("videoReward", 0.0f);
+    store.set_float("musicVolume", 1.0f);
+    store.set_int("language", 0);
 }
 
 }  // namespace tamburo::test

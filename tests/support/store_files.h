@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <string>
 
+namespace tamburo {
+class ProgressStore;
+}
+
 namespace tamburo::test {
 
 // Replaces the file's contents with `bytes`.
@@ -15,5 +19,7 @@ std::string random_bytes(std::size_t n, unsigned seed);
 void run_sql(const std::filesystem::path& file, const std::string& script);
 // What "PRAGMA integrity_check" says of the file ("ok" when it is sound).
 std::string integrity_check(const std::filesystem::path& file);
+// The keys of a player past the first start of the menu, with these lives and burgers.
+void returning_player(ProgressStore& store, int lives, int burgers);
 
 }  // namespace tamburo::test
